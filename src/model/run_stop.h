@@ -1,0 +1,48 @@
+// The two ways a run ends early.  Both are thrown up to the entry point,
+// which prints them and sets the exit status.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace orvek {
+
+// A condition the program tests itself (too many turns, a bad altitude
+// type, the table capacity): plain console message lines, the wait for
+// Enter, exit status 1.  An empty string stands for an empty line.
+struct RunStop {
+  std::vector<std::string> messages;
+};
+
+// A file that cannot be opened, read or written: an error report naming the
+// cause and the file, no wait, exit status 2.
+class FileError : public std::runtime_error {
+ public:
+  FileError(std::string cause, std::string path, std::string detail = {},
+            std::string advice = {})
+      : std::runtime_error(cause + ": " + path),
+        cause_(std::move(cause)),
+        path_(std::move(path)),
+        detail_(std::move(detail)),
+        advice_(std::move(advice)) {}
+
+  const std::string& cause() const { return cause_; }
+  const std::string& path() const { return path_; }
+  // Where in the file, for instance "row 8, columns 56-70".
+  const std::string& detail() const { return detail_; }
+  // What the user can do about it, or empty.
+  const std::string& advice() const { return advice_; }
+
+ private:
+  std::string cause_;
+  std::string path_;
+  std::string detail_;
+  std::string advice_;
+};
+
+constexpr int EXIT_NORMAL = 0;
+constexpr int EXIT_RUN_STOPPED = 1;
+constexpr int EXIT_FILE_ERROR = 2;
+
+}  // namespace orvek

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <array>
+
+#include "model/track_table.h"
+
+namespace orvek {
+
+// Lowers the profile of the main path inside the turns and recomputes its
+// times; variant 4 is the planned reference and is only read.
+void applyTurningGradientDecrement(TrackTable& table, int pointCount,
+                                   const std::array<TurnSpec, MAX_TURNS>& turns,
+                                   int turnCount, int applyDecrementInLevelFlight);
+
+}  // namespace orvek

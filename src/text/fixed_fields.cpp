@@ -1,0 +1,330 @@
+#include "text/fixed_fields.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace orvek {
+
+namespace {
+
+class DescriptorParser {
+ public:
+  explicit DescriptorParser(std::string_view text) : text_(text) {}
+
+  std::vector<FieldItem> parseAll() {
+    std::vector<FieldItem> items = parseItems();
+    if (pos_ != text_.size()) fail("unexpected character");
+    return items;
+  }
+
+ private:
+  std::vector<FieldItem> parseItems() {
+    std::vector<FieldItem> items;
+    for (;;) {
+      skipSeparators();
+      if (pos_ >= text_.size() || text_[pos_] == ')') return items;
+      parseItem(items);
+    }
+  }
+
+  void parseItem(std::vector<FieldItem>& items) {
+    const char c = text_[pos_];
+    if (c == '/') {
+      ++pos_;
+      items.push_back({FieldItem::Kind::Slash});
+      return;
+    }
+    if (c == '"' || c == '\'') {
+      items.push_back({FieldItem::Kind::Literal, 0, 0, parseQuoted()});
+      return;
+    }
+    int count = 1;
+    bool hasCount = false;
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+      count = parseNumber();
+      hasCount = true;
+    }
+    if (pos_ >= text_.size()) fail("missing item after a count");
+    const char k = static_cast<char>(std::toupper(static_cast<unsigned char>(text_[pos_])));
+    if (k == '(') {
+      ++pos_;
+      const std::vector<FieldItem> group = parseItems();
+      if (pos_ >= text_.size() || text_[pos_] != ')') fail("missing ')'");
+      ++pos_;
+      for (int i = 0; i < count; ++i) items.insert(items.end(), group.begin(), group.end());
+      return;
+    }
+    if (k == 'X') {
+      ++pos_;
+      items.push_back({FieldItem::Kind::Skip, count});
+      return;
+    }
+    if (k == '/') {
+      ++pos_;
+      for (int i = 0; i < count; ++i) items.push_back({FieldItem::Kind::Slash});
+      return;
+    }
+    if (hasCount && k != 'I' && k != 'F' && k != 'A') fail("count before an item that cannot repeat");
+    ++pos_;
+    FieldItem item{FieldItem::Kind::Literal};
+    switch (k) {
+      case 'I':
+        item = {FieldItem::Kind::Integer, parseNumber()};
+        break;
+      case 'F': {
+        const int width = parseNumber();
+        if (pos_ >= text_.size() || text_[pos_] != '.') fail("F needs w.d");
+        ++pos_;
+        item = {FieldItem::Kind::Real, width, parseNumber()};
+        break;
+      }
+      case 'A':
+        if (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) {
+          item = {FieldItem::Kind::TextIn, parseNumber()};
+        } else {
+          item = {FieldItem::Kind::Text};
+        }
+        break;
+      case 'T':
+        item = {FieldItem::Kind::Tab, parseNumber()};
+        if (item.width < 1) fail("T needs a column of 1 or more");
+        break;
+      default:
+        fail("unknown item");
+    }
+    for (int i = 0; i < count; ++i) items.push_back(item);
+  }
+
+  std::string parseQuoted() {
+    const char mark = text_[pos_++];
+    std::string out;
+    for (;;) {
+      if (pos_ >= text_.size()) fail("unterminated text");
+      const char c = text_[pos_++];
+      if (c != mark) {
+        out += c;
+      } else if (pos_ < text_.size() && text_[pos_] == mark) {
+        out += mark;
+        ++pos_;
+      } else {
+        return out;
+      }
+    }
+  }
+
+  int parseNumber() {
+    if (pos_ >= text_.size() || !std::isdigit(static_cast<unsigned char>(text_[pos_]))) {
+      fail("number expected");
+    }
+    int n = 0;
+    while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) {
+      n = n * 10 + (text_[pos_++] - '0');
+      if (n > 100000) fail("number too large");
+    }
+    return n;
+  }
+
+  void skipSeparators() {
+    while (pos_ < text_.size() && (text_[pos_] == ',' || text_[pos_] == ' ')) ++pos_;
+  }
+
+  [[noreturn]] void fail(const char* what) const {
+    throw std::invalid_argument(std::string("field list: ") + what + " at offset " +
+                                std::to_string(pos_) + " in: " + std::string(text_));
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+// The line being built by a write operation: characters land at the current
+// column, skipped columns become blanks, and the line ends after its last
+// written character.
+class LineBuilder {
+ public:
+  void put(std::string_view text) {
+    for (const char c : text) {
+      if (column_ < line_.size()) {
+        line_[column_] = c;
+      } else {
+        line_.append(column_ - line_.size(), ' ');
+        line_ += c;
+      }
+      ++column_;
+    }
+  }
+  void tab(int column) { column_ = static_cast<std::size_t>(column - 1); }
+  void skip(int count) { column_ += static_cast<std::size_t>(count); }
+  void endLine(std::string& out) {
+    out += line_;
+    out += LINE_END;
+    line_.clear();
+    column_ = 0;
+  }
+
+ private:
+  std::string line_;
+  std::size_t column_ = 0;
+};
+
+[[noreturn]] void mismatch(const char* what) {
+  throw std::invalid_argument(std::string("field list and values do not match: ") + what);
+}
+
+}  // namespace
+
+FieldList::FieldList(std::string_view descriptor)
+    : items_(DescriptorParser(descriptor).parseAll()) {}
+
+std::string formatFixed(float value, int width, int decimals) {
+  const std::string overflow(static_cast<std::size_t>(width), '*');
+  if (!std::isfinite(value) || decimals < 0 || decimals > 60) return overflow;
+  // The exact binary value, correctly rounded to `decimals` digits.
+  char digits[128];
+  std::snprintf(digits, sizeof digits, "%.*f", decimals,
+                std::fabs(static_cast<double>(value)));
+  std::string body = digits;
+  if (decimals == 0) body += '.';
+  const std::string sign = value < 0.0f ? "-" : "";
+  if (sign.size() + body.size() > static_cast<std::size_t>(width) &&
+      body.size() > 1 && body[0] == '0' && body[1] == '.') {
+    body.erase(0, 1);  // the leading zero goes only when there is no room
+  }
+  const std::string text = sign + body;
+  if (text.size() > static_cast<std::size_t>(width)) return overflow;
+  return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+}
+
+std::string formatInteger(std::int64_t value, int width) {
+  const std::string text = std::to_string(value);
+  if (text.size() > static_cast<std::size_t>(width)) {
+    return std::string(static_cast<std::size_t>(width), '*');
+  }
+  return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+}
+
+std::string formatLines(const FieldList& list, std::initializer_list<FieldValue> values) {
+  std::string out;
+  LineBuilder line;
+  auto next = values.begin();
+  for (const FieldItem& item : list.items()) {
+    if (item.takesValue() && next == values.end()) mismatch("too few values");
+    switch (item.kind) {
+      case FieldItem::Kind::Integer: {
+        const auto* v = std::get_if<std::int64_t>(&(next++)->get());
+        if (!v) mismatch("I needs an integer");
+        line.put(formatInteger(*v, item.width));
+        break;
+      }
+      case FieldItem::Kind::Real: {
+        const auto* v = std::get_if<float>(&(next++)->get());
+        if (!v) mismatch("F needs a float");
+        line.put(formatFixed(*v, item.width, item.decimals));
+        break;
+      }
+      case FieldItem::Kind::Text: {
+        const auto* v = std::get_if<std::string_view>(&(next++)->get());
+        if (!v) mismatch("A needs a text");
+        line.put(*v);
+        break;
+      }
+      case FieldItem::Kind::TextIn:
+        mismatch("Aw is an input item");
+      case FieldItem::Kind::Tab:
+        line.tab(item.width);
+        break;
+      case FieldItem::Kind::Skip:
+        line.skip(item.width);
+        break;
+      case FieldItem::Kind::Slash:
+        line.endLine(out);
+        break;
+      case FieldItem::Kind::Literal:
+        line.put(item.literal);
+        break;
+    }
+  }
+  if (next != values.end()) mismatch("too many values");
+  line.endLine(out);
+  return out;
+}
+
+std::string messageLine(std::initializer_list<std::string_view> texts) {
+  std::string out;
+  if (texts.size() > 0) {
+    out += ' ';
+    for (const std::string_view text : texts) out += text;
+  }
+  out += LINE_END;
+  return out;
+}
+
+std::optional<float> parseRealField(std::string_view field, int decimals) {
+  std::string text;
+  for (const char c : field) {
+    if (c != ' ') text += c;
+  }
+  if (text.empty()) return 0.0f;
+
+  std::size_t pos = 0;
+  const auto isDigit = [&](std::size_t i) {
+    return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));
+  };
+  const auto isSign = [&](std::size_t i) {
+    return i < text.size() && (text[i] == '+' || text[i] == '-');
+  };
+
+  bool negative = false;
+  if (isSign(pos)) negative = text[pos++] == '-';
+
+  std::string mantissa;
+  long long fractionDigits = 0;
+  bool hasPoint = false;
+  while (pos < text.size()) {
+    if (isDigit(pos)) {
+      mantissa += text[pos];
+      if (hasPoint) ++fractionDigits;
+    } else if (text[pos] == '.' && !hasPoint) {
+      hasPoint = true;
+    } else {
+      break;
+    }
+    ++pos;
+  }
+  if (mantissa.empty()) return std::nullopt;
+
+  long long exponent = 0;
+  if (pos < text.size()) {
+    const char marker = text[pos];
+    if (marker == 'E' || marker == 'e' || marker == 'D' || marker == 'd') {
+      ++pos;
+    } else if (!isSign(pos)) {
+      return std::nullopt;
+    }
+    bool exponentNegative = false;
+    if (isSign(pos)) exponentNegative = text[pos++] == '-';
+    if (!isDigit(pos)) return std::nullopt;
+    while (isDigit(pos)) {
+      // Saturates far beyond any float exponent; strtof then over- or underflows.
+      if (exponent < 100000) exponent = exponent * 10 + (text[pos] - '0');
+      ++pos;
+    }
+    if (pos != text.size()) return std::nullopt;
+    if (exponentNegative) exponent = -exponent;
+  }
+  if (!hasPoint) fractionDigits = decimals;
+
+  // One conversion from the decimal text to float, never through double.
+  const std::string decimal = (negative ? "-" : "") + mantissa + "e" +
+                              std::to_string(exponent - fractionDigits);
+  errno = 0;
+  const float value = std::strtof(decimal.c_str(), nullptr);
+  if (std::isinf(value)) return std::nullopt;  // beyond the float range
+  return value;
+}
+
+}  // namespace orvek

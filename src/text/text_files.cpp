@@ -1,0 +1,204 @@
+#include "text/text_files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+
+#include "model/run_stop.h"
+
+namespace orvek {
+
+std::string fullPath(const std::string& name) {
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::absolute(name, error);
+  return error ? name : path.lexically_normal().string();
+}
+
+bool Console::readLine(std::string& line) {
+  out_.flush();
+  if (!std::getline(in_, line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+OutputTextFile::OutputTextFile(std::string name) : name_(std::move(name)) {
+  file_ = std::fopen(name_.c_str(), "wb");
+  if (!file_) fail("cannot create the file", errno);
+}
+
+OutputTextFile::~OutputTextFile() {
+  if (file_) std::fclose(file_);
+}
+
+void OutputTextFile::write(std::string_view text) {
+  if (!file_) fail("write to a closed file", 0);
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
+    fail("cannot write the file", errno);
+  }
+}
+
+void OutputTextFile::close() {
+  if (!file_) return;
+  std::FILE* file = file_;
+  file_ = nullptr;
+  const bool failed = std::ferror(file) != 0;
+  const int flushError = std::fflush(file) == 0 ? 0 : errno;
+  if (std::fclose(file) != 0 || failed || flushError != 0) {
+    fail("cannot write the file", flushError != 0 ? flushError : errno);
+  }
+}
+
+void OutputTextFile::fail(const std::string& cause, int error) const {
+  std::string detail;
+  if (error != 0) detail = std::strerror(error);
+  throw FileError(cause, fullPath(name_), detail);
+}
+
+InputTextFile::InputTextFile(std::string name) : name_(std::move(name)) {
+  file_ = std::fopen(name_.c_str(), "rb");
+  if (!file_ && errno == ENOENT) {
+    // Appending creates the file without emptying one that appeared meanwhile.
+    if (std::FILE* created = std::fopen(name_.c_str(), "ab")) std::fclose(created);
+    file_ = std::fopen(name_.c_str(), "rb");
+  }
+  if (!file_) {
+    const int error = errno;
+    throw FileError("cannot open the file", fullPath(name_), std::strerror(error));
+  }
+}
+
+InputTextFile::~InputTextFile() {
+  if (file_) std::fclose(file_);
+}
+
+bool InputTextFile::nextLine(std::string& line) {
+  line.clear();
+  int c = std::getc(file_);
+  if (c == EOF) {
+    if (std::ferror(file_)) {
+      throw FileError("cannot read the file", fullPath(name_), std::strerror(errno));
+    }
+    return false;
+  }
+  while (c != EOF && c != '\n') {
+    line += static_cast<char>(c);
+    c = std::getc(file_);
+  }
+  if (c == EOF && std::ferror(file_)) {
+    throw FileError("cannot read the file", fullPath(name_), std::strerror(errno));
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  ++lineNumber_;
+  return true;
+}
+
+namespace {
+
+std::string columnsText(std::size_t first, std::size_t width) {
+  return "columns " + std::to_string(first) + "-" + std::to_string(first + width - 1);
+}
+
+// The w columns from `column` (1-based); columns past the end are blanks.
+std::string fieldText(const std::string& line, std::size_t column, std::size_t width) {
+  std::string field;
+  if (column - 1 < line.size()) field = line.substr(column - 1, width);
+  field.resize(width, ' ');
+  return field;
+}
+
+// Shows a field in a report without control characters.
+std::string printable(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    out += (u < 0x20 || u == 0x7f) ? '?' : c;
+  }
+  return out;
+}
+
+class RecordReader {
+ public:
+  RecordReader(InputTextFile& file, EndOfFileAdvice advice) : file_(file), advice_(advice) {}
+
+  void nextLine() {
+    if (!file_.nextLine(line_)) {
+      const int last = file_.lineNumber();
+      const std::string where =
+          last == 0 ? "row " + std::to_string(last + 1) + " is missing: the file is empty"
+                    : "row " + std::to_string(last + 1) +
+                          " is missing: the file ends after row " + std::to_string(last);
+      throw FileError("end-of-file during read", fullPath(file_.name()), where,
+                      advice_ ? advice_(file_) : std::string());
+    }
+    column_ = 1;
+  }
+
+  void tab(int column) { column_ = static_cast<std::size_t>(column); }
+
+  float real(int width, int decimals) {
+    const std::string field = fieldText(line_, column_, static_cast<std::size_t>(width));
+    const std::optional<float> value = parseRealField(field, decimals);
+    if (!value) {
+      throw FileError("input conversion error", fullPath(file_.name()),
+                      "row " + std::to_string(file_.lineNumber()) + ", " +
+                          columnsText(column_, static_cast<std::size_t>(width)) + ": \"" +
+                          printable(field) + "\" is not a number (or is too large)");
+    }
+    column_ += static_cast<std::size_t>(width);
+    return *value;
+  }
+
+  std::string text(int width) {
+    std::string field = fieldText(line_, column_, static_cast<std::size_t>(width));
+    column_ += static_cast<std::size_t>(width);
+    return field;
+  }
+
+ private:
+  InputTextFile& file_;
+  EndOfFileAdvice advice_;
+  std::string line_;
+  std::size_t column_ = 1;
+};
+
+}  // namespace
+
+void readLines(InputTextFile& file, const FieldList& list,
+               std::initializer_list<FieldTarget> targets, EndOfFileAdvice advice) {
+  RecordReader reader(file, advice);
+  reader.nextLine();
+  auto next = targets.begin();
+  for (const FieldItem& item : list.items()) {
+    if (item.takesValue() && next == targets.end()) break;  // values all read
+    switch (item.kind) {
+      case FieldItem::Kind::Real: {
+        float* const* target = std::get_if<float*>(&*next++);
+        if (!target) throw std::invalid_argument("F needs a float target");
+        **target = reader.real(item.width, item.decimals);
+        break;
+      }
+      case FieldItem::Kind::TextIn: {
+        std::string* const* target = std::get_if<std::string*>(&*next++);
+        if (!target) throw std::invalid_argument("Aw needs a text target");
+        **target = reader.text(item.width);
+        break;
+      }
+      case FieldItem::Kind::Integer:
+      case FieldItem::Kind::Text:
+        throw std::invalid_argument("I and A are output items");
+      case FieldItem::Kind::Tab:
+        reader.tab(item.width);
+        break;
+      case FieldItem::Kind::Slash:
+        reader.nextLine();
+        break;
+      case FieldItem::Kind::Skip:
+      case FieldItem::Kind::Literal:
+        break;
+    }
+  }
+  if (next != targets.end()) throw std::invalid_argument("too many targets for the field list");
+}
+
+}  // namespace orvek

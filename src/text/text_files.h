@@ -1,0 +1,107 @@
+// Line output to the console and to files, line input from files, and the
+// read operation of a field list.  File failures throw FileError.
+#pragma once
+
+#include <cstdio>
+#include <initializer_list>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "text/fixed_fields.h"
+
+namespace orvek {
+
+// The full path of a name in the working folder, for error reports.
+std::string fullPath(const std::string& name);
+
+// Where write operations go: the console or an open text file.  The text
+// handed over is whole lines with their line ends.
+class LineSink {
+ public:
+  virtual ~LineSink() = default;
+  virtual void write(std::string_view text) = 0;
+
+  void writeLines(const FieldList& list, std::initializer_list<FieldValue> values) {
+    write(formatLines(list, values));
+  }
+  void writeMessage(std::initializer_list<std::string_view> texts) {
+    write(messageLine(texts));
+  }
+};
+
+class Console : public LineSink {
+ public:
+  Console(std::istream& in, std::ostream& out) : in_(in), out_(out) {}
+  void write(std::string_view text) override { out_ << text; }
+  // One line typed on the console, without its line end; false when the
+  // console input has ended.
+  bool readLine(std::string& line);
+  void flush() { out_.flush(); }
+
+ private:
+  std::istream& in_;
+  std::ostream& out_;
+};
+
+// A text file created (or emptied) for writing when it is opened.
+class OutputTextFile : public LineSink {
+ public:
+  explicit OutputTextFile(std::string name);
+  ~OutputTextFile() override;
+  OutputTextFile(const OutputTextFile&) = delete;
+  OutputTextFile& operator=(const OutputTextFile&) = delete;
+
+  void write(std::string_view text) override;
+  // Flushes and closes; a failure is reported like a failed write.
+  void close();
+  const std::string& name() const { return name_; }
+
+ private:
+  [[noreturn]] void fail(const std::string& cause, int error) const;
+
+  std::string name_;
+  std::FILE* file_ = nullptr;
+};
+
+// A text file read line by line; a line may end in LF or CR LF.
+class InputTextFile {
+ public:
+  // A missing file is created empty, as a user who has not yet made it
+  // will find it.
+  explicit InputTextFile(std::string name);
+  ~InputTextFile();
+  InputTextFile(const InputTextFile&) = delete;
+  InputTextFile& operator=(const InputTextFile&) = delete;
+
+  // The next line without its line end; false at the end of the file.
+  bool nextLine(std::string& line);
+  // The number of the last line returned (0 before the first).
+  int lineNumber() const { return lineNumber_; }
+  const std::string& name() const { return name_; }
+  // True when the file held no line at all when the first read met its end.
+  bool wasEmpty() const { return lineNumber_ == 0; }
+
+ private:
+  std::string name_;
+  std::FILE* file_ = nullptr;
+  int lineNumber_ = 0;
+};
+
+// Where a read operation puts a value: a float for Fw.d, a text for Aw.
+using FieldTarget = std::variant<float*, std::string*>;
+
+// Advice added to an end-of-file report, for instance how to make the file.
+using EndOfFileAdvice = std::string (*)(const InputTextFile& file);
+
+// One read operation: begins on the next unread line, fills the targets in
+// order, carries out the Tc and / items that follow the last value, and
+// leaves the rest of its last line unread.  Throws FileError with the cause
+// "end-of-file during read" or "input conversion error".
+void readLines(InputTextFile& file, const FieldList& list,
+               std::initializer_list<FieldTarget> targets,
+               EndOfFileAdvice advice = nullptr);
+
+}  // namespace orvek
