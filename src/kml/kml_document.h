@@ -3,15 +3,34 @@
 
 #include <string>
 
+#include "kml/coordinate_text.h"
 #include "model/track_table.h"
+#include "text/text_files.h"
 
 namespace orvek {
 
-// "OrvekOUT_" + the run name without trailing blanks + ".kml".
+// Width of the document name of line H13.
+inline constexpr std::size_t KML_NAME_WIDTH = 80;
+
+// "OrvekOUT_" + the run name without trailing blanks + ".kml": the name of
+// the file as typed, without padding.
 std::string kmlFileName(const std::string& runName);
 
-// Writes the whole KML document (created or replaced) for the run.
+// The document name: kmlFileName padded with blanks to 80 characters, then
+// & < > " ' written as XML entities so that the document stays well-formed.
+std::string kmlDocumentName(const std::string& runName);
+
+// & < > " ' as the XML entities &amp; &lt; &gt; &quot; &apos;.
+std::string escapeXmlText(const std::string& text);
+
+// Writes the whole KML document (created or replaced) for the run, with its
+// coordinates turned into text through the scratch file, which is removed
+// at the end; the KML file is closed at the end.
 void writeKmlDocument(const TrackTable& table, int pointCount, float splayFlag,
                       const std::string& runName);
+
+// The document written into an open destination, with an open scratch file.
+void writeKmlContent(LineSink& kml, ScratchPad& scratch, const TrackTable& table,
+                     int pointCount, float splayFlag, const std::string& runName);
 
 }  // namespace orvek

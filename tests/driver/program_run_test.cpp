@@ -1,0 +1,386 @@
+// End-to-end runs of the built program in a fresh working folder: console
+// transcript, files left behind and exit status.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+#include "test_support.h"
+
+namespace orvek {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ProgramRun;
+using testing::readFile;
+using testing::testData;
+using testing::writeFile;
+
+// Banner and prompt: every run shows these first.
+const std::string PROMPT_TRANSCRIPT =
+    "\r\n"
+    " Program ORVEK version 1.04   \r\n"
+    "\r\n"
+    "\r\n"
+    "\r\n"
+    " ENTER character inputs to identify KML output file to be generated.\r\n"
+    " ( example: \"Oxygen_12min_West\" )\r\n";
+
+// This program's prompt of the wait for Enter.
+const std::string WAIT_PROMPT = " Press ENTER to continue.\r\n";
+
+const std::string RUN_NAME_INPUT = "Oxygen_12min_West\n\n";
+const char* const KML_FILE = "OrvekOUT_Oxygen_12min_West.kml";
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// Row `row` of a CR LF text from `column` on replaced by `text`.
+std::string withRow(const std::string& fileText, int row, int column, const std::string& text) {
+  std::vector<std::string> lines = linesOf(fileText);
+  std::string& line = lines.at(static_cast<std::size_t>(row - 1));
+  line.resize(static_cast<std::size_t>(column - 1), ' ');
+  line += text;
+  return joinLines(lines);
+}
+
+std::string firstRows(const std::string& text, std::size_t count) {
+  std::vector<std::string> lines = linesOf(text);
+  lines.resize(count);
+  return joinLines(lines);
+}
+
+std::string golden(const std::string& run, const std::string& file) {
+  return readFile(testData("golden/" + run + "/" + file));
+}
+
+// Byte for byte; on a difference shows the first line that differs rather
+// than both whole texts.
+::testing::AssertionResult sameText(const std::string& actual, const std::string& expected) {
+  if (actual == expected) return ::testing::AssertionSuccess();
+  const std::vector<std::string> a = linesOf(actual);
+  const std::vector<std::string> e = linesOf(expected);
+  std::size_t line = 0;
+  while (line < a.size() && line < e.size() && a[line] == e[line]) ++line;
+  ::testing::AssertionResult failure = ::testing::AssertionFailure();
+  failure << actual.size() << " bytes, " << a.size() << " lines instead of " << expected.size()
+          << " bytes, " << e.size() << " lines; first difference on line " << line + 1
+          << ":\n  actual:   " << (line < a.size() ? "\"" + a[line] + "\"" : "(none)")
+          << "\n  expected: " << (line < e.size() ? "\"" + e[line] + "\"" : "(none)");
+  return failure;
+}
+
+bool startsWith(const std::string& text, const std::string& head) {
+  return text.rfind(head, 0) == 0;
+}
+
+class ProgramRunTest : public ::testing::Test {
+ protected:
+  ProgramRun run(const std::string& input) {
+    ProgramRun result = testing::runProgram(folder.path(), input);
+    EXPECT_FALSE(result.timedOut) << "the program did not end";
+    EXPECT_EQ(result.errors, "") << "standard error";
+    return result;
+  }
+
+  void writeInputs(const std::string& pathText, const std::string& turnText) {
+    writeFile(folder.path() / "PATH_INPUT.txt", pathText);
+    writeFile(folder.path() / "TURN_INPUT.txt", turnText);
+  }
+
+  std::string file(const std::string& name) const { return readFile(folder.path() / name); }
+  bool exists(const std::string& name) const { return fs::exists(folder.path() / name); }
+
+  std::set<std::string> filesLeft() const {
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+
+  bool anyKmlFile() const {
+    for (const std::string& name : filesLeft()) {
+      if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".kml") == 0) return true;
+    }
+    return false;
+  }
+
+  // What every run that stops early leaves: the sample files written in
+  // full, Tracks.txt opened (and here empty), no report and no KML document.
+  void expectEarlyEndFiles(const std::string& what, bool tracksEmpty = true) const {
+    EXPECT_TRUE(sameText(file("Sample_PATH_INPUT.txt"), golden("sample", "Sample_PATH_INPUT.txt"))) << what;
+    EXPECT_TRUE(sameText(file("Sample_TURN_INPUT.txt"), golden("sample", "Sample_TURN_INPUT.txt"))) << what;
+    EXPECT_TRUE(exists("Tracks.txt")) << what;
+    if (tracksEmpty) {
+      EXPECT_EQ(file("Tracks.txt"), "") << what;
+    }
+    EXPECT_FALSE(exists("allTracks.txt")) << what;
+    EXPECT_FALSE(anyKmlFile()) << what;
+    EXPECT_FALSE(exists("SCRATCH_PAD")) << what;
+  }
+
+  // The report of a file error after the prompt: the cause, the file by its
+  // full path and the row; no wait for Enter; exit status 2.
+  void expectFileErrorRun(const std::string& what, const ProgramRun& result,
+                          const std::string& cause, const std::string& fileName, int row) const {
+    EXPECT_EQ(result.exitStatus, 2) << what;
+    ASSERT_TRUE(startsWith(result.console, PROMPT_TRANSCRIPT)) << what << "\n" << result.console;
+    std::vector<std::string> report;
+    for (const std::string& line : linesOf(result.console.substr(PROMPT_TRANSCRIPT.size()))) {
+      if (!line.empty()) report.push_back(line);
+    }
+    ASSERT_GE(report.size(), 3u) << what << "\n" << result.console;
+    EXPECT_EQ(report[0], " ERROR - " + cause) << what;
+    EXPECT_EQ(report[1], "   File: " + (folder.path() / fileName).string()) << what;
+    const std::string rowText = "   row " + std::to_string(row);
+    EXPECT_TRUE(startsWith(report[2], rowText) &&
+                !std::isdigit(static_cast<unsigned char>(report[2][rowText.size()])))
+        << what << ": " << report[2];
+    EXPECT_EQ(result.console.find("Press ENTER"), std::string::npos) << what;
+    expectEarlyEndFiles(what);
+  }
+
+  testing::ScratchFolder folder;
+};
+
+// ---------------------------------------------------------------- golden runs
+
+TEST_F(ProgramRunTest, GoldenRunsWriteTheExpectedConsoleListingAndSamples) {
+  for (const std::string name : {"sample", "sample3"}) {
+    SCOPED_TRACE(name);
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) {
+      fs::remove_all(entry.path());
+    }
+    writeInputs(golden(name, "PATH_INPUT.txt"), golden(name, "TURN_INPUT.txt"));
+    const ProgramRun result = run(RUN_NAME_INPUT);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_TRUE(sameText(result.console, golden(name, "console.txt")));
+    EXPECT_TRUE(sameText(file("Tracks.txt"), golden(name, "Tracks.txt")));
+    EXPECT_TRUE(sameText(file("Sample_PATH_INPUT.txt"), golden(name, "Sample_PATH_INPUT.txt")));
+    EXPECT_TRUE(sameText(file("Sample_TURN_INPUT.txt"), golden(name, "Sample_TURN_INPUT.txt")));
+    EXPECT_TRUE(sameText(file("PATH_INPUT.txt"), golden(name, "PATH_INPUT.txt")));  // only read
+    EXPECT_TRUE(sameText(file("TURN_INPUT.txt"), golden(name, "TURN_INPUT.txt")));
+    EXPECT_FALSE(exists("SCRATCH_PAD"));
+  }
+}
+
+// The two reports of the golden runs, kept apart from the test above so that
+// their state shows on its own while allTracks.txt and the KML document are
+// being built.
+TEST_F(ProgramRunTest, GoldenRunsWriteAllTracksAndTheKmlDocument) {
+  for (const std::string name : {"sample", "sample3"}) {
+    SCOPED_TRACE(name);
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) {
+      fs::remove_all(entry.path());
+    }
+    writeInputs(golden(name, "PATH_INPUT.txt"), golden(name, "TURN_INPUT.txt"));
+    run(RUN_NAME_INPUT);
+    EXPECT_TRUE(sameText(file("allTracks.txt"), golden(name, "allTracks.txt")));
+    EXPECT_TRUE(sameText(file(KML_FILE), golden(name, KML_FILE)));
+    const std::set<std::string> expected = {
+        "PATH_INPUT.txt", "TURN_INPUT.txt", "Sample_PATH_INPUT.txt", "Sample_TURN_INPUT.txt",
+        "Tracks.txt",     "allTracks.txt",  KML_FILE};
+    EXPECT_EQ(filesLeft(), expected);
+  }
+}
+
+// Also part of the report checks above: a run name with & and < keeps them
+// in the file name and writes them as entities in the document's name line.
+TEST_F(ProgramRunTest, RunNameWithAmpersandAndLessThanNamesTheKmlDocument) {
+  writeInputs(golden("sample", "PATH_INPUT.txt"), golden("sample", "TURN_INPUT.txt"));
+  const ProgramRun result = run("A&B<C\n\n");
+  EXPECT_EQ(result.exitStatus, 0);
+  const std::string kml = "OrvekOUT_A&B<C.kml";
+  ASSERT_TRUE(exists(kml));
+  const std::string document = file(kml);
+  EXPECT_NE(document.find("\r\n  <name>OrvekOUT_A&amp;B&lt;C.kml"), std::string::npos);
+  EXPECT_EQ(document.find("A&B"), std::string::npos);
+  EXPECT_EQ(document.find("B<C"), std::string::npos);
+}
+
+TEST_F(ProgramRunTest, RunNameWithAmpersandAndLessThanIsShownAsTyped) {
+  writeInputs(golden("sample", "PATH_INPUT.txt"), golden("sample", "TURN_INPUT.txt"));
+  const ProgramRun result = run("A&B<C\n\n");
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_NE(result.console.find(
+                "\r\n  <OrvekOUT_A&B<C.kml> - Google Earth Flight Path projection\r\n"),
+            std::string::npos)
+      << result.console;
+}
+
+TEST_F(ProgramRunTest, AQuotedRunNameWithASlashIsAskedForAgain) {
+  writeInputs(golden("sample", "PATH_INPUT.txt"), golden("sample", "TURN_INPUT.txt"));
+  const ProgramRun result = run("\"North/South\"\nOxygen_12min_West\n\n");
+  EXPECT_EQ(result.exitStatus, 0);
+  // The golden transcript with the refusal between the prompt and the listing.
+  const std::string expected = golden("sample", "console.txt");
+  ASSERT_TRUE(startsWith(result.console, PROMPT_TRANSCRIPT));
+  ASSERT_GT(result.console.size(), expected.size());
+  const std::string rest = expected.substr(PROMPT_TRANSCRIPT.size());
+  EXPECT_TRUE(sameText(result.console.substr(result.console.size() - rest.size()), rest));
+  const std::string refusal = result.console.substr(
+      PROMPT_TRANSCRIPT.size(), result.console.size() - expected.size());
+  for (const std::string& line : linesOf(refusal)) {
+    EXPECT_TRUE(startsWith(line, " ")) << line;  // plain message lines
+  }
+  EXPECT_NE(refusal.find("slash"), std::string::npos) << refusal;
+  EXPECT_TRUE(sameText(file("Tracks.txt"), golden("sample", "Tracks.txt")));
+  for (const std::string& name : filesLeft()) {
+    EXPECT_EQ(name.find("North"), std::string::npos) << name;
+  }
+}
+
+TEST_F(ProgramRunTest, NoTurnsLeaveTracksEmptyAndEmptyAnOldOne) {
+  writeInputs(golden("sample", "PATH_INPUT.txt"),
+              withRow(golden("sample", "TURN_INPUT.txt"), 5, 56, "0."));
+  writeFile(folder.path() / "Tracks.txt", "an old listing\r\n");
+  const ProgramRun result = run(RUN_NAME_INPUT);
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(file("Tracks.txt"), "");
+  EXPECT_EQ(result.console.find("TRK points"), std::string::npos);  // no listing header
+  // Straight from the prompt to the closing text.
+  const std::string closing = golden("sample", "console.txt");
+  const std::size_t disclaimer = closing.find("\r\n\r\n    ****");
+  ASSERT_NE(disclaimer, std::string::npos);
+  EXPECT_TRUE(sameText(result.console, PROMPT_TRANSCRIPT + closing.substr(disclaimer + 2)));
+}
+
+// ---------------------------------------------------------------- file errors
+
+struct FileErrorRunCase {
+  const char* what;
+  std::string pathText;  // no file when empty
+  std::string turnText;  // no file when empty
+  const char* cause;
+  const char* file;
+  int row;
+};
+
+TEST_F(ProgramRunTest, AnUnreadableInputFileEndsTheRunWithAReport) {
+  const std::string path = golden("sample", "PATH_INPUT.txt");
+  const std::string turn = golden("sample", "TURN_INPUT.txt");
+  const char* const endOfFile = "end-of-file during read";
+  const char* const conversion = "input conversion error";
+  const FileErrorRunCase cases[] = {
+      {"no input files", "", "", endOfFile, "PATH_INPUT.txt", 1},
+      {"PATH_INPUT.txt of 30 rows", firstRows(path, 30), turn, endOfFile, "PATH_INPUT.txt", 31},
+      {"five point rows for six", firstRows(path, 48), turn, endOfFile, "PATH_INPUT.txt", 49},
+      {"label in columns 56-70",
+       withRow(path, 19, 12, "Splay to each side of track (in feet), for both sides = 24305."),
+       turn, conversion, "PATH_INPUT.txt", 19},
+      {"no TURN_INPUT.txt", path, "", endOfFile, "TURN_INPUT.txt", 1},
+      {"TURN_INPUT.txt of 20 rows", path, firstRows(turn, 20), endOfFile, "TURN_INPUT.txt", 21},
+  };
+  for (const FileErrorRunCase& c : cases) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) {
+      fs::remove_all(entry.path());
+    }
+    if (!c.pathText.empty()) writeFile(folder.path() / "PATH_INPUT.txt", c.pathText);
+    if (!c.turnText.empty()) writeFile(folder.path() / "TURN_INPUT.txt", c.turnText);
+    const ProgramRun result = run(RUN_NAME_INPUT);
+    expectFileErrorRun(c.what, result, c.cause, c.file, c.row);
+    // A missing input file is left behind, created empty.
+    EXPECT_TRUE(exists("PATH_INPUT.txt")) << c.what;
+    EXPECT_TRUE(exists("TURN_INPUT.txt")) << c.what;
+  }
+}
+
+TEST_F(ProgramRunTest, ConsoleInputThatEndsBeforeANameEndsTheRun) {
+  for (const std::string input : {"", "\n   \n"}) {
+    const ProgramRun result = run(input);
+    EXPECT_EQ(result.exitStatus, 2);
+    ASSERT_TRUE(startsWith(result.console, PROMPT_TRANSCRIPT)) << result.console;
+    EXPECT_NE(result.console.find("\r\n ERROR - end-of-file during read\r\n"),
+              std::string::npos)
+        << result.console;
+    EXPECT_EQ(result.console.find("Press ENTER"), std::string::npos);
+    expectEarlyEndFiles("console input \"" + input + "\"");
+    // Nothing was read: the input files were not even opened.
+    EXPECT_FALSE(exists("PATH_INPUT.txt"));
+  }
+}
+
+// ------------------------------------------------------- stops with a wait
+
+TEST_F(ProgramRunTest, FourTurnsStopWithTwoMessagesAndTheWait) {
+  writeInputs(golden("sample", "PATH_INPUT.txt"),
+              withRow(golden("sample", "TURN_INPUT.txt"), 5, 56, "4."));
+  // A line that is not empty makes the wait ask again.
+  const ProgramRun result = run("Oxygen_12min_West\nnot yet\n\n");
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.console, PROMPT_TRANSCRIPT +
+                                " ERROR - Amount of Turns Exceeds 3 Turns.\r\n"
+                                "         Re-Start, and set amount of turns to less than 3.\r\n" +
+                                WAIT_PROMPT + WAIT_PROMPT);
+  expectEarlyEndFiles("four turns");
+}
+
+TEST_F(ProgramRunTest, TheWaitEndsWhenTheConsoleInputEnds) {
+  writeInputs(golden("sample", "PATH_INPUT.txt"),
+              withRow(golden("sample", "TURN_INPUT.txt"), 5, 56, "3.5"));  // rounds to 4
+  const ProgramRun result = run("Oxygen_12min_West\n");
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_TRUE(result.console.size() >= WAIT_PROMPT.size() &&
+              result.console.substr(result.console.size() - WAIT_PROMPT.size()) == WAIT_PROMPT)
+      << result.console;
+}
+
+TEST_F(ProgramRunTest, ABadAltitudeTypeStopsAfterTheTurns) {
+  writeInputs(withRow(golden("sample", "PATH_INPUT.txt"), 23, 56, "   2."),
+              golden("sample", "TURN_INPUT.txt"));
+  const ProgramRun result = run(RUN_NAME_INPUT);
+  EXPECT_EQ(result.exitStatus, 1);
+  // The turns were listed as in the golden run, then the three lines.
+  const std::string stop =
+      "\r\n"
+      " ERROR in defining the Altitude type\r\n"
+      " Program will stop.\r\n" +
+      WAIT_PROMPT;
+  const std::string expected = golden("sample", "console.txt");
+  const std::string listing = expected.substr(0, expected.find("\r\n\r\n    ****") + 2);
+  EXPECT_TRUE(sameText(result.console, listing + stop));
+  expectEarlyEndFiles("altitude type 2", false);
+  EXPECT_TRUE(sameText(file("Tracks.txt"), golden("sample", "Tracks.txt")));
+}
+
+TEST_F(ProgramRunTest, ACountAbove200StopsBeforeAnyPointRow) {
+  // Row 26 asks for 201 points and no point row follows.
+  writeInputs(withRow(firstRows(golden("sample", "PATH_INPUT.txt"), 43), 26, 56, "201."),
+              golden("sample", "TURN_INPUT.txt"));
+  const ProgramRun result = run(RUN_NAME_INPUT);
+  EXPECT_EQ(result.exitStatus, 1);
+  ASSERT_TRUE(startsWith(result.console, PROMPT_TRANSCRIPT)) << result.console;
+  const std::vector<std::string> lines =
+      linesOf(result.console.substr(PROMPT_TRANSCRIPT.size()));
+  ASSERT_GE(lines.size(), 3u) << result.console;
+  EXPECT_TRUE(startsWith(lines[0], " ERROR - ")) << lines[0];
+  for (const char* part : {"201", "PATH_INPUT.txt", "row 26"}) {
+    EXPECT_NE(lines[0].find(part), std::string::npos) << lines[0];
+  }
+  EXPECT_EQ(lines.back() + "\r\n", WAIT_PROMPT);
+  EXPECT_EQ(result.console.find("end-of-file"), std::string::npos);
+  expectEarlyEndFiles("count 201");
+}
+
+}  // namespace
+}  // namespace orvek
