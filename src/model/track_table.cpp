@@ -7,18 +7,10 @@
 
 namespace orvek {
 
-std::size_t TrackTable::offset(int variant, int quantity, int point) {
-  if (variant < 1 || variant > VARIANT_COUNT || quantity < 1 ||
-      quantity > QUANTITY_COUNT || point < 1 || point > MAX_POINTS) {
-    std::fprintf(stderr,
-                 "internal error: track table index (%d, %d, %d) out of range\n",
-                 variant, quantity, point);
-    std::abort();
-  }
-  return (static_cast<std::size_t>(point - 1) * QUANTITY_COUNT +
-          static_cast<std::size_t>(quantity - 1)) *
-             VARIANT_COUNT +
-         static_cast<std::size_t>(variant - 1);
+void TrackTable::indexOutOfRange(int variant, int quantity, int point) {
+  std::fprintf(stderr, "internal error: track table index (%d, %d, %d) out of range\n",
+               variant, quantity, point);
+  std::abort();
 }
 
 void TrackTable::reset() {

@@ -57,7 +57,17 @@ class TrackTable {
   void copyMainPathToWithoutDecrement(int pointCount);
 
  private:
-  static std::size_t offset(int variant, int quantity, int point);
+  static std::size_t offset(int variant, int quantity, int point) {
+    if (variant < 1 || variant > VARIANT_COUNT || quantity < 1 ||
+        quantity > QUANTITY_COUNT || point < 1 || point > MAX_POINTS) {
+      indexOutOfRange(variant, quantity, point);
+    }
+    return (static_cast<std::size_t>(point - 1) * QUANTITY_COUNT +
+            static_cast<std::size_t>(quantity - 1)) *
+               VARIANT_COUNT +
+           static_cast<std::size_t>(variant - 1);
+  }
+  [[noreturn]] static void indexOutOfRange(int variant, int quantity, int point);
 
   std::array<float, VARIANT_COUNT * QUANTITY_COUNT * MAX_POINTS> values_;
 };

@@ -1,6 +1,9 @@
 #include "text/fixed_fields.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -147,15 +150,10 @@ class DescriptorParser {
 class LineBuilder {
  public:
   void put(std::string_view text) {
-    for (const char c : text) {
-      if (column_ < line_.size()) {
-        line_[column_] = c;
-      } else {
-        line_.append(column_ - line_.size(), ' ');
-        line_ += c;
-      }
-      ++column_;
-    }
+    if (column_ > line_.size()) line_.append(column_ - line_.size(), ' ');
+    const std::size_t overwritten = std::min(text.size(), line_.size() - column_);
+    line_.replace(column_, overwritten, text);
+    column_ += text.size();
   }
   void tab(int column) { column_ = static_cast<std::size_t>(column - 1); }
   void skip(int count) { column_ += static_cast<std::size_t>(count); }
@@ -171,6 +169,18 @@ class LineBuilder {
   std::size_t column_ = 0;
 };
 
+// 10^0 to 10^38, exact in double up to 10^22 and correctly rounded above;
+// the comparison only needs to be right far from the boundary.
+constexpr auto POWERS_OF_TEN = [] {
+  std::array<double, 39> powers{};
+  double power = 1.0;
+  for (double& p : powers) {
+    p = power;
+    power *= 10.0;
+  }
+  return powers;
+}();
+
 [[noreturn]] void mismatch(const char* what) {
   throw std::invalid_argument(std::string("field list and values do not match: ") + what);
 }
@@ -183,11 +193,17 @@ FieldList::FieldList(std::string_view descriptor)
 std::string formatFixed(float value, int width, int decimals) {
   const std::string overflow(static_cast<std::size_t>(width), '*');
   if (!std::isfinite(value) || decimals < 0 || decimals > 60) return overflow;
+  // An integer part of more than w digits can never fit: no need to print
+  // all the digits of a fill value such as 9.0E20 to find that out.
+  if (width < 39 && std::fabs(static_cast<double>(value)) >= POWERS_OF_TEN[width]) {
+    return overflow;
+  }
   // The exact binary value, correctly rounded to `decimals` digits.
   char digits[128];
-  std::snprintf(digits, sizeof digits, "%.*f", decimals,
-                std::fabs(static_cast<double>(value)));
-  std::string body = digits;
+  const std::to_chars_result printed =
+      std::to_chars(digits, digits + sizeof digits, std::fabs(static_cast<double>(value)),
+                    std::chars_format::fixed, decimals);
+  std::string body(digits, printed.ptr);
   if (decimals == 0) body += '.';
   const std::string sign = value < 0.0f ? "-" : "";
   if (sign.size() + body.size() > static_cast<std::size_t>(width) &&
