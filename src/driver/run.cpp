@@ -14,6 +14,7 @@
 #include "profile/splay_limits.h"
 #include "profile/wind_drift.h"
 #include "report/all_tracks_report.h"
+#include "report/disclaimer.h"
 #include "report/track_listing.h"
 #include "text/fixed_fields.h"
 #include "text/run_name.h"
@@ -75,15 +76,7 @@ void constructTurns(RunData& run, Console& console, LineSink& tracksFile) {
 
 void writeClosingText(Console& console, const std::string& runName) {
   console.writeMessage({});
-  for (const char* line : {"   *********************************************",
-                           "   *   *** Disclaimer ***                      *",
-                           "   *       ----------                          *",
-                           "   *  The liability responsability             *",
-                           "   *  of the use and results of this program   *",
-                           "   *  and its consequences,                    *",
-                           "   *  lie solely on the user.                  *",
-                           "   *                                           *",
-                           "   *********************************************"}) {
+  for (const char* line : DISCLAIMER) {
     console.writeMessage({line});
   }
   console.writeMessage({});

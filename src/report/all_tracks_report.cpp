@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "report/disclaimer.h"
 #include "text/fixed_fields.h"
 #include "text/text_files.h"
 
@@ -11,18 +12,6 @@ namespace {
 
 const FieldList VERSION_LINE("T2, A, A");
 const FieldList TEXT_LINE("T2, A");
-
-constexpr const char* DISCLAIMER[] = {
-    "   *********************************************",
-    "   *   *** Disclaimer ***                      *",
-    "   *       ----------                          *",
-    "   *  The liability responsability             *",
-    "   *  of the use and results of this program   *",
-    "   *  and its consequences,                    *",
-    "   *  lie solely on the user.                  *",
-    "   *                                           *",
-    "   *********************************************",
-};
 
 const FieldList PATH_INPUT_ECHO(
     R"x(" <PATH_INPUT.txt>", /,)x"

@@ -305,6 +305,40 @@ TEST_F(ProgramRunTest, AnUnreadableInputFileEndsTheRunWithAReport) {
   }
 }
 
+// A file in the way of one the program must read or write: a folder of that
+// name.  (Permissions cannot show this when the tests run as root.)
+TEST_F(ProgramRunTest, AFileThatCannotBeReadOrCreatedEndsTheRunWithAReport) {
+  struct Case {
+    const char* blocked;
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"PATH_INPUT.txt", "cannot read the file"},
+      {"Tracks.txt", "cannot create the file"},
+      {"allTracks.txt", "cannot create the file"},
+      {KML_FILE, "cannot create the file"},
+  };
+  for (const Case& c : cases) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) {
+      fs::remove_all(entry.path());
+    }
+    writeInputs(golden("sample", "PATH_INPUT.txt"), golden("sample", "TURN_INPUT.txt"));
+    fs::remove(folder.path() / c.blocked);
+    fs::create_directory(folder.path() / c.blocked);
+    writeFile(folder.path() / c.blocked / "kept.txt", "the user's file\n");
+
+    const ProgramRun result = run(RUN_NAME_INPUT);
+    EXPECT_EQ(result.exitStatus, 2) << c.blocked;
+    const std::string report = std::string("\r\n ERROR - ") + c.cause + "\r\n   File: " +
+                               (folder.path() / c.blocked).string() + "\r\n   Is a directory\r\n";
+    EXPECT_NE(result.console.find(report), std::string::npos) << c.blocked << "\n"
+                                                              << result.console;
+    EXPECT_EQ(result.console.find("Press ENTER"), std::string::npos) << c.blocked;
+    EXPECT_EQ(readFile(folder.path() / c.blocked / "kept.txt"), "the user's file\n");
+    EXPECT_FALSE(exists("SCRATCH_PAD")) << c.blocked;
+  }
+}
+
 TEST_F(ProgramRunTest, ConsoleInputThatEndsBeforeANameEndsTheRun) {
   for (const std::string input : {"", "\n   \n"}) {
     const ProgramRun result = run(input);
