@@ -1,5 +1,6 @@
 #include "driver/run.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -23,14 +24,6 @@
 namespace orvek {
 
 namespace {
-
-// Everything a run works on, owned by the driver for the whole run.
-struct RunData {
-  TrackTable table;
-  PathInput path;
-  TurnInput turns;
-  RunParameters parameters;
-};
 
 void writeBanner(Console& console) {
   console.writeMessage({});
@@ -74,6 +67,25 @@ void constructTurns(RunData& run, Console& console, LineSink& tracksFile) {
   }
 }
 
+// Input values far outside any flight (a wind of 1E9 kt, a slope of 1E-30
+// reaching a floor far away) can carry a sum beyond the float range; such a
+// path is stopped here rather than shown as fields of asterisks.
+void checkProjectionIsFinite(const TrackTable& table, int pointCount, bool splayOn) {
+  for (int p = 1; p <= pointCount && p <= MAX_POINTS; ++p) {
+    for (int v = LeftSplay; v <= WithoutDecrement; ++v) {
+      if ((v == LeftSplay || v == RightSplay) && !splayOn) continue;
+      for (int q = LAT; q <= Time; ++q) {
+        if (std::isfinite(table(v, q, p))) continue;
+        throw RunStop{{"ERROR - The input values carry the flight path beyond the range of",
+                       "        the computation: point " + std::to_string(p) +
+                           " has no finite position, altitude or time.",
+                       "        Re-Start, and check the values of PATH_INPUT.txt and "
+                       "TURN_INPUT.txt."}};
+      }
+    }
+  }
+}
+
 void writeClosingText(Console& console, const std::string& runName) {
   console.writeMessage({});
   for (const char* line : DISCLAIMER) {
@@ -113,6 +125,8 @@ void writeFileErrorReport(Console& console, const FileError& error) {
   console.flush();
 }
 
+}  // namespace
+
 void computeProjection(RunData& run, Console& console, LineSink& tracksFile) {
   TrackTable& table = run.table;
   int& pointCount = run.parameters.pointCount;
@@ -130,10 +144,10 @@ void computeProjection(RunData& run, Console& console, LineSink& tracksFile) {
                                 run.turns.applyDecrementInLevelFlight);
   applyAltitudeType(path.altitudeType, path.deltaIsa, pointCount, table);
   applyWindDrift(path.windSpeed, path.windFromDirection, pointCount, table);
-  if (path.splayFlag == 1.0f) buildSplayLimits(path.splayDistance, table, pointCount);
+  const bool splayOn = path.splayFlag == 1.0f;
+  if (splayOn) buildSplayLimits(path.splayDistance, table, pointCount);
+  checkProjectionIsFinite(table, pointCount, splayOn);
 }
-
-}  // namespace
 
 void normaliseHeadings(TrackTable& table, int pointCount) {
   for (int p = 2; p <= pointCount; ++p) {

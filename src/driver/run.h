@@ -6,8 +6,23 @@
 #include <ostream>
 
 #include "model/track_table.h"
+#include "text/text_files.h"
 
 namespace orvek {
+
+// Everything a run works on, owned by the driver for the whole run.
+struct RunData {
+  TrackTable table;
+  PathInput path;
+  TurnInput turns;
+  RunParameters parameters;
+};
+
+// From the reset of the table to the splay limits: reads the input files,
+// builds the path with its turns (listing them on the console and in the
+// tracks file) and applies the vertical, wind and splay corrections.
+// Throws RunStop or FileError where the run ends early.
+void computeProjection(RunData& run, Console& console, LineSink& tracksFile);
 
 // Runs the program with the given console; returns the exit status
 // (0 normal end, 1 a stop the program tests itself, 2 a file error).

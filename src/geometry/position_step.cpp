@@ -31,10 +31,13 @@ LegComponents legComponents(float headingDeg, float distanceFeet) {
 
 // Longitude change in degrees of `eastFeet` along the parallel latDeg.
 float longitudeChangeDeg(float eastFeet, float latDeg) {
-  // Nothing to convert: avoids 0/0 where the minute of longitude vanishes
-  // at a pole, and is exact everywhere else.
+  // Nothing to convert: exact, and no 0/0 at a pole.
   if (eastFeet == 0.0f) return 0.0f;
-  return (eastFeet / minuteOfLongitude(latDeg)) / 60.0f;
+  const float minuteFeet = minuteOfLongitude(latDeg);
+  // At a pole every longitude is the same point: an east move keeps it
+  // rather than making it infinite.
+  if (minuteFeet == 0.0f) return 0.0f;
+  return (eastFeet / minuteFeet) / 60.0f;
 }
 
 }  // namespace

@@ -113,6 +113,9 @@ void moveOntoFloor(TrackTable& table, int p, float floorFeet, bool turning,
   const float slope = (table(WithDecrement, Palt, p) - previousAltitude) / stepFeet;
   if (slope == 0.0f) return;
   const float distanceFeet = (floorFeet - previousAltitude) / slope;
+  // A slope so slight that the crossing lies beyond any float distance is
+  // treated like no slope at all.
+  if (!std::isfinite(distanceFeet)) return;
 
   table(WithDecrement, Palt, p) = floorFeet;
   table(WithDecrement, TRK, p) = table(WithDecrement, TRK, p - 1) + distanceFeet;

@@ -34,9 +34,12 @@ float courseOverGroundDeg(const TrackTable& table, int p) {
       positionStep(latPrevious, 0.0f, 90.0f, NM_SCALE_FEET, 0.0f).lon;
   const float northFeet =
       (table(WithDecrement, LAT, p) - latPrevious) * FEET_PER_DEGREE_LAT;
+  // At a pole no longitude change is a distance east.
   const float eastFeet =
-      (table(WithDecrement, LONG, p) - table(WithDecrement, LONG, p - 1)) *
-      MINUTES_PER_DEGREE * (NM_SCALE_FEET / (lonPerNm * MINUTES_PER_DEGREE));
+      lonPerNm == 0.0f
+          ? 0.0f
+          : (table(WithDecrement, LONG, p) - table(WithDecrement, LONG, p - 1)) *
+                MINUTES_PER_DEGREE * (NM_SCALE_FEET / (lonPerNm * MINUTES_PER_DEGREE));
   const float a =
       std::asin(eastFeet / std::sqrt(northFeet * northFeet + eastFeet * eastFeet));
   if (std::isnan(a)) return table(LeftSplay, Thdg, p - 1);

@@ -397,6 +397,23 @@ TEST_F(ProgramRunTest, ABadAltitudeTypeStopsAfterTheTurns) {
   EXPECT_TRUE(sameText(file("Tracks.txt"), golden("sample", "Tracks.txt")));
 }
 
+TEST_F(ProgramRunTest, APathBeyondTheFloatRangeStopsInsteadOfPrintingIt) {
+  // A wind at the top of the float range drifts the points past it.
+  writeInputs(withRow(golden("sample", "PATH_INPUT.txt"), 14, 56, "         3.4E38"),
+              golden("sample", "TURN_INPUT.txt"));
+  const ProgramRun result = run(RUN_NAME_INPUT);
+  EXPECT_EQ(result.exitStatus, 1);
+  const std::string stop =
+      " ERROR - The input values carry the flight path beyond the range of\r\n"
+      "         the computation: point 42 has no finite position, altitude or time.\r\n"
+      "         Re-Start, and check the values of PATH_INPUT.txt and TURN_INPUT.txt.\r\n" +
+      WAIT_PROMPT;
+  const std::string expected = golden("sample", "console.txt");
+  const std::string listing = expected.substr(0, expected.find("\r\n\r\n    ****") + 2);
+  EXPECT_TRUE(sameText(result.console, listing + stop));
+  expectEarlyEndFiles("wind of 3.4E38 kt", false);
+}
+
 TEST_F(ProgramRunTest, ACountAbove200StopsBeforeAnyPointRow) {
   // Row 26 asks for 201 points and no point row follows.
   writeInputs(withRow(firstRows(golden("sample", "PATH_INPUT.txt"), 43), 26, 56, "201."),

@@ -100,5 +100,19 @@ TEST(PositionStep, NearThePolesNothingBecomesNaN) {
   }
 }
 
+// Within a few thousandths of a degree of a pole the minute of longitude
+// comes out as 0 (the law of cosines runs out of digits there): a move east
+// keeps the longitude instead of making it infinite.
+TEST(PositionStep, AnEastMoveWhereTheMinuteOfLongitudeVanishesKeepsTheLongitude) {
+  for (float lat : {89.999f, 89.9999f, -89.999f}) {
+    ASSERT_EQ(minuteOfLongitude(lat), 0.0f) << lat;
+    const GeoPosition moved = positionStep(lat, 10.0f, 90.0f, 1000.0f, 0.0f);
+    EXPECT_EQ(moved.lon, 10.0f) << lat;
+    EXPECT_NEAR(moved.lat, lat, 1.0e-5f) << lat;
+    const GeoPosition crossed = positionStep(lat, 10.0f, 0.0f, 0.0f, 1000.0f);
+    EXPECT_EQ(crossed.lon, 10.0f) << lat;
+  }
+}
+
 }  // namespace
 }  // namespace orvek

@@ -336,6 +336,23 @@ TEST(GradientDecrement, ASlopeOfZeroBelowTheFloorLeavesThePoint) {
   EXPECT_TRUE(test::allFinite(table, WithDecrement, 4));
 }
 
+// A climb so slight that it would reach the floor only beyond any float
+// distance is treated like no slope: the point stays where it is.
+TEST(GradientDecrement, ASlopeTooSlightToReachTheFloorLeavesThePoint) {
+  TrackTable table = plannedTable({{0.0f, 0.0f, 0.0f, 90.0f},
+                                   {100.0f, 1.0e-33f, 1.0f, 90.0f},
+                                   {20000.0f, 29000.0f, 2.0f, 90.0f},
+                                   {30000.0f, 29000.0f, 3.0f, 90.0f}});
+  const TrackTable planned = table;
+  applyTurningGradientDecrement(table, 4, turnsStartingAt(1.0e9f, 1.1f), 1, LEVEL_PROTECTING);
+  EXPECT_EQ(trk(table, 2), 100.0f);
+  EXPECT_GT(palt(table, 2), 0.0f);
+  EXPECT_LT(palt(table, 2), 1.0e-32f);
+  EXPECT_EQ(table(WithDecrement, LAT, 2), planned(WithDecrement, LAT, 2));
+  EXPECT_EQ(table(WithDecrement, LONG, 2), planned(WithDecrement, LONG, 2));
+  EXPECT_TRUE(test::allFinite(table, WithDecrement, 4));
+}
+
 // Steps that cannot be divided by: a current step of no length below its
 // floor (the main path's track distances no longer those planned), and a
 // planned step so short that its squares vanish in single precision.
