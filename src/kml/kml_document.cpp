@@ -42,7 +42,7 @@ const FieldList& nameLine() {
   return list;
 }
 
-// H1 to H15: the root element, the camera on the first point of the main
+// The header: the root element, the camera on the first point of the main
 // path, the document name.
 void writeHeader(LineSink& kml, const TrackTable& table, const std::string& runName) {
   static constexpr KmlTextLine START[] = {
@@ -67,7 +67,7 @@ void writeHeader(LineSink& kml, const TrackTable& table, const std::string& runN
   writeEmptyKmlLine(kml);
 }
 
-// S1 to S32: the style map of the terrain-clearance polygons.
+// The style block: the style map of the terrain-clearance polygons.
 void writeStyleBlock(LineSink& kml) {
   static constexpr std::string_view EQUALS_46 = "==============================================";
   static constexpr std::string_view HYPHENS_32 = "--------------------------------";

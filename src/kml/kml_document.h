@@ -9,7 +9,7 @@
 
 namespace orvek {
 
-// Width of the document name of line H13.
+// Width of the document name in the header.
 inline constexpr std::size_t KML_NAME_WIDTH = 80;
 
 // "OrvekOUT_" + the run name without trailing blanks + ".kml": the name of

@@ -300,7 +300,7 @@ TEST_F(TurnConstruction, TurnStartingBeforeTheFirstPointArcsFromPointOne) {
   }
 }
 
-// L14: a point whose TRK lies before the arc distance is reached by a
+// A point whose TRK lies before the arc distance is reached by a
 // shortened step of negative length, which turns the heading back.
 TEST_F(TurnConstruction, StepBackwardsAlongTheTrackTurnsTheHeadingBack) {
   for (float change : {90.0f, -90.0f}) {

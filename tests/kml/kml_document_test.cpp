@@ -29,7 +29,7 @@ const std::string UNSET_TUPLE = "**********,*********,*********";
 
 void append(Lines& to, const Lines& lines) { to.insert(to.end(), lines.begin(), lines.end()); }
 
-// Lines H1 to H15 for a camera of the given texts.
+// The document header for a camera of the given texts.
 Lines expectedHeader(const std::string& longitude, const std::string& latitude,
                      const std::string& heading, const std::string& name80) {
   return {
@@ -51,7 +51,7 @@ Lines expectedHeader(const std::string& longitude, const std::string& latitude,
   };
 }
 
-// Lines S1 to S32.
+// The style block.
 Lines expectedStyleBlock() {
   const Lines style = {
       "\t\t<LineStyle>",
@@ -86,7 +86,7 @@ Lines expectedStyleBlock() {
   return lines;
 }
 
-// Lines L1 to L21 around the given coordinate tuples.
+// A line placemark, start to end, around the given coordinate tuples.
 Lines expectedLinePlacemark(const std::string& name, const std::string& colour,
                             const Lines& tuples) {
   Lines lines = {
