@@ -9,6 +9,10 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/text_files.h"
 
 namespace orvek::testing {
 
@@ -50,6 +54,35 @@ inline std::string readFile(const std::filesystem::path& path) {
 inline void writeFile(const std::filesystem::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
+}
+
+// A destination that keeps the text written to it.
+class TextSink : public LineSink {
+ public:
+  void write(std::string_view text) override { text_ += text; }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// The lines of a text whose every line ends in CR LF; a line end of any
+// other form leaves a marker line that no expectation matches.
+inline std::vector<std::string> crlfLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back("<no CR LF at the end: " + text.substr(start) + ">");
+      break;
+    }
+    std::string line = text.substr(start, end - start);
+    if (line.find_first_of("\r\n") != std::string::npos) line = "<bare CR or LF: " + line + ">";
+    lines.push_back(line);
+    start = end + 2;
+  }
+  return lines;
 }
 
 inline std::filesystem::path testData(const std::string& relative) {

@@ -23,6 +23,7 @@ using testing::setPoint;
 using testing::TextSink;
 
 using Lines = std::vector<std::string>;
+using testing::expectedLinePlacemark;
 
 const std::string SAMPLE_RUN_NAME = "Oxygen_12min_West" + std::string(23, ' ');
 const std::string UNSET_TUPLE = "**********,*********,*********";
@@ -86,32 +87,6 @@ Lines expectedStyleBlock() {
   return lines;
 }
 
-// A line placemark, start to end, around the given coordinate tuples.
-Lines expectedLinePlacemark(const std::string& name, const std::string& colour,
-                            const Lines& tuples) {
-  Lines lines = {
-      "  <Placemark>",
-      "    <name>" + name + "</name>",
-      "    <Style>",
-      "      <LineStyle>",
-      "        <color>" + colour + "</color>",
-      "        <width>2</width>",
-      "      </LineStyle>",
-      "      <PolyStyle>",
-      "        <color>0000ff00</color>",
-      "      </PolyStyle>",
-      "    </Style>",
-      "    <visibility>1</visibility>",
-      "    <open>0</open>",
-      "    <LineString>",
-      "      <extrude>0</extrude>",
-      "      <altitudeMode>absolute</altitudeMode>",
-      "      <coordinates>",
-  };
-  for (const std::string& tuple : tuples) lines.push_back(coordinateLineText(tuple));
-  append(lines, {"      </coordinates>", "    </LineString>", "  </Placemark>"});
-  return lines;
-}
 
 const std::string START_BANNER = "       ****  Polygon for Terrain Clearance  **** Start";
 const std::string END_BANNER = "       ****  Polygon for Terrain Clearance  **** End";

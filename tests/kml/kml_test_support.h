@@ -1,5 +1,4 @@
-// Helpers of the KML tests: a destination that keeps the written text, and
-// the split of a text into its CR LF lines.
+// Helpers of the KML tests.
 #pragma once
 
 #include <string>
@@ -7,37 +6,10 @@
 #include <vector>
 
 #include "model/track_table.h"
+#include "test_support.h"
 #include "text/text_files.h"
 
 namespace orvek::testing {
-
-class TextSink : public LineSink {
- public:
-  void write(std::string_view text) override { text_ += text; }
-  const std::string& text() const { return text_; }
-
- private:
-  std::string text_;
-};
-
-// The lines of a text whose every line ends in CR LF; a line end of any
-// other form leaves a marker line that no expectation matches.
-inline std::vector<std::string> crlfLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) {
-      lines.push_back("<no CR LF at the end: " + text.substr(start) + ">");
-      break;
-    }
-    std::string line = text.substr(start, end - start);
-    if (line.find_first_of("\r\n") != std::string::npos) line = "<bare CR or LF: " + line + ">";
-    lines.push_back(line);
-    start = end + 2;
-  }
-  return lines;
-}
 
 // Sets the position and true altitude of point p of variant v.
 inline void setPoint(TrackTable& table, int variant, int point, float latitude, float longitude,
@@ -52,6 +24,34 @@ inline std::string coordinateLineText(const std::string& tuple) {
   std::string line = std::string(13, ' ') + tuple;
   line.resize(93, ' ');
   return line;
+}
+
+// A line placemark, start to end, around the given coordinate tuples.
+inline std::vector<std::string> expectedLinePlacemark(const std::string& name,
+                                                      const std::string& colour,
+                                                      const std::vector<std::string>& tuples) {
+  std::vector<std::string> lines = {
+      "  <Placemark>",
+      "    <name>" + name + "</name>",
+      "    <Style>",
+      "      <LineStyle>",
+      "        <color>" + colour + "</color>",
+      "        <width>2</width>",
+      "      </LineStyle>",
+      "      <PolyStyle>",
+      "        <color>0000ff00</color>",
+      "      </PolyStyle>",
+      "    </Style>",
+      "    <visibility>1</visibility>",
+      "    <open>0</open>",
+      "    <LineString>",
+      "      <extrude>0</extrude>",
+      "      <altitudeMode>absolute</altitudeMode>",
+      "      <coordinates>",
+  };
+  for (const std::string& tuple : tuples) lines.push_back(coordinateLineText(tuple));
+  lines.insert(lines.end(), {"      </coordinates>", "    </LineString>", "  </Placemark>"});
+  return lines;
 }
 
 }  // namespace orvek::testing

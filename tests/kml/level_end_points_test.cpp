@@ -83,31 +83,12 @@ TEST(LevelEndPoints, NoneForFewerThanFourPoints) {
 }
 
 std::vector<std::string> levelEndPlacemark(const std::string& left, const std::string& right) {
-  return {
-      "",
-      "  <Placemark>",
-      "    <name>Level End point point</name>",
-      "    <Style>",
-      "      <LineStyle>",
-      "        <color>99ffaaff</color>",
-      "        <width>2</width>",
-      "      </LineStyle>",
-      "      <PolyStyle>",
-      "        <color>0000ff00</color>",
-      "      </PolyStyle>",
-      "    </Style>",
-      "    <visibility>1</visibility>",
-      "    <open>0</open>",
-      "    <LineString>",
-      "      <extrude>0</extrude>",
-      "      <altitudeMode>absolute</altitudeMode>",
-      "      <coordinates>",
-      coordinateLineText(left),
-      coordinateLineText(right),
-      "      </coordinates>",
-      "    </LineString>",
-      "  </Placemark>",
-  };
+  std::vector<std::string> lines = {""};
+  for (const std::string& line :
+       testing::expectedLinePlacemark("Level End point point", "99ffaaff", {left, right})) {
+    lines.push_back(line);
+  }
+  return lines;
 }
 
 TEST(LevelEndPlacemark, IsACrossLineFromTheLeftToTheRightSplayLimit) {

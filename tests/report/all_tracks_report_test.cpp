@@ -15,31 +15,13 @@
 namespace orvek {
 namespace {
 
+using testing::crlfLines;
 using testing::readFile;
 using testing::ScratchFolder;
 
 using Lines = std::vector<std::string>;
 
 const std::string SAMPLE_RUN_NAME = "Oxygen_12min_West" + std::string(23, ' ');
-
-// The lines of a text whose every line ends in CR LF; anything else shows
-// as a marker line that no expectation matches.
-Lines crlfLines(const std::string& text) {
-  Lines lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) {
-      lines.push_back("<no CR LF at the end: " + text.substr(start) + ">");
-      break;
-    }
-    std::string line = text.substr(start, end - start);
-    if (line.find_first_of("\r\n") != std::string::npos) line = "<bare CR or LF: " + line + ">";
-    lines.push_back(line);
-    start = end + 2;
-  }
-  return lines;
-}
 
 // Compares line by line, so that a failure names the lines that differ.
 void expectLines(const Lines& actual, const Lines& expected) {
