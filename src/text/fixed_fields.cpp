@@ -181,6 +181,31 @@ constexpr auto POWERS_OF_TEN = [] {
   return powers;
 }();
 
+// The digits of a magnitude correctly rounded to `decimals` places, with
+// the decimal point (also after the last digit when there are no decimals).
+std::string fixedDigits(float magnitude, int decimals) {
+  // A float has 24 significant bits and 10^7 fits in 24 more, so up to seven
+  // decimals the scaled value is exact in double, and its one rounding (ties
+  // to even, as the C library's) gives the correctly rounded digits.
+  if (decimals <= 7) {
+    const double scaled = static_cast<double>(magnitude) * POWERS_OF_TEN[decimals];
+    if (scaled < 1.0e18) {
+      std::string digits = std::to_string(static_cast<std::uint64_t>(std::nearbyint(scaled)));
+      const auto places = static_cast<std::size_t>(decimals);
+      if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
+      digits.insert(digits.size() - places, 1, '.');
+      return digits;
+    }
+  }
+  char digits[128];
+  const std::to_chars_result printed =
+      std::to_chars(digits, digits + sizeof digits, static_cast<double>(magnitude),
+                    std::chars_format::fixed, decimals);
+  std::string body(digits, printed.ptr);
+  if (decimals == 0) body += '.';
+  return body;
+}
+
 [[noreturn]] void mismatch(const char* what) {
   throw std::invalid_argument(std::string("field list and values do not match: ") + what);
 }
@@ -198,13 +223,7 @@ std::string formatFixed(float value, int width, int decimals) {
   if (width < 39 && std::fabs(static_cast<double>(value)) >= POWERS_OF_TEN[width]) {
     return overflow;
   }
-  // The exact binary value, correctly rounded to `decimals` digits.
-  char digits[128];
-  const std::to_chars_result printed =
-      std::to_chars(digits, digits + sizeof digits, std::fabs(static_cast<double>(value)),
-                    std::chars_format::fixed, decimals);
-  std::string body(digits, printed.ptr);
-  if (decimals == 0) body += '.';
+  std::string body = fixedDigits(std::fabs(value), decimals);
   const std::string sign = value < 0.0f ? "-" : "";
   if (sign.size() + body.size() > static_cast<std::size_t>(width) &&
       body.size() > 1 && body[0] == '0' && body[1] == '.') {

@@ -75,13 +75,17 @@ TEST(FixedOutput, WritesNonFiniteValuesAsAsterisks) {
 TEST(FixedOutput, AgreesWithTheCLibraryOverManyValues) {
   std::mt19937 random(20261217);
   std::uniform_int_distribution<std::uint32_t> bits;
-  const int widths[][2] = {{10, 6}, {12, 6}, {8, 1}, {7, 1}, {6, 1}, {5, 1},
-                           {7, 3}, {9, 5}, {10, 5}, {9, 3}, {7, 0}, {7, 2}};
+  // The fields of the program, and wide ones that show every digit of any
+  // float up to 7 and up to 12 decimals.
+  const int widths[][2] = {{10, 6}, {12, 6}, {8, 1},  {7, 1},  {6, 1},  {5, 1},  {7, 3},
+                           {9, 5},  {10, 5}, {9, 3},  {7, 0},  {7, 2},  {50, 7}, {55, 12}};
   int checked = 0;
   for (int i = 0; i < 200000; ++i) {
     std::uint32_t pattern = bits(random);
-    // Keep most values in the range the fields can show.
-    pattern = (pattern & 0x807fffffu) | ((110u + pattern % 40u) << 23);
+    // Keep most values in the range the fields can show; every fourth one
+    // anywhere in the float range.
+    if (i % 4 != 0) pattern = (pattern & 0x807fffffu) | ((110u + pattern % 40u) << 23);
+    if ((pattern & 0x7f800000u) == 0x7f800000u) continue;  // not finite
     float value;
     std::memcpy(&value, &pattern, sizeof value);
     for (const auto& wd : widths) {
