@@ -10,17 +10,10 @@ namespace orvek {
 
 namespace {
 
+using namespace indent;
+
 // Subtracted from the heading of the first point for the camera heading.
 constexpr float CAMERA_HEADING_OFFSET_DEGREES = 50.0f;
-
-constexpr std::string_view NONE = "";
-constexpr std::string_view B2 = "  ";
-constexpr std::string_view B7 = "       ";
-constexpr std::string_view B33 = "                                 ";
-constexpr std::string_view T1 = "\t";
-constexpr std::string_view T2 = "\t\t";
-constexpr std::string_view T2B8 = "\t\t        ";
-constexpr std::string_view T3 = "\t\t\t";
 
 const FieldList& longitudeLine() {
   static const FieldList list(R"(4X, "<longitude>", F10.5, "</longitude>")");
@@ -55,8 +48,8 @@ void writeHeader(LineSink& kml, const TrackTable& table, const std::string& runN
   writeKmlLines(kml, START);
   kml.writeLines(longitudeLine(), {table(WithDecrement, LONG, 1)});
   kml.writeLines(latitudeLine(), {table(WithDecrement, LAT, 1)});
-  writeKmlLine(kml, "    ", "<range>240000.</range>");
-  writeKmlLine(kml, "    ", "<tilt>45</tilt>");
+  writeKmlLine(kml, B4, "<range>240000.</range>");
+  writeKmlLine(kml, B4, "<tilt>45</tilt>");
   // Single precision, as every stored heading.
   const float cameraHeading = table(WithDecrement, Thdg, 1) - CAMERA_HEADING_OFFSET_DEGREES;
   kml.writeLines(headingLine(), {cameraHeading});

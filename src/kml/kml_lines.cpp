@@ -6,15 +6,12 @@ namespace orvek {
 
 namespace {
 
+using namespace indent;
+
 const FieldList& indentedText() {
   static const FieldList list("A, A");
   return list;
 }
-
-constexpr std::string_view B2 = "  ";
-constexpr std::string_view B4 = "    ";
-constexpr std::string_view B6 = "      ";
-constexpr std::string_view B8 = "        ";
 
 }  // namespace
 

@@ -12,6 +12,23 @@
 
 namespace orvek {
 
+// The indents of the document: b blanks, t tabs, in the order written.
+namespace indent {
+inline constexpr std::string_view NONE = "";
+inline constexpr std::string_view B2 = "  ";
+inline constexpr std::string_view B4 = "    ";
+inline constexpr std::string_view B6 = "      ";
+inline constexpr std::string_view B7 = "       ";
+inline constexpr std::string_view B8 = "        ";
+inline constexpr std::string_view B33 = "                                 ";
+inline constexpr std::string_view T1 = "\t";
+inline constexpr std::string_view T2 = "\t\t";
+inline constexpr std::string_view T2B8 = "\t\t        ";
+inline constexpr std::string_view T3 = "\t\t\t";
+inline constexpr std::string_view T3B3 = "\t\t\t   ";
+inline constexpr std::string_view T3B6 = "\t\t\t      ";
+}  // namespace indent
+
 // One line of fixed text: the indent (blanks and tabs as written), then the
 // text.  An empty indent and text give an empty line.
 struct KmlTextLine {

@@ -8,11 +8,7 @@ namespace orvek {
 
 namespace {
 
-constexpr std::string_view T1 = "\t";
-constexpr std::string_view T2 = "\t\t";
-constexpr std::string_view T3 = "\t\t\t";
-constexpr std::string_view T3B3 = "\t\t\t   ";
-constexpr std::string_view T3B6 = "\t\t\t      ";
+using namespace indent;
 
 const FieldList& stepNameLine() {
   static const FieldList list(R"(A, "<name>", A, "</name>")");
@@ -62,7 +58,7 @@ std::string stepPolygonName(int step) { return "step_" + std::to_string(step); }
 void writeTerrainPolygons(LineSink& kml, ScratchPad& scratch, const TrackTable& table,
                           int pointCount) {
   writeEmptyKmlLine(kml);
-  writeKmlLine(kml, "       ", "****  Polygon for Terrain Clearance  **** Start");
+  writeKmlLine(kml, indent::B7, "****  Polygon for Terrain Clearance  **** Start");
   const int lastStep = std::min(pointCount, MAX_POINTS) - 1;
   for (int n = 1; n <= lastStep; ++n) writeStepPolygon(kml, scratch, table, n);
 }
