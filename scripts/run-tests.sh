@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# Builds and runs every test: once in a normal build, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds and runs every test: once in the Release configuration that
+# scripts/run-example.sh ships, once under AddressSanitizer and
+# UndefinedBehaviorSanitizer.  Both builds treat warnings as errors.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup-packages.sh" cmake g++ make libgtest-dev libxml2-utils gdal-bin
+"$root/scripts/setup-packages.sh" cmake g++ make libgtest-dev libxml2-utils gdal-bin libgdal-dev \
+  librsvg2-bin
 jobs=2
 for variant in release sanitize; do
   build="$root/build/test-$variant"
-  options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-  [ "$variant" = sanitize ] && options+=(-DORVEK_SANITIZE=ON)
+  options=(-DORVEK_WERROR=ON)
+  if [ "$variant" = sanitize ]; then
+    options+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEK_SANITIZE=ON)
+  else
+    options+=(-DCMAKE_BUILD_TYPE=Release)
+  fi
   echo "== $variant build"
   cmake -S "$root" -B "$build" "${options[@]}" >/dev/null
   cmake --build "$build" -j "$jobs"

@@ -61,7 +61,8 @@ class RandomInputTest : public ::testing::Test {
   static std::string pointRow(int i, const std::string& trk, const std::string& alt,
                               const std::string& time) {
     auto field = [](const std::string& v) { return std::string(10 - v.size(), ' ') + v; };
-    std::string row = " " + std::to_string(i);
+    std::string row(1, ' ');
+    row += std::to_string(i);
     row.resize(10, ' ');
     return row + field(trk) + field(alt) + field(time);
   }

@@ -170,7 +170,7 @@ TEST(GradientDecrement, ADescentStopsAtTheNextLevelOffAltitude) {
     EXPECT_EQ(palt(table, 2), 29000.0f);
     EXPECT_EQ(palt(table, 3), 17000.0f) << decrement;
     // Where a straight descent at the decremented gradient meets 17000 ft.
-    const double gradient = -12000.0 / 93426.0 - decrement / 100.0;
+    const double gradient = -12000.0 / 93426.0 - double(decrement) / 100.0;
     const double crossing = 25951.0 + -12000.0 / gradient;
     EXPECT_NEAR(trk(table, 3), crossing, 0.05) << decrement;
     // Its slant is shorter than planned, and so is its duration.
@@ -264,15 +264,15 @@ TEST(GradientDecrement, APointMovedBackInALeftTurnLiesOnTheArc) {
   const GeoPosition centre = positionStep(lat2, lon2, heading2, 0.0f, -radius);
   // Near the equator a degree of longitude is as long as one of latitude to
   // well within a foot over these distances.
-  const double feetPerDegLat = 60.0 * FEET_PER_NM;
-  const double feetPerDegLon = 60.0 * minuteOfLongitude(lat2);
-  const double north = (table(WithDecrement, LAT, 3) - centre.lat) * feetPerDegLat;
-  const double east = (table(WithDecrement, LONG, 3) - centre.lon) * feetPerDegLon;
-  EXPECT_NEAR(std::hypot(north, east), radius, 2.0);
+  const double feetPerDegLat = 60.0 * double(FEET_PER_NM);
+  const double feetPerDegLon = 60.0 * double(minuteOfLongitude(lat2));
+  const double north = double(table(WithDecrement, LAT, 3) - centre.lat) * feetPerDegLat;
+  const double east = double(table(WithDecrement, LONG, 3) - centre.lon) * feetPerDegLon;
+  EXPECT_NEAR(std::hypot(north, east), double(radius), 2.0);
 
   const double arcFeet = trk(table, 3) - trk(table, 2);
-  const double arcDeg = arcFeet / radius * 180.0 / M_PI;
-  EXPECT_NEAR(table(WithDecrement, Thdg, 3), heading2 - arcDeg, 1e-3);
+  const double arcDeg = arcFeet / double(radius) * 180.0 / M_PI;
+  EXPECT_NEAR(table(WithDecrement, Thdg, 3), double(heading2) - arcDeg, 1e-3);
   EXPECT_GT(arcDeg, 90.0);  // well round the turn: clearly not a straight move
 }
 
@@ -282,7 +282,7 @@ TEST(GradientDecrement, APointMovedBackInARightTurnTurnsRight) {
   TrackTable table = plannedTable(sampleProfile(177.69f), -0.03008f, -78.512139f);
   applyTurningGradientDecrement(table, 6, turnsStartingAt(0.0f, 1.1f, radius, 105.0f),
                                 1, LEVEL_PROTECTING);
-  const double arcDeg = (trk(table, 3) - trk(table, 2)) / radius * 180.0 / M_PI;
+  const double arcDeg = double(trk(table, 3) - trk(table, 2)) / double(radius) * 180.0 / M_PI;
   EXPECT_NEAR(table(WithDecrement, Thdg, 3), 172.69 + arcDeg, 1e-3);
 }
 

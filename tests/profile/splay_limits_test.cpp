@@ -66,9 +66,9 @@ TEST(SplayLimits, DueNorthPutsTheLimitsWestAndEast) {
   buildSplayLimits(SPLAY_FEET, table, 2);
 
   EXPECT_NEAR(table(LeftSplay, Thdg, 2), 360.0, 1e-4);
-  const double feetPerDegLon = 60.0 * minuteOfLongitude(north.lat);
-  EXPECT_NEAR((table(LeftSplay, LONG, 2) - north.lon) * feetPerDegLon, -SPLAY_FEET, 1.0);
-  EXPECT_NEAR((table(RightSplay, LONG, 2) - north.lon) * feetPerDegLon, SPLAY_FEET, 1.0);
+  const double feetPerDegLon = 60.0 * double(minuteOfLongitude(north.lat));
+  EXPECT_NEAR(double(table(LeftSplay, LONG, 2) - north.lon) * feetPerDegLon, -double(SPLAY_FEET), 1.0);
+  EXPECT_NEAR(double(table(RightSplay, LONG, 2) - north.lon) * feetPerDegLon, double(SPLAY_FEET), 1.0);
   EXPECT_NEAR(table(LeftSplay, LAT, 2), north.lat, 1e-5);
   EXPECT_NEAR(table(RightSplay, LAT, 2), north.lat, 1e-5);
   for (int v : {LeftSplay, RightSplay}) {

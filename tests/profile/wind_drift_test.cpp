@@ -40,15 +40,15 @@ TEST(WindDrift, PointsMoveByTheWholeDriftSinceTheInitialPoint) {
   for (const Case& c : cases) {
     TrackTable table = standingPoints(0.0f, 10.0f, 10.0f, 15.0f);
     applyWindDrift(c.speedKnots, c.fromDeg, 3, table);
-    const float lonPerNm = equatorDegPerNm();
+    const double lonPerNm = double(equatorDegPerNm());
     for (int v : {WithDecrement, WithoutDecrement}) {
       EXPECT_EQ(table(v, LAT, 1), 0.0f);
       EXPECT_EQ(table(v, LONG, 1), 10.0f);
       // Point 2 after 10 minutes, point 3 after 15.
       EXPECT_NEAR(table(v, LAT, 2), c.northNmAt10 / 60.0, 1e-6) << c.fromDeg;
-      EXPECT_NEAR(table(v, LONG, 2) - 10.0f, c.eastNmAt10 * lonPerNm, 2e-6) << c.fromDeg;
+      EXPECT_NEAR(double(table(v, LONG, 2) - 10.0f), c.eastNmAt10 * lonPerNm, 2e-6) << c.fromDeg;
       EXPECT_NEAR(table(v, LAT, 3), 1.5 * c.northNmAt10 / 60.0, 1.5e-6) << c.fromDeg;
-      EXPECT_NEAR(table(v, LONG, 3) - 10.0f, 1.5 * c.eastNmAt10 * lonPerNm, 3e-6)
+      EXPECT_NEAR(double(table(v, LONG, 3) - 10.0f), 1.5 * c.eastNmAt10 * lonPerNm, 3e-6)
           << c.fromDeg;
       EXPECT_EQ(table(v, Time, 3), 15.0f);
     }
@@ -115,9 +115,9 @@ TEST(WindDrift, EastwardShareUsesTheDriftedLatitudeOfThePreviousPoint) {
   applyWindDrift(600.0f, 225.0f, 3, table);  // towards the north-east
   const float lat2 = table(WithDecrement, LAT, 2);
   const float stepNm = 600.0f * 0.70710678f;  // each hour, each way
-  const double east2 = stepNm * positionStep(60.0f, 0.0f, 90.0f, 6076.115f, 0.0f).lon;
+  const double east2 = double(stepNm * positionStep(60.0f, 0.0f, 90.0f, 6076.115f, 0.0f).lon);
   const double east3 =
-      east2 + stepNm * positionStep(lat2, 0.0f, 90.0f, 6076.115f, 0.0f).lon;
+      east2 + double(stepNm * positionStep(lat2, 0.0f, 90.0f, 6076.115f, 0.0f).lon);
   EXPECT_NEAR(table(WithDecrement, LONG, 2), east2, 1e-4);
   EXPECT_NEAR(table(WithDecrement, LONG, 3), east3, 1e-4);
   EXPECT_GT(table(WithDecrement, LONG, 3) - table(WithDecrement, LONG, 2),

@@ -136,7 +136,7 @@ TEST_F(ReadLinesTest, ReportsTheEndOfTheFileWithItsRow) {
 }
 
 TEST_F(ReadLinesTest, ReportsAFieldThatIsNotANumberWithRowAndColumns) {
-  writeFile("bad.txt", "\n" + std::string(55, ' ') + "   twelve\n");
+  writeFile("bad.txt", std::string(1, '\n') + std::string(55, ' ') + "   twelve\n");
   InputTextFile file("bad.txt");
   float value = 0;
   try {
