@@ -1,6 +1,7 @@
 // Helpers shared by the tests: a scratch working folder and file access.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -38,6 +39,13 @@ class ScratchFolder {
   ScratchFolder& operator=(const ScratchFolder&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
+
+  // Removes everything in the folder, for the next case of a table.
+  void clear() const {
+    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+      std::filesystem::remove_all(entry.path());
+    }
+  }
 
  private:
   std::filesystem::path previous_;
@@ -83,6 +91,48 @@ inline std::vector<std::string> crlfLines(const std::string& text) {
     start = end + 2;
   }
   return lines;
+}
+
+// The lines joined, each followed by lineEnd.
+inline std::string joinLines(const std::vector<std::string>& lines,
+                             const std::string& lineEnd = "\r\n") {
+  std::string text;
+  for (const std::string& line : lines) text += line + lineEnd;
+  return text;
+}
+
+// The first `count` lines of a CR LF text.
+inline std::string firstRows(const std::string& text, std::size_t count) {
+  std::vector<std::string> rows = crlfLines(text);
+  rows.resize(count);
+  return joinLines(rows);
+}
+
+// Row `row` (from 1) of a CR LF text cut or padded to column - 1, then
+// `text` from `column` on.
+inline std::string withRow(const std::string& fileText, int row, int column,
+                           const std::string& text) {
+  std::vector<std::string> rows = crlfLines(fileText);
+  std::string& line = rows.at(static_cast<std::size_t>(row - 1));
+  line.resize(static_cast<std::size_t>(column - 1), ' ');
+  line += text;
+  return joinLines(rows);
+}
+
+// Byte for byte; on a difference shows the first line that differs rather
+// than both whole texts.
+inline ::testing::AssertionResult sameText(const std::string& actual, const std::string& expected) {
+  if (actual == expected) return ::testing::AssertionSuccess();
+  const std::vector<std::string> a = crlfLines(actual);
+  const std::vector<std::string> e = crlfLines(expected);
+  std::size_t line = 0;
+  while (line < a.size() && line < e.size() && a[line] == e[line]) ++line;
+  ::testing::AssertionResult failure = ::testing::AssertionFailure();
+  failure << actual.size() << " bytes, " << a.size() << " lines instead of " << expected.size()
+          << " bytes, " << e.size() << " lines; first difference on line " << line + 1
+          << ":\n  actual:   " << (line < a.size() ? "\"" + a[line] + "\"" : "(none)")
+          << "\n  expected: " << (line < e.size() ? "\"" + e[line] + "\"" : "(none)");
+  return failure;
 }
 
 inline std::filesystem::path testData(const std::string& relative) {

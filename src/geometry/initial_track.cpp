@@ -15,16 +15,17 @@ void buildInitialTrack(TrackTable& table, int pointCount, float startLatitude,
   // Each point is placed from the one before it, so the rounding builds up
   // along the track in this order.  The count never exceeds the table.
   const int lastPoint = std::min(pointCount, MAX_POINTS);
-  for (int p = 2; p <= lastPoint; ++p) {
-    const float stepFeet =
-        table(WithDecrement, TRK, p) - table(WithDecrement, TRK, p - 1);
-    const GeoPosition next = positionStep(
-        table(WithDecrement, LAT, p - 1), table(WithDecrement, LONG, p - 1),
-        table(WithDecrement, Thdg, p - 1), stepFeet, 0.0f);
-    table(WithDecrement, LAT, p) = next.lat;
-    table(WithDecrement, LONG, p) = next.lon;
-    table(WithDecrement, Thdg, p) = table(WithDecrement, Thdg, p - 1);
-  }
+  for (int p = 2; p <= lastPoint; ++p) continueStraightFromPreviousPoint(table, p);
+}
+
+void continueStraightFromPreviousPoint(TrackTable& table, int p) {
+  const float stepFeet = table(WithDecrement, TRK, p) - table(WithDecrement, TRK, p - 1);
+  const GeoPosition next =
+      positionStep(table(WithDecrement, LAT, p - 1), table(WithDecrement, LONG, p - 1),
+                   table(WithDecrement, Thdg, p - 1), stepFeet, 0.0f);
+  table(WithDecrement, LAT, p) = next.lat;
+  table(WithDecrement, LONG, p) = next.lon;
+  table(WithDecrement, Thdg, p) = table(WithDecrement, Thdg, p - 1);
 }
 
 }  // namespace orvek

@@ -10,4 +10,8 @@ namespace orvek {
 void buildInitialTrack(TrackTable& table, int pointCount, float startLatitude,
                        float startLongitude, float trueBearing);
 
+// Point p of the main path goes straight on from point p-1: the position
+// step along Thdg(p-1) over TRK(p) - TRK(p-1), and the heading of p-1.
+void continueStraightFromPreviousPoint(TrackTable& table, int p);
+
 }  // namespace orvek

@@ -3,13 +3,9 @@
 // only place where distances in feet become latitudes and longitudes.
 #pragma once
 
-namespace orvek {
+#include "model/constants.h"
 
-// Feet per nautical mile, held as the float 6076.11572265625.
-constexpr float FEET_PER_NM = 6076.1157f;
-// Pi as a float (3.1415927410125732); widened to double where the
-// arithmetic is double.
-constexpr float PI_FLOAT = 3.14159265358979f;
+namespace orvek {
 
 struct GeoPosition {
   float lat;  // degrees, north positive

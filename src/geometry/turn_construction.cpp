@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "geometry/initial_track.h"
 #include "geometry/position_step.h"
 #include "model/run_stop.h"
 
@@ -62,7 +63,6 @@ class TurnWalk {
   void arcStepTowards(int p);
   float headingStepDeg() const;
   float shortenedStepDeg(float lengthFeet) const;
-  void moveOntoFinalHeading(int p);
 
   void openSlot(int p);
   void interpolate(int p, float fraction, int variant, int quantity);
@@ -123,7 +123,7 @@ void TurnWalk::walk() {
       continueArcFrom(p);
     } else if (!turnUnfinished() && p >= 2 && onFinalHeading() &&
                trk(p) > start) {
-      moveOntoFinalHeading(p);
+      continueStraightFromPreviousPoint(table_, p);  // on the final heading
     }
     // Otherwise (no heading change, or the accumulated change went past it
     // without meeting it) the point stays as it is.
@@ -214,16 +214,6 @@ void TurnWalk::arcStepTowards(int p) {
   // A distance that is not a number matches neither: nothing is placed.
 }
 
-// After the turn: point p goes on straight from point p-1 along its heading.
-void TurnWalk::moveOntoFinalHeading(int p) {
-  const GeoPosition next = positionStep(
-      at(WithDecrement, LAT, p - 1), at(WithDecrement, LONG, p - 1),
-      at(WithDecrement, Thdg, p - 1), trk(p) - trk(p - 1), 0.0f);
-  at(WithDecrement, LAT, p) = next.lat;
-  at(WithDecrement, LONG, p) = next.lon;
-  at(WithDecrement, Thdg, p) = at(WithDecrement, Thdg, p - 1);
-}
-
 // Moves points p to pointCount of variants 1 to 3 one place on; point p
 // keeps its values until it is filled.  Refused when the table is full.
 void TurnWalk::openSlot(int p) {
@@ -253,12 +243,7 @@ void TurnWalk::insertTurnStartPoint(int p) {
     for (int q = 1; q <= QUANTITY_COUNT; ++q) interpolate(p, fraction, v, q);
   }
   // On the straight track, from the point before at the interpolated TRK.
-  const GeoPosition start = positionStep(
-      at(WithDecrement, LAT, p - 1), at(WithDecrement, LONG, p - 1),
-      at(WithDecrement, Thdg, p - 1), trk(p) - trk(p - 1), 0.0f);
-  at(WithDecrement, LAT, p) = start.lat;
-  at(WithDecrement, LONG, p) = start.lon;
-  at(WithDecrement, Thdg, p) = at(WithDecrement, Thdg, p - 1);
+  continueStraightFromPreviousPoint(table_, p);
 }
 
 void TurnWalk::insertArcPoint(int p, const ArcPosition& end) {

@@ -9,13 +9,8 @@ namespace orvek {
 namespace {
 
 constexpr float SPLAY_DROP_FEET = 2000.0f;
-constexpr float FEET_PER_DEGREE_LAT = 364566.9f;
-// Feet per nautical mile of the longitude scale (not FEET_PER_NM).
-constexpr float NM_SCALE_FEET = 6076.115f;
 constexpr float MINUTES_PER_DEGREE = 60.0f;
 constexpr float SIDE_ANGLE_DEG = 90.0f;
-constexpr float PI_SINGLE = 3.1415927f;
-constexpr float TWO_PI_SINGLE = 6.2831855f;
 
 void copyPoint(TrackTable& table, int toVariant, int toPoint, int fromVariant,
                int fromPoint) {
@@ -31,7 +26,7 @@ void copyPoint(TrackTable& table, int toVariant, int toPoint, int fromVariant,
 float courseOverGroundDeg(const TrackTable& table, int p) {
   const float latPrevious = table(WithDecrement, LAT, p - 1);
   const float lonPerNm =
-      positionStep(latPrevious, 0.0f, 90.0f, NM_SCALE_FEET, 0.0f).lon;
+      positionStep(latPrevious, 0.0f, 90.0f, LONGITUDE_SCALE_FEET_PER_NM, 0.0f).lon;
   const float northFeet =
       (table(WithDecrement, LAT, p) - latPrevious) * FEET_PER_DEGREE_LAT;
   // At a pole no longitude change is a distance east.
@@ -39,17 +34,18 @@ float courseOverGroundDeg(const TrackTable& table, int p) {
       lonPerNm == 0.0f
           ? 0.0f
           : (table(WithDecrement, LONG, p) - table(WithDecrement, LONG, p - 1)) *
-                MINUTES_PER_DEGREE * (NM_SCALE_FEET / (lonPerNm * MINUTES_PER_DEGREE));
+                MINUTES_PER_DEGREE *
+                    (LONGITUDE_SCALE_FEET_PER_NM / (lonPerNm * MINUTES_PER_DEGREE));
   const float a =
       std::asin(eastFeet / std::sqrt(northFeet * northFeet + eastFeet * eastFeet));
   if (std::isnan(a)) return table(LeftSplay, Thdg, p - 1);
   float courseRad = a;
   if (northFeet < 0.0f) {
-    courseRad = PI_SINGLE - a;
+    courseRad = PI_FLOAT - a;
   } else if (northFeet > 0.0f && eastFeet <= 0.0f) {
-    courseRad = a + TWO_PI_SINGLE;
+    courseRad = a + TWO_PI_FLOAT;
   }
-  return courseRad * 180.0f / PI_SINGLE;
+  return courseRad * 180.0f / PI_FLOAT;
 }
 
 }  // namespace

@@ -8,11 +8,6 @@ namespace orvek {
 
 namespace {
 
-// Feet per nautical mile of the wind and splay longitude scale (not
-// FEET_PER_NM).
-constexpr float NM_SCALE_FEET = 6076.115f;
-// Degrees of latitude per nautical mile: 1/60 as a float.
-constexpr float DEGREES_PER_NM = 0.016666668f;
 constexpr float MINUTES_PER_HOUR = 60.0f;
 
 // Direction towards which the wind blows, in radians.
@@ -27,7 +22,8 @@ float windTowardsRadians(float windFromDirectionDeg) {
 // a pole no distance east spans a definite longitude; the wind then carries
 // the point no longitude at all rather than an infinite one.
 float longitudeDegPerNm(float latDeg) {
-  const float lonDeg = positionStep(latDeg, 0.0f, 90.0f, NM_SCALE_FEET, 0.0f).lon;
+  const float lonDeg =
+      positionStep(latDeg, 0.0f, 90.0f, LONGITUDE_SCALE_FEET_PER_NM, 0.0f).lon;
   return std::isfinite(lonDeg) ? lonDeg : 0.0f;
 }
 

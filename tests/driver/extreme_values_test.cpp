@@ -23,8 +23,8 @@
 namespace orvek {
 namespace {
 
-using testing::joinRows;
-using testing::rowsOf;
+using testing::joinLines;
+using testing::crlfLines;
 
 // Texts of at most 10 columns, each read as the value it spells.
 const std::vector<std::string> EXTREME_VALUES = {
@@ -72,19 +72,19 @@ class RandomInputTest : public ::testing::Test {
   void writeInputs(const ValueText& pathValue, int points,
                    const std::function<std::string(int, int)>& pointValue,
                    const ValueText& turnValue) {
-    std::vector<std::string> path = rowsOf(testing::samplePathText());
+    std::vector<std::string> path = crlfLines(testing::samplePathText());
     for (int row : {7, 8, 9, 11, 14, 15, 18, 19, 23}) setValue(path, row, pathValue(row));
     setValue(path, 26, std::to_string(points) + ".");
     path.resize(43);
     for (int i = 1; i <= points; ++i) {
       path.push_back(pointRow(i, pointValue(i, 1), pointValue(i, 2), pointValue(i, 3)));
     }
-    std::vector<std::string> turn = rowsOf(testing::sampleTurnText());
+    std::vector<std::string> turn = crlfLines(testing::sampleTurnText());
     for (int row : {5, 9, 10, 11, 12, 16, 17, 18, 19, 23, 24, 25, 26, 29}) {
       setValue(turn, row, turnValue(row));
     }
-    testing::writeFile("PATH_INPUT.txt", joinRows(path));
-    testing::writeFile("TURN_INPUT.txt", joinRows(turn));
+    testing::writeFile("PATH_INPUT.txt", joinLines(path));
+    testing::writeFile("TURN_INPUT.txt", joinLines(turn));
   }
 
   // The projection of the input files; the stop it ended with, if any.
@@ -178,8 +178,8 @@ TEST_F(RandomInputTest, RealisticFlightsGiveFiniteNumbersInEveryPath) {
 // range: the run ends in outputs or in a stop, whichever it is.
 TEST_F(RandomInputTest, ExtremeValuesEndInOutputsOrAStop) {
   const auto pick = [&] { return EXTREME_VALUES[random() % EXTREME_VALUES.size()]; };
-  const std::vector<std::string> samplePath = rowsOf(testing::samplePathText());
-  const std::vector<std::string> sampleTurn = rowsOf(testing::sampleTurnText());
+  const std::vector<std::string> samplePath = crlfLines(testing::samplePathText());
+  const std::vector<std::string> sampleTurn = crlfLines(testing::sampleTurnText());
   const auto sampleValue = [](const std::vector<std::string>& rows, int row) {
     std::string text = rows.at(static_cast<std::size_t>(row - 1)).substr(55);
     return text.substr(text.find_first_not_of(' '));

@@ -15,9 +15,13 @@ namespace orvek {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::crlfLines;
+using testing::firstRows;
 using testing::ProgramRun;
 using testing::readFile;
+using testing::sameText;
 using testing::testData;
+using testing::withRow;
 using testing::writeFile;
 
 // Banner and prompt: every run shows these first.
@@ -36,57 +40,8 @@ const std::string WAIT_PROMPT = " Press ENTER to continue.\r\n";
 const std::string RUN_NAME_INPUT = "Oxygen_12min_West\n\n";
 const char* const KML_FILE = "OrvekOUT_Oxygen_12min_West.kml";
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
-
-std::string joinLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
-// Row `row` of a CR LF text from `column` on replaced by `text`.
-std::string withRow(const std::string& fileText, int row, int column, const std::string& text) {
-  std::vector<std::string> lines = linesOf(fileText);
-  std::string& line = lines.at(static_cast<std::size_t>(row - 1));
-  line.resize(static_cast<std::size_t>(column - 1), ' ');
-  line += text;
-  return joinLines(lines);
-}
-
-std::string firstRows(const std::string& text, std::size_t count) {
-  std::vector<std::string> lines = linesOf(text);
-  lines.resize(count);
-  return joinLines(lines);
-}
-
 std::string golden(const std::string& run, const std::string& file) {
   return readFile(testData("golden/" + run + "/" + file));
-}
-
-// Byte for byte; on a difference shows the first line that differs rather
-// than both whole texts.
-::testing::AssertionResult sameText(const std::string& actual, const std::string& expected) {
-  if (actual == expected) return ::testing::AssertionSuccess();
-  const std::vector<std::string> a = linesOf(actual);
-  const std::vector<std::string> e = linesOf(expected);
-  std::size_t line = 0;
-  while (line < a.size() && line < e.size() && a[line] == e[line]) ++line;
-  ::testing::AssertionResult failure = ::testing::AssertionFailure();
-  failure << actual.size() << " bytes, " << a.size() << " lines instead of " << expected.size()
-          << " bytes, " << e.size() << " lines; first difference on line " << line + 1
-          << ":\n  actual:   " << (line < a.size() ? "\"" + a[line] + "\"" : "(none)")
-          << "\n  expected: " << (line < e.size() ? "\"" + e[line] + "\"" : "(none)");
-  return failure;
 }
 
 bool startsWith(const std::string& text, const std::string& head) {
@@ -146,7 +101,7 @@ class ProgramRunTest : public ::testing::Test {
     EXPECT_EQ(result.exitStatus, 2) << what;
     ASSERT_TRUE(startsWith(result.console, PROMPT_TRANSCRIPT)) << what << "\n" << result.console;
     std::vector<std::string> report;
-    for (const std::string& line : linesOf(result.console.substr(PROMPT_TRANSCRIPT.size()))) {
+    for (const std::string& line : crlfLines(result.console.substr(PROMPT_TRANSCRIPT.size()))) {
       if (!line.empty()) report.push_back(line);
     }
     ASSERT_GE(report.size(), 3u) << what << "\n" << result.console;
@@ -163,49 +118,8 @@ class ProgramRunTest : public ::testing::Test {
   testing::ScratchFolder folder;
 };
 
-// ---------------------------------------------------------------- golden runs
-
-TEST_F(ProgramRunTest, GoldenRunsWriteTheExpectedConsoleListingAndSamples) {
-  for (const std::string name : {"sample", "sample3"}) {
-    SCOPED_TRACE(name);
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) {
-      fs::remove_all(entry.path());
-    }
-    writeInputs(golden(name, "PATH_INPUT.txt"), golden(name, "TURN_INPUT.txt"));
-    const ProgramRun result = run(RUN_NAME_INPUT);
-    EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_TRUE(sameText(result.console, golden(name, "console.txt")));
-    EXPECT_TRUE(sameText(file("Tracks.txt"), golden(name, "Tracks.txt")));
-    EXPECT_TRUE(sameText(file("Sample_PATH_INPUT.txt"), golden(name, "Sample_PATH_INPUT.txt")));
-    EXPECT_TRUE(sameText(file("Sample_TURN_INPUT.txt"), golden(name, "Sample_TURN_INPUT.txt")));
-    EXPECT_TRUE(sameText(file("PATH_INPUT.txt"), golden(name, "PATH_INPUT.txt")));  // only read
-    EXPECT_TRUE(sameText(file("TURN_INPUT.txt"), golden(name, "TURN_INPUT.txt")));
-    EXPECT_FALSE(exists("SCRATCH_PAD"));
-  }
-}
-
-// The two reports of the golden runs, kept apart from the test above so that
-// their state shows on its own while allTracks.txt and the KML document are
-// being built.
-TEST_F(ProgramRunTest, GoldenRunsWriteAllTracksAndTheKmlDocument) {
-  for (const std::string name : {"sample", "sample3"}) {
-    SCOPED_TRACE(name);
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) {
-      fs::remove_all(entry.path());
-    }
-    writeInputs(golden(name, "PATH_INPUT.txt"), golden(name, "TURN_INPUT.txt"));
-    run(RUN_NAME_INPUT);
-    EXPECT_TRUE(sameText(file("allTracks.txt"), golden(name, "allTracks.txt")));
-    EXPECT_TRUE(sameText(file(KML_FILE), golden(name, KML_FILE)));
-    const std::set<std::string> expected = {
-        "PATH_INPUT.txt", "TURN_INPUT.txt", "Sample_PATH_INPUT.txt", "Sample_TURN_INPUT.txt",
-        "Tracks.txt",     "allTracks.txt",  KML_FILE};
-    EXPECT_EQ(filesLeft(), expected);
-  }
-}
-
-// Also part of the report checks above: a run name with & and < keeps them
-// in the file name and writes them as entities in the document's name line.
+// A run name with & and < keeps them in the file name and writes them as
+// entities in the document's name line.
 TEST_F(ProgramRunTest, RunNameWithAmpersandAndLessThanNamesTheKmlDocument) {
   writeInputs(golden("sample", "PATH_INPUT.txt"), golden("sample", "TURN_INPUT.txt"));
   const ProgramRun result = run("A&B<C\n\n");
@@ -240,7 +154,7 @@ TEST_F(ProgramRunTest, AQuotedRunNameWithASlashIsAskedForAgain) {
   EXPECT_TRUE(sameText(result.console.substr(result.console.size() - rest.size()), rest));
   const std::string refusal = result.console.substr(
       PROMPT_TRANSCRIPT.size(), result.console.size() - expected.size());
-  for (const std::string& line : linesOf(refusal)) {
+  for (const std::string& line : crlfLines(refusal)) {
     EXPECT_TRUE(startsWith(line, " ")) << line;  // plain message lines
   }
   EXPECT_NE(refusal.find("slash"), std::string::npos) << refusal;
@@ -292,9 +206,7 @@ TEST_F(ProgramRunTest, AnUnreadableInputFileEndsTheRunWithAReport) {
       {"TURN_INPUT.txt of 20 rows", path, firstRows(turn, 20), endOfFile, "TURN_INPUT.txt", 21},
   };
   for (const FileErrorRunCase& c : cases) {
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) {
-      fs::remove_all(entry.path());
-    }
+    folder.clear();
     if (!c.pathText.empty()) writeFile(folder.path() / "PATH_INPUT.txt", c.pathText);
     if (!c.turnText.empty()) writeFile(folder.path() / "TURN_INPUT.txt", c.turnText);
     const ProgramRun result = run(RUN_NAME_INPUT);
@@ -319,9 +231,7 @@ TEST_F(ProgramRunTest, AFileThatCannotBeReadOrCreatedEndsTheRunWithAReport) {
       {KML_FILE, "cannot create the file"},
   };
   for (const Case& c : cases) {
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) {
-      fs::remove_all(entry.path());
-    }
+    folder.clear();
     writeInputs(golden("sample", "PATH_INPUT.txt"), golden("sample", "TURN_INPUT.txt"));
     fs::remove(folder.path() / c.blocked);
     fs::create_directory(folder.path() / c.blocked);
@@ -422,7 +332,7 @@ TEST_F(ProgramRunTest, ACountAbove200StopsBeforeAnyPointRow) {
   EXPECT_EQ(result.exitStatus, 1);
   ASSERT_TRUE(startsWith(result.console, PROMPT_TRANSCRIPT)) << result.console;
   const std::vector<std::string> lines =
-      linesOf(result.console.substr(PROMPT_TRANSCRIPT.size()));
+      crlfLines(result.console.substr(PROMPT_TRANSCRIPT.size()));
   ASSERT_GE(lines.size(), 3u) << result.console;
   EXPECT_TRUE(startsWith(lines[0], " ERROR - ")) << lines[0];
   for (const char* part : {"201", "PATH_INPUT.txt", "row 26"}) {

@@ -100,8 +100,8 @@ TEST_F(InputFilesTest, SampleFilesReadBackAsTheirValues) {
 }
 
 TEST_F(InputFilesTest, TakesLfAndCrLfLineEndsAndAMissingLastLineEnd) {
-  const std::string lfPath = testing::joinRows(testing::rowsOf(samplePathText()), "\n");
-  const std::string lfTurn = testing::joinRows(testing::rowsOf(sampleTurnText()), "\n");
+  const std::string lfPath = testing::joinLines(testing::crlfLines(samplePathText()), "\n");
+  const std::string lfTurn = testing::joinLines(testing::crlfLines(sampleTurnText()), "\n");
   // Row 49 (the last point) and row 29 (the last value) end the files, with
   // no line end after them.
   std::string cutPath = firstRows(samplePathText(), 49);
@@ -344,12 +344,12 @@ TEST_F(SampleFilesTest, KeptSampleFilesHaveTheDocumentedShape) {
   // path sample.
   const std::string path = samplePathText();
   const std::string turn = sampleTurnText();
-  const auto pathRows = testing::rowsOf(path);
-  const auto turnRows = testing::rowsOf(turn);
+  const auto pathRows = testing::crlfLines(path);
+  const auto turnRows = testing::crlfLines(turn);
   EXPECT_EQ(pathRows.size(), 50u);
   EXPECT_EQ(turnRows.size(), 42u);
-  EXPECT_EQ(testing::joinRows(pathRows), path);
-  EXPECT_EQ(testing::joinRows(turnRows), turn);
+  EXPECT_EQ(testing::joinLines(pathRows), path);
+  EXPECT_EQ(testing::joinLines(turnRows), turn);
   for (std::size_t i = 0; i < pathRows.size(); ++i) {
     const bool blankAtEnd = pathRows[i].back() == ' ';
     EXPECT_EQ(blankAtEnd, i + 1 == 13 || i + 1 == 14 || i + 1 == 17) << "row " << i + 1;

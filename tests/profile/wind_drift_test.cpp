@@ -20,7 +20,7 @@ TrackTable standingPoints(float lat, float lon, float time2, float time3) {
 }
 
 // Degrees of longitude of one nautical mile at the equator.
-float equatorDegPerNm() { return positionStep(0.0f, 0.0f, 90.0f, 6076.115f, 0.0f).lon; }
+float equatorDegPerNm() { return positionStep(0.0f, 0.0f, 90.0f, LONGITUDE_SCALE_FEET_PER_NM, 0.0f).lon; }
 
 // A wind carries the aircraft windSpeed / 60 nautical miles a minute towards
 // the bearing opposite to the one it comes from: one nautical mile is 1/60
@@ -115,9 +115,9 @@ TEST(WindDrift, EastwardShareUsesTheDriftedLatitudeOfThePreviousPoint) {
   applyWindDrift(600.0f, 225.0f, 3, table);  // towards the north-east
   const float lat2 = table(WithDecrement, LAT, 2);
   const float stepNm = 600.0f * 0.70710678f;  // each hour, each way
-  const double east2 = double(stepNm * positionStep(60.0f, 0.0f, 90.0f, 6076.115f, 0.0f).lon);
+  const double east2 = double(stepNm * positionStep(60.0f, 0.0f, 90.0f, LONGITUDE_SCALE_FEET_PER_NM, 0.0f).lon);
   const double east3 =
-      east2 + double(stepNm * positionStep(lat2, 0.0f, 90.0f, 6076.115f, 0.0f).lon);
+      east2 + double(stepNm * positionStep(lat2, 0.0f, 90.0f, LONGITUDE_SCALE_FEET_PER_NM, 0.0f).lon);
   EXPECT_NEAR(table(WithDecrement, LONG, 2), east2, 1e-4);
   EXPECT_NEAR(table(WithDecrement, LONG, 3), east3, 1e-4);
   EXPECT_GT(table(WithDecrement, LONG, 3) - table(WithDecrement, LONG, 2),

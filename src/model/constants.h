@@ -1,0 +1,27 @@
+// The constants of the earth model and of the unit conversions, each held as
+// the float that the path arithmetic uses.
+#pragma once
+
+namespace orvek {
+
+// Pi as a float (3.1415927410125732); widened to double where the
+// arithmetic is double.
+constexpr float PI_FLOAT = 3.14159265358979f;
+// Twice the float pi, exactly (6.2831854820251465).
+constexpr float TWO_PI_FLOAT = 2.0f * PI_FLOAT;
+
+// Feet per nautical mile of the position step, held as the float
+// 6076.11572265625.
+constexpr float FEET_PER_NM = 6076.1157f;
+// Feet per nautical mile with which the wind drift and the splay limits
+// measure the longitude span of one mile (6076.115234375, not FEET_PER_NM).
+constexpr float LONGITUDE_SCALE_FEET_PER_NM = 6076.115f;
+// Degrees of latitude per nautical mile: 1/60 as a float.
+constexpr float DEGREES_PER_NM = 0.016666668f;
+// Feet per degree of latitude of the flat frame beside the path (60 nm).
+constexpr float FEET_PER_DEGREE_LAT = 364566.9f;
+
+static_assert(PI_FLOAT == 3.1415927f);
+static_assert(TWO_PI_FLOAT == 6.2831855f);
+
+}  // namespace orvek

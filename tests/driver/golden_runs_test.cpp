@@ -1,0 +1,109 @@
+// Every complete run kept under tests/data/golden, as one table: each folder
+// holds the two input files, the console input (stdin.txt) and every byte
+// the run must write.  A folder added there is a new case of the table.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+#include "test_support.h"
+
+namespace orvek {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::crlfLines;
+using testing::joinLines;
+using testing::ProgramRun;
+using testing::readFile;
+using testing::sameText;
+using testing::testData;
+
+// Written to the folder before the run; read but never changed by it.
+const std::set<std::string> INPUT_FILES = {"PATH_INPUT.txt", "TURN_INPUT.txt"};
+// Kept beside the expected files, not written by the run.
+const std::set<std::string> RUN_DESCRIPTION = {"stdin.txt", "console.txt"};
+
+std::vector<std::string> goldenRunNames() {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(testData("golden"))) {
+    if (entry.is_directory()) names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Every file of a golden folder that the run writes, by name.
+std::set<std::string> expectedOutputs(const fs::path& golden) {
+  std::set<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(golden)) {
+    const std::string name = entry.path().filename().string();
+    if (!RUN_DESCRIPTION.contains(name)) names.insert(name);
+  }
+  return names;
+}
+
+std::set<std::string> filesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// The console text without its last line, the prompt of the wait for Enter,
+// whose wording is free.
+std::string withoutWaitPrompt(const std::string& console) {
+  std::vector<std::string> lines = crlfLines(console);
+  if (!lines.empty()) lines.pop_back();
+  return joinLines(lines);
+}
+
+class GoldenRunTest : public ::testing::TestWithParam<std::string> {
+ protected:
+  fs::path golden() const { return testData("golden/" + GetParam()); }
+
+  // The inputs of the golden folder copied into a fresh working folder.
+  void copyInputs() const {
+    for (const std::string& name : INPUT_FILES) {
+      fs::copy_file(golden() / name, folder.path() / name);
+    }
+  }
+
+  void expectGoldenFiles() const {
+    for (const std::string& name : expectedOutputs(golden())) {
+      EXPECT_TRUE(sameText(readFile(folder.path() / name), readFile(golden() / name))) << name;
+    }
+    EXPECT_EQ(filesIn(folder.path()), expectedOutputs(golden()));
+  }
+
+  testing::ScratchFolder folder;
+};
+
+TEST_P(GoldenRunTest, WritesEveryExpectedByte) {
+  copyInputs();
+  const ProgramRun run = testing::runProgram(folder.path(), readFile(golden() / "stdin.txt"));
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.errors, "");
+  const std::string expectedConsole = readFile(golden() / "console.txt");
+  EXPECT_TRUE(sameText(withoutWaitPrompt(run.console), withoutWaitPrompt(expectedConsole)));
+  EXPECT_EQ(crlfLines(run.console).size(), crlfLines(expectedConsole).size());
+  expectGoldenFiles();
+}
+
+INSTANTIATE_TEST_SUITE_P(Golden, GoldenRunTest, ::testing::ValuesIn(goldenRunNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace orvek
