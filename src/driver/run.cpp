@@ -60,10 +60,11 @@ void constructTurns(RunData& run, Console& console, LineSink& tracksFile) {
       tracksFile.writeMessage({});
     }
     writeListingHeader(listing, run.parameters.pointCount);
-    constructTurn(run.table, run.parameters.pointCount, run.turns.turns[k - 1],
-                  TURN_HEADING_STEP, [&listing](const TrackTable& table, int point) {
-                    writeListingLine(listing, table, point);
-                  });
+    run.turnArcs.push_back(constructTurn(
+        run.table, run.parameters.pointCount, run.turns.turns[k - 1], TURN_HEADING_STEP,
+        [&listing](const TrackTable& table, int point) {
+          writeListingLine(listing, table, point);
+        }));
   }
 }
 

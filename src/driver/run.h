@@ -5,6 +5,9 @@
 #include <istream>
 #include <ostream>
 
+#include <vector>
+
+#include "geometry/turn_construction.h"
 #include "model/track_table.h"
 #include "text/text_files.h"
 
@@ -16,6 +19,8 @@ struct RunData {
   PathInput path;
   TurnInput turns;
   RunParameters parameters;
+  // The stretch of track each constructed turn's arc covers, turn 1 first.
+  std::vector<TurnArcExtent> turnArcs;
 };
 
 // From the reset of the table to the splay limits: reads the input files,

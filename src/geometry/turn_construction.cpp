@@ -45,7 +45,7 @@ class TurnWalk {
                                                   : -std::fabs(headingStep)),
         listPoint_(listPoint) {}
 
-  void walk();
+  TurnArcExtent walk();
 
  private:
   float& at(int variant, int quantity, int point) {
@@ -82,6 +82,7 @@ class TurnWalk {
   float accumulatedDeg_ = 0.0f;
   float arcDistanceFeet_ = 0.0f;
   bool arcStepTaken_ = false;
+  TurnArcExtent extent_;
 };
 
 // Unfinished while the accumulated change has not reached the heading
@@ -109,7 +110,7 @@ void TurnWalk::list(int point) {
   if (listPoint_) listPoint_(table_, point);
 }
 
-void TurnWalk::walk() {
+TurnArcExtent TurnWalk::walk() {
   if (pointCount_ > MAX_POINTS) throw tableFullStop();
   const float start = turn_.startDistance;
   for (int p = 1;; ++p) {
@@ -128,7 +129,7 @@ void TurnWalk::walk() {
     // Otherwise (no heading change, or the accumulated change went past it
     // without meeting it) the point stays as it is.
     list(p);
-    if (p >= pointCount_) return;
+    if (p >= pointCount_) return extent_;
   }
 }
 
@@ -183,6 +184,10 @@ float TurnWalk::shortenedStepDeg(float lengthFeet) const {
 // becomes point p, or an arc point inserted before it.
 void TurnWalk::arcStepTowards(int p) {
   const float radius = turn_.radius;
+  if (!arcStepTaken_) {
+    extent_.hasArc = true;
+    extent_.firstTrkFeet = arcDistanceFeet_;
+  }
   float deltaDeg = headingStepDeg();
   // The angle is rounded to float before it scales the radius.
   float arcFeet = radius * static_cast<float>(radiansFromDegrees(deltaDeg));
@@ -212,6 +217,7 @@ void TurnWalk::arcStepTowards(int p) {
     insertArcPoint(p, end);
   }
   // A distance that is not a number matches neither: nothing is placed.
+  extent_.lastTrkFeet = trk(p);
 }
 
 // Moves points p to pointCount of variants 1 to 3 one place on; point p
@@ -263,9 +269,9 @@ void TurnWalk::insertArcPoint(int p, const ArcPosition& end) {
 
 }  // namespace
 
-void constructTurn(TrackTable& table, int& pointCount, const TurnSpec& turn,
-                   float headingStep, const PointListener& listPoint) {
-  TurnWalk(table, pointCount, turn, headingStep, listPoint).walk();
+TurnArcExtent constructTurn(TrackTable& table, int& pointCount, const TurnSpec& turn,
+                            float headingStep, const PointListener& listPoint) {
+  return TurnWalk(table, pointCount, turn, headingStep, listPoint).walk();
 }
 
 }  // namespace orvek

@@ -111,5 +111,35 @@ TEST(SampleTurns, TwoTurnsGiveTheListingsOfTracksTxt) { expectListingsOfTurns("s
 
 TEST(SampleTurns, ThreeTurnsGiveTheListingsOfTracksTxt) { expectListingsOfTurns("sample3", 3); }
 
+// Each arc runs from the turn-start point to the first point on the final
+// heading, as read off the three-turn listing of Tracks.txt (turn 3 starts
+// inside the arc of turn 2 and ends before it).
+TEST(SampleTurns, EachTurnReportsTheStretchItsArcCovers) {
+  const char* const expected[][2] = {
+      {" 28200.0", "121662.4"},
+      {"300100.0", "443653.6"},
+      {"400100.0", "420651.3"},
+  };
+  TrackTable table;
+  int pointCount = 0;
+  loadSampleTrack(table, pointCount);
+  static const FieldList trkField("F8.1");
+  for (int k = 0; k < 3; ++k) {
+    const TurnArcExtent arc =
+        constructTurn(table, pointCount, SAMPLE_TURNS[k], TURN_HEADING_STEP, nullptr);
+    ASSERT_TRUE(arc.hasArc) << "turn " << k + 1;
+    EXPECT_EQ(formatLines(trkField, {arc.firstTrkFeet}), std::string(expected[k][0]) + "\r\n");
+    EXPECT_EQ(formatLines(trkField, {arc.lastTrkFeet}), std::string(expected[k][1]) + "\r\n");
+  }
+}
+
+TEST(SampleTurns, ATurnBeyondTheLastPointHasNoArc) {
+  TrackTable table;
+  int pointCount = 0;
+  loadSampleTrack(table, pointCount);
+  const TurnSpec late = {700000.0f, 51000.0f, 90.0f, 1.1f};
+  EXPECT_FALSE(constructTurn(table, pointCount, late, TURN_HEADING_STEP, nullptr).hasArc);
+}
+
 }  // namespace
 }  // namespace orvek
