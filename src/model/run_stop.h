@@ -8,9 +8,11 @@
 
 namespace orvek {
 
-// A condition the program tests itself (too many turns, a bad altitude
-// type, the table capacity): plain console message lines, the wait for
-// Enter, exit status 1.  An empty string stands for an empty line.
+// A condition the program tests itself (more than three turns, more than
+// 200 track points in the input or after a turn, a turn radius that is not a
+// positive number, an altitude type other than 0. and 1., a path carried
+// beyond the float range): plain console message lines, the wait for Enter,
+// exit status 1.  An empty string stands for an empty line.
 struct RunStop {
   std::vector<std::string> messages;
 };
