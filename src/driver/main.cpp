@@ -1,8 +1,11 @@
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "driver/run.h"
 
-int main() {
+int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  return orvek::runOrvek(std::cin, std::cout);
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  return orvek::runOrvek(arguments, std::cin, std::cout, std::cerr);
 }

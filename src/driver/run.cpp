@@ -1,9 +1,15 @@
 #include "driver/run.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <variant>
 #include <optional>
 #include <string>
 
+#include "driver/options.h"
 #include "geometry/initial_track.h"
 #include "geometry/turn_construction.h"
 #include "input/input_files.h"
@@ -118,12 +124,57 @@ void waitForEnter(Console& console) {
 }
 
 void writeFileErrorReport(Console& console, const FileError& error) {
-  console.writeMessage({});
-  console.writeMessage({"ERROR - ", error.cause()});
-  console.writeMessage({"  File: ", error.path()});
-  if (!error.detail().empty()) console.writeMessage({"  ", error.detail()});
-  if (!error.advice().empty()) console.writeMessage({"  ", error.advice()});
-  console.flush();
+  LineSink& report = console.errors();
+  report.writeMessage({});
+  report.writeMessage({"ERROR - ", error.cause()});
+  report.writeMessage({"  File: ", error.path()});
+  if (!error.detail().empty()) report.writeMessage({"  ", error.detail()});
+  if (!error.advice().empty()) report.writeMessage({"  ", error.advice()});
+}
+
+void writeStopMessages(Console& console, const RunStop& stop) {
+  for (const std::string& message : stop.messages) {
+    if (message.empty()) {
+      console.errors().writeMessage({});
+    } else {
+      console.errors().writeMessage({message});
+    }
+  }
+}
+
+// The working folder of --dir: entered before any file is touched.
+void enterFolder(const std::string& folder) {
+  if (::chdir(folder.c_str()) != 0) {
+    const int error = errno;
+    throw FileError("cannot enter the folder", fullPath(folder), std::strerror(error));
+  }
+}
+
+// The run name of --name, under the rules of a typed one; refused with a
+// usage error.
+std::optional<std::string> runNameOption(const std::string& given, Console& console) {
+  std::string problem;
+  std::optional<std::string> name = runNameOfLine(given, console, problem);
+  if (!name) console.errors().write("orvek: --name: " + problem + "\n");
+  return name;
+}
+
+// A normal run, from the sample files to the closing text.
+void runProjection(Console& console, RunData& run, const std::optional<std::string>& runName) {
+  writeSampleFiles();
+  OutputTextFile tracksFile(TRACKS_FILE);  // emptied at once
+  writeBanner(console);
+  writePrompt(console);
+
+  run.parameters.runName = runName ? *runName : readRunNameOrStop(console);
+  computeProjection(run, console, tracksFile);
+
+  writeAllTracksReport(run.table, run.parameters.pointCount, RunParameters::PROGRAM_VERSION,
+                       run.parameters.runName, run.path, run.turns);
+  writeKmlDocument(run.table, run.parameters.pointCount, run.path.splayFlag,
+                   run.parameters.runName);
+  tracksFile.close();
+  writeClosingText(console, run.parameters.runName);
 }
 
 }  // namespace
@@ -159,40 +210,41 @@ void normaliseHeadings(TrackTable& table, int pointCount) {
   }
 }
 
-int runOrvek(std::istream& consoleIn, std::ostream& consoleOut) {
-  Console console(consoleIn, consoleOut);
-  try {
-    writeSampleFiles();
-    OutputTextFile tracksFile(TRACKS_FILE);  // emptied at once
-    writeBanner(console);
-    writePrompt(console);
-
-    RunData run;
-    run.parameters.runName = readRunNameOrStop(console);
-    computeProjection(run, console, tracksFile);
-
-    writeAllTracksReport(run.table, run.parameters.pointCount, RunParameters::PROGRAM_VERSION,
-                         run.parameters.runName, run.path, run.turns);
-    writeKmlDocument(run.table, run.parameters.pointCount, run.path.splayFlag,
-                     run.parameters.runName);
-    tracksFile.close();
-    writeClosingText(console, run.parameters.runName);
-    waitForEnter(console);
+int runOrvek(const std::vector<std::string>& arguments, std::istream& consoleIn,
+             std::ostream& consoleOut, std::ostream& consoleErrors) {
+  Console console(consoleIn, consoleOut, consoleErrors);
+  const std::variant<ProgramOptions, UsageError> parsed = parseOptions(arguments);
+  if (const UsageError* usage = std::get_if<UsageError>(&parsed)) {
+    console.errors().write(usage->message + "\n");
+    return EXIT_USAGE;
+  }
+  const ProgramOptions& options = std::get<ProgramOptions>(parsed);
+  if (options.showHelp || options.showVersion) {
+    consoleOut << (options.showHelp ? usageText() : versionText());
+    consoleOut.flush();
     return EXIT_NORMAL;
+  }
+  std::optional<std::string> runName;
+  if (options.runName) {
+    runName = runNameOption(*options.runName, console);
+    if (!runName) return EXIT_USAGE;
+  }
+
+  int status = EXIT_NORMAL;
+  try {
+    if (options.folder) enterFolder(*options.folder);
+    RunData run;
+    runProjection(console, run, runName);
   } catch (const RunStop& stop) {
-    for (const std::string& message : stop.messages) {
-      if (message.empty()) {
-        console.writeMessage({});
-      } else {
-        console.writeMessage({message});
-      }
-    }
-    waitForEnter(console);
-    return EXIT_RUN_STOPPED;
+    writeStopMessages(console, stop);
+    status = EXIT_RUN_STOPPED;
   } catch (const FileError& error) {
     writeFileErrorReport(console, error);
     return EXIT_FILE_ERROR;
   }
+  if (!options.noWait) waitForEnter(console);
+  console.flush();
+  return status;
 }
 
 }  // namespace orvek

@@ -4,6 +4,7 @@
 
 #include <istream>
 #include <ostream>
+#include <string>
 
 #include <vector>
 
@@ -29,9 +30,11 @@ struct RunData {
 // Throws RunStop or FileError where the run ends early.
 void computeProjection(RunData& run, Console& console, LineSink& tracksFile);
 
-// Runs the program with the given console; returns the exit status
-// (0 normal end, 1 a stop the program tests itself, 2 a file error).
-int runOrvek(std::istream& consoleIn, std::ostream& consoleOut);
+// Runs the program with the command-line arguments (after the program name)
+// and the given console; returns the exit status (0 normal end, 1 a stop
+// the program tests itself, 2 a file error, 64 a usage error).
+int runOrvek(const std::vector<std::string>& arguments, std::istream& consoleIn,
+             std::ostream& consoleOut, std::ostream& consoleErrors);
 
 // Headings of points 2 to pointCount of the main path: 0 becomes 360, then
 // above 360 loses 360, then above 720 loses 720 more; negatives stay.

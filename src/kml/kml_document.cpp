@@ -5,6 +5,7 @@
 #include "kml/kml_lines.h"
 #include "kml/level_end_points.h"
 #include "kml/terrain_polygons.h"
+#include "text/run_name.h"
 
 namespace orvek {
 
@@ -131,8 +132,10 @@ std::string escapeXmlText(const std::string& text) {
 }
 
 std::string kmlDocumentName(const std::string& runName) {
+  // Padded to KML_NAME_WIDTH characters, not bytes, for a name in UTF-8.
   std::string name = kmlFileName(runName);
-  if (name.size() < KML_NAME_WIDTH) name.resize(KML_NAME_WIDTH, ' ');
+  const std::size_t characters = utf8CharacterCount(name);
+  if (characters < KML_NAME_WIDTH) name.append(KML_NAME_WIDTH - characters, ' ');
   return escapeXmlText(name);
 }
 

@@ -1,5 +1,7 @@
 #include "text/run_name.h"
 
+#include <cstdio>
+
 #include "model/track_table.h"
 
 namespace orvek {
@@ -8,7 +10,18 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string quotedName(const std::string& line, std::size_t start) {
+bool isContinuationByte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// Where the name of a line starts, after leading blanks.
+std::size_t nameStart(const std::string& line) {
+  std::size_t start = 0;
+  while (start < line.size() && isBlank(line[start])) ++start;
+  return start;
+}
+
+// The quoted name from the opening mark at `start`; `end` is set past the
+// closing mark (or to the end of the line when there is none).
+std::string quotedName(const std::string& line, std::size_t start, std::size_t& end) {
   const char mark = line[start];
   std::string name;
   std::size_t i = start + 1;
@@ -19,46 +32,156 @@ std::string quotedName(const std::string& line, std::size_t start) {
       name += mark;
       i += 2;
     } else {
-      break;  // the closing mark
+      ++i;  // the closing mark
+      break;
     }
   }
+  end = i;
   return name;
 }
 
-std::string plainName(const std::string& line, std::size_t start) {
-  std::size_t end = start;
+std::string plainName(const std::string& line, std::size_t start, std::size_t& end) {
+  end = start;
   while (end < line.size() && !isBlank(line[end]) && line[end] != ',' && line[end] != '/') {
     ++end;
   }
   return line.substr(start, end - start);
 }
 
-bool usableAsFileName(const std::string& name) {
-  return name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+// The name of a line that is not blank, and where it ends in the line.
+std::string nameOfLine(const std::string& line, std::size_t& end) {
+  const std::size_t start = nameStart(line);
+  if (line[start] == '\'' || line[start] == '"') return quotedName(line, start, end);
+  return plainName(line, start, end);
+}
+
+// The length of the UTF-8 sequence that starts with `lead`, or 0 when no
+// sequence starts with it.
+std::size_t utf8SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// True when the text is well-formed UTF-8: no stray continuation byte, no
+// overlong form, no surrogate, nothing beyond U+10FFFF.
+bool isUtf8(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = utf8SequenceLength(lead);
+    if (length == 0 || i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      if (!isContinuationByte(static_cast<unsigned char>(text[i + k]))) return false;
+    }
+    if (length >= 3) {
+      const auto second = static_cast<unsigned char>(text[i + 1]);
+      if (lead == 0xE0 && second < 0xA0) return false;  // overlong
+      if (lead == 0xED && second > 0x9F) return false;  // surrogate
+      if (lead == 0xF0 && second < 0x90) return false;  // overlong
+      if (lead == 0xF4 && second > 0x8F) return false;  // beyond U+10FFFF
+    }
+    i += length;
+  }
+  return true;
+}
+
+void warn(Console& console, const std::string& text) {
+  console.errors().writeMessage({"WARNING - ", text});
 }
 
 }  // namespace
 
+std::size_t utf8CharacterCount(const std::string& text) {
+  std::size_t count = 0;
+  for (const char c : text) {
+    if (!isContinuationByte(static_cast<unsigned char>(c))) ++count;
+  }
+  return count;
+}
+
 std::optional<std::string> runNameFromLine(const std::string& line) {
-  std::size_t start = 0;
-  while (start < line.size() && isBlank(line[start])) ++start;
-  if (start == line.size()) return std::nullopt;
-  if (line[start] == '\'' || line[start] == '"') return quotedName(line, start);
-  return plainName(line, start);
+  if (nameStart(line) == line.size()) return std::nullopt;
+  std::size_t end = 0;
+  return nameOfLine(line, end);
+}
+
+bool lineHoldsMoreThanTheName(const std::string& line) {
+  if (nameStart(line) == line.size()) return false;
+  std::size_t end = 0;
+  nameOfLine(line, end);
+  for (std::size_t i = end; i < line.size(); ++i) {
+    if (!isBlank(line[i])) return true;
+  }
+  return false;
+}
+
+std::string runNameProblem(const std::string& name) {
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      char code[8];
+      std::snprintf(code, sizeof code, "%02X", byte);
+      return std::string("The run name holds a control character (code ") + code +
+             "), which a file name and the KML document cannot show.";
+    }
+  }
+  if (!isUtf8(name)) {
+    return "The run name holds bytes that are not UTF-8 text, which the KML document "
+           "cannot hold.";
+  }
+  if (name.find('/') != std::string::npos) {
+    return "The run name names the KML output file and may not hold a slash.";
+  }
+  return {};
+}
+
+std::string fittedRunName(const std::string& name) {
+  std::string fitted;
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < name.size();) {
+    std::size_t length = utf8SequenceLength(static_cast<unsigned char>(name[i]));
+    if (length == 0 || i + length > name.size()) length = 1;
+    if (characters == static_cast<std::size_t>(RUN_NAME_LENGTH)) break;
+    fitted.append(name, i, length);
+    ++characters;
+    i += length;
+  }
+  fitted.append(static_cast<std::size_t>(RUN_NAME_LENGTH) - characters, ' ');
+  return fitted;
+}
+
+std::optional<std::string> runNameOfLine(const std::string& line, Console& console,
+                                         std::string& problem) {
+  const std::optional<std::string> name = runNameFromLine(line);
+  if (!name) {
+    problem = "The run name is empty.";
+    return std::nullopt;
+  }
+  problem = runNameProblem(*name);
+  if (!problem.empty()) return std::nullopt;
+  std::string fitted = fittedRunName(*name);
+  const std::string used = trimmedRunName(fitted);
+  if (utf8CharacterCount(*name) > static_cast<std::size_t>(RUN_NAME_LENGTH)) {
+    warn(console, "The run name is cut to " + std::to_string(RUN_NAME_LENGTH) +
+                      " characters: \"" + used + "\" is used.");
+  } else if (lineHoldsMoreThanTheName(line)) {
+    warn(console, "The run name ends at the first blank, comma or slash: \"" + used +
+                      "\" is used (put a name with blanks between quotation marks).");
+  }
+  return fitted;
 }
 
 std::optional<std::string> readRunName(Console& console) {
   std::string line;
   while (console.readLine(line)) {
-    std::optional<std::string> name = runNameFromLine(line);
-    if (!name) continue;
-    if (!usableAsFileName(*name)) {
-      console.writeMessage({"ERROR - The run name names the KML output file and may not hold a slash."});
-      console.writeMessage({"        Enter the run name again."});
-      continue;
-    }
-    name->resize(RUN_NAME_LENGTH, ' ');
-    return name;
+    if (!runNameFromLine(line)) continue;
+    std::string problem;
+    std::optional<std::string> name = runNameOfLine(line, console, problem);
+    if (name) return name;
+    console.writeMessage({"ERROR - ", problem});
+    console.writeMessage({"        Enter the run name again."});
   }
   return std::nullopt;
 }

@@ -1,4 +1,4 @@
-// The run name typed on the console.
+// The run name typed on the console or given on the command line.
 #pragma once
 
 #include <optional>
@@ -8,16 +8,38 @@
 
 namespace orvek {
 
-// Reads the run name: blank lines and leading blanks skipped; the name ends
+// The first name on one typed line, before cutting or padding; no value for
+// a blank line.  Blank lines and leading blanks are skipped; the name ends
 // at a blank, comma or slash, or runs between matching quotation marks or
 // apostrophes (a doubled mark standing for one); the rest of the line is
-// ignored; cut or padded to 40 characters.  A quoted name holding a slash
-// (or a NUL) cannot be a file name and is asked for again.  No value when
-// the console input ends first.
+// ignored.
+std::optional<std::string> runNameFromLine(const std::string& line);
+
+// True when the line holds more than the name runNameFromLine takes from it
+// (`My run 1` gives `My`): the rest is ignored, and the user is told.
+bool lineHoldsMoreThanTheName(const std::string& line);
+
+// Why a name cannot name the KML output file, or empty when it can: a
+// slash, a control character (below U+0020, or U+007F) or bytes that are
+// not UTF-8 text.
+std::string runNameProblem(const std::string& name);
+
+// The name cut to RUN_NAME_LENGTH characters (never inside a character) and
+// padded with blanks to RUN_NAME_LENGTH characters.
+std::string fittedRunName(const std::string& name);
+
+// The run name taken from one line, as typed or as given on the command
+// line: refused (no value, and `problem` says why) under runNameProblem;
+// otherwise fitted, with one warning on the console's report stream when it
+// was cut or when the line held more than the name.
+std::optional<std::string> runNameOfLine(const std::string& line, Console& console,
+                                         std::string& problem);
+
+// Reads the run name from the console: a refused name is reported and
+// asked for again.  No value when the console input ends first.
 std::optional<std::string> readRunName(Console& console);
 
-// The first name on one typed line, before cutting or padding; no value for
-// a blank line.
-std::optional<std::string> runNameFromLine(const std::string& line);
+// The number of UTF-8 characters of a text (lead bytes counted).
+std::size_t utf8CharacterCount(const std::string& text);
 
 }  // namespace orvek

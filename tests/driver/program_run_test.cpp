@@ -50,10 +50,14 @@ bool startsWith(const std::string& text, const std::string& head) {
 
 class ProgramRunTest : public ::testing::Test {
  protected:
+  // A run; reports and stop messages go to standard error, which a run that
+  // completes leaves empty.
   ProgramRun run(const std::string& input) {
     ProgramRun result = testing::runProgram(folder.path(), input);
     EXPECT_FALSE(result.timedOut) << "the program did not end";
-    EXPECT_EQ(result.errors, "") << "standard error";
+    if (result.exitStatus == 0) {
+      EXPECT_EQ(result.errors, "") << "standard error";
+    }
     return result;
   }
 
@@ -99,12 +103,13 @@ class ProgramRunTest : public ::testing::Test {
   void expectFileErrorRun(const std::string& what, const ProgramRun& result,
                           const std::string& cause, const std::string& fileName, int row) const {
     EXPECT_EQ(result.exitStatus, 2) << what;
-    ASSERT_TRUE(startsWith(result.console, PROMPT_TRANSCRIPT)) << what << "\n" << result.console;
+    // Standard output holds the dialogue only; the report is on standard error.
+    EXPECT_EQ(result.console, PROMPT_TRANSCRIPT) << what;
     std::vector<std::string> report;
-    for (const std::string& line : crlfLines(result.console.substr(PROMPT_TRANSCRIPT.size()))) {
+    for (const std::string& line : crlfLines(result.errors)) {
       if (!line.empty()) report.push_back(line);
     }
-    ASSERT_GE(report.size(), 3u) << what << "\n" << result.console;
+    ASSERT_GE(report.size(), 3u) << what << "\n" << result.errors;
     EXPECT_EQ(report[0], " ERROR - " + cause) << what;
     EXPECT_EQ(report[1], "   File: " + (folder.path() / fileName).string()) << what;
     const std::string rowText = "   row " + std::to_string(row);
@@ -241,9 +246,9 @@ TEST_F(ProgramRunTest, AFileThatCannotBeReadOrCreatedEndsTheRunWithAReport) {
     EXPECT_EQ(result.exitStatus, 2) << c.blocked;
     const std::string report = std::string("\r\n ERROR - ") + c.cause + "\r\n   File: " +
                                (folder.path() / c.blocked).string() + "\r\n   Is a directory\r\n";
-    EXPECT_NE(result.console.find(report), std::string::npos) << c.blocked << "\n"
-                                                              << result.console;
+    EXPECT_EQ(result.errors, report) << c.blocked;
     EXPECT_EQ(result.console.find("Press ENTER"), std::string::npos) << c.blocked;
+    EXPECT_EQ(result.console.find("ERROR"), std::string::npos) << c.blocked;
     EXPECT_EQ(readFile(folder.path() / c.blocked / "kept.txt"), "the user's file\n");
     EXPECT_FALSE(exists("SCRATCH_PAD")) << c.blocked;
   }
@@ -253,10 +258,9 @@ TEST_F(ProgramRunTest, ConsoleInputThatEndsBeforeANameEndsTheRun) {
   for (const std::string input : {"", "\n   \n"}) {
     const ProgramRun result = run(input);
     EXPECT_EQ(result.exitStatus, 2);
-    ASSERT_TRUE(startsWith(result.console, PROMPT_TRANSCRIPT)) << result.console;
-    EXPECT_NE(result.console.find("\r\n ERROR - end-of-file during read\r\n"),
-              std::string::npos)
-        << result.console;
+    EXPECT_EQ(result.console, PROMPT_TRANSCRIPT);
+    EXPECT_TRUE(startsWith(result.errors, "\r\n ERROR - end-of-file during read\r\n"))
+        << result.errors;
     EXPECT_EQ(result.console.find("Press ENTER"), std::string::npos);
     expectEarlyEndFiles("console input \"" + input + "\"");
     // Nothing was read: the input files were not even opened.
@@ -272,10 +276,10 @@ TEST_F(ProgramRunTest, FourTurnsStopWithTwoMessagesAndTheWait) {
   // A line that is not empty makes the wait ask again.
   const ProgramRun result = run("Oxygen_12min_West\nnot yet\n\n");
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(result.console, PROMPT_TRANSCRIPT +
-                                " ERROR - Amount of Turns Exceeds 3 Turns.\r\n"
-                                "         Re-Start, and set amount of turns to less than 3.\r\n" +
-                                WAIT_PROMPT + WAIT_PROMPT);
+  EXPECT_EQ(result.console, PROMPT_TRANSCRIPT + WAIT_PROMPT + WAIT_PROMPT);
+  EXPECT_EQ(result.errors,
+            " ERROR - Amount of Turns Exceeds 3 Turns.\r\n"
+            "         Re-Start, and set amount of turns to less than 3.\r\n");
   expectEarlyEndFiles("four turns");
 }
 
@@ -295,14 +299,13 @@ TEST_F(ProgramRunTest, ABadAltitudeTypeStopsAfterTheTurns) {
   const ProgramRun result = run(RUN_NAME_INPUT);
   EXPECT_EQ(result.exitStatus, 1);
   // The turns were listed as in the golden run, then the three lines.
-  const std::string stop =
-      "\r\n"
-      " ERROR in defining the Altitude type\r\n"
-      " Program will stop.\r\n" +
-      WAIT_PROMPT;
   const std::string expected = golden("sample", "console.txt");
   const std::string listing = expected.substr(0, expected.find("\r\n\r\n    ****") + 2);
-  EXPECT_TRUE(sameText(result.console, listing + stop));
+  EXPECT_TRUE(sameText(result.console, listing + WAIT_PROMPT));
+  EXPECT_EQ(result.errors,
+            "\r\n"
+            " ERROR in defining the Altitude type\r\n"
+            " Program will stop.\r\n");
   expectEarlyEndFiles("altitude type 2", false);
   EXPECT_TRUE(sameText(file("Tracks.txt"), golden("sample", "Tracks.txt")));
 }
@@ -313,14 +316,13 @@ TEST_F(ProgramRunTest, APathBeyondTheFloatRangeStopsInsteadOfPrintingIt) {
               golden("sample", "TURN_INPUT.txt"));
   const ProgramRun result = run(RUN_NAME_INPUT);
   EXPECT_EQ(result.exitStatus, 1);
-  const std::string stop =
-      " ERROR - The input values carry the flight path beyond the range of\r\n"
-      "         the computation: point 42 has no finite position, altitude or time.\r\n"
-      "         Re-Start, and check the values of PATH_INPUT.txt and TURN_INPUT.txt.\r\n" +
-      WAIT_PROMPT;
   const std::string expected = golden("sample", "console.txt");
   const std::string listing = expected.substr(0, expected.find("\r\n\r\n    ****") + 2);
-  EXPECT_TRUE(sameText(result.console, listing + stop));
+  EXPECT_TRUE(sameText(result.console, listing + WAIT_PROMPT));
+  EXPECT_EQ(result.errors,
+            " ERROR - The input values carry the flight path beyond the range of\r\n"
+            "         the computation: point 42 has no finite position, altitude or time.\r\n"
+            "         Re-Start, and check the values of PATH_INPUT.txt and TURN_INPUT.txt.\r\n");
   expectEarlyEndFiles("wind of 3.4E38 kt", false);
 }
 
@@ -330,16 +332,14 @@ TEST_F(ProgramRunTest, ACountAbove200StopsBeforeAnyPointRow) {
               golden("sample", "TURN_INPUT.txt"));
   const ProgramRun result = run(RUN_NAME_INPUT);
   EXPECT_EQ(result.exitStatus, 1);
-  ASSERT_TRUE(startsWith(result.console, PROMPT_TRANSCRIPT)) << result.console;
-  const std::vector<std::string> lines =
-      crlfLines(result.console.substr(PROMPT_TRANSCRIPT.size()));
-  ASSERT_GE(lines.size(), 3u) << result.console;
+  EXPECT_EQ(result.console, PROMPT_TRANSCRIPT + WAIT_PROMPT);
+  const std::vector<std::string> lines = crlfLines(result.errors);
+  ASSERT_EQ(lines.size(), 2u) << result.errors;
   EXPECT_TRUE(startsWith(lines[0], " ERROR - ")) << lines[0];
   for (const char* part : {"201", "PATH_INPUT.txt", "row 26"}) {
     EXPECT_NE(lines[0].find(part), std::string::npos) << lines[0];
   }
-  EXPECT_EQ(lines.back() + "\r\n", WAIT_PROMPT);
-  EXPECT_EQ(result.console.find("end-of-file"), std::string::npos);
+  EXPECT_EQ(result.errors.find("end-of-file"), std::string::npos);
   expectEarlyEndFiles("count 201");
 }
 

@@ -1,0 +1,118 @@
+#include "driver/options.h"
+
+#include "model/track_table.h"
+
+namespace orvek {
+
+namespace {
+
+enum class Option { Name, NoWait, Folder, Help, Version };
+
+struct OptionSpelling {
+  const char* spelling;
+  Option option;
+  bool takesValue;
+};
+
+constexpr OptionSpelling OPTIONS[] = {
+    {"--name", Option::Name, true},      {"--no-wait", Option::NoWait, false},
+    {"--dir", Option::Folder, true},     {"-C", Option::Folder, true},
+    {"--help", Option::Help, false},     {"-h", Option::Help, false},
+    {"--version", Option::Version, false},
+};
+
+const OptionSpelling* findOption(const std::string& spelling) {
+  for (const OptionSpelling& known : OPTIONS) {
+    if (spelling == known.spelling) return &known;
+  }
+  return nullptr;
+}
+
+void apply(ProgramOptions& options, Option option, const std::string& value) {
+  switch (option) {
+    case Option::Name: options.runName = value; break;
+    case Option::NoWait: options.noWait = true; break;
+    case Option::Folder: options.folder = value; break;
+    case Option::Help: options.showHelp = true; break;
+    case Option::Version: options.showVersion = true; break;
+  }
+}
+
+UsageError usageError(const std::string& what) {
+  return {"orvek: " + what + " (see orvek --help)"};
+}
+
+}  // namespace
+
+std::variant<ProgramOptions, UsageError> parseOptions(const std::vector<std::string>& arguments) {
+  ProgramOptions options;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    // A long option may carry its value after an equals sign: --name=West.
+    const std::size_t equals = argument.rfind("--", 0) == 0 ? argument.find('=') : std::string::npos;
+    const std::string spelling = argument.substr(0, equals);
+    const OptionSpelling* known = findOption(spelling);
+    if (!known) {
+      if (argument.size() > 1 && argument[0] == '-') {
+        return usageError("unknown option '" + argument + "'");
+      }
+      return usageError("unexpected argument '" + argument + "'");
+    }
+    if (!known->takesValue) {
+      if (equals != std::string::npos) {
+        return usageError("option '" + spelling + "' takes no value");
+      }
+      apply(options, known->option, {});
+    } else if (equals != std::string::npos) {
+      apply(options, known->option, argument.substr(equals + 1));
+    } else if (i + 1 < arguments.size()) {
+      apply(options, known->option, arguments[++i]);
+    } else {
+      return usageError("option '" + spelling + "' needs a value");
+    }
+  }
+  return options;
+}
+
+std::string versionText() {
+  return "orvek (ORVEK) " + trimmedRunName(RunParameters::PROGRAM_VERSION) + "\n";
+}
+
+std::string usageText() {
+  return R"(Usage: orvek [OPTION]...
+Projects a planned descent with up to three turns over the ground, with its
+splay limits and terrain-clearance band, from PATH_INPUT.txt and
+TURN_INPUT.txt in the working folder.  Without options it asks for a run
+name and waits for Enter at the end.
+
+Options:
+  --name NAME     the run name, as if typed at the prompt (one word, or a
+                  quoted name; at most 40 characters); no prompt is read
+  --no-wait       do not wait for Enter at the end of the run
+  --dir DIR, -C DIR
+                  run in folder DIR, as if started there
+  -h, --help      show this help and exit
+  --version       show the program name and version and exit
+
+Input files (in the working folder):
+  PATH_INPUT.txt  start position, bearing, ISA deviation, wind, splay,
+                  altitude type and the track points
+  TURN_INPUT.txt  the turns and the level-flight switch
+  A missing input file is created empty; copy the sample files to start.
+
+Output files (every run rewrites the sample files and Tracks.txt):
+  Sample_PATH_INPUT.txt, Sample_TURN_INPUT.txt   the input layouts
+  Tracks.txt                     the track listings of the turns
+  allTracks.txt                  the input echo and the four paths
+  OrvekOUT_<run name>.kml        the paths for Google Earth
+
+Exit status:
+  0   the run completed
+  1   the run stopped on its own test (too many turns or points, a bad
+      radius or altitude type, a path beyond the number range)
+  2   a file could not be read or written (the report names it)
+  64  a usage error on the command line
+)";
+}
+
+}  // namespace orvek

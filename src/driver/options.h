@@ -1,0 +1,40 @@
+// The command line: options for scripts, parsed before any file is touched.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace orvek {
+
+struct ProgramOptions {
+  // --name NAME: the run name, as if typed at the prompt.
+  std::optional<std::string> runName;
+  // --no-wait: no wait for Enter at the end of the run.
+  bool noWait = false;
+  // --dir DIR, -C DIR: the working folder.
+  std::optional<std::string> folder;
+  bool showHelp = false;     // --help, -h
+  bool showVersion = false;  // --version
+};
+
+// An unknown option, a missing option value or a stray argument.
+struct UsageError {
+  std::string message;  // one line, naming what was wrong
+};
+
+// The arguments after the program name.
+std::variant<ProgramOptions, UsageError> parseOptions(const std::vector<std::string>& arguments);
+
+// What --help prints: every option, the files read and written, the exit
+// statuses.
+std::string usageText();
+
+// What --version prints.
+std::string versionText();
+
+// Exit status of a usage error on the command line.
+constexpr int EXIT_USAGE = 64;
+
+}  // namespace orvek
