@@ -185,7 +185,11 @@ void computeProjection(RunData& run, Console& console, LineSink& tracksFile) {
   const PathInput& path = run.path;
 
   table.reset();
-  readInputFiles(table, run.path, run.turns, pointCount);
+  std::vector<std::string> warnings;
+  readInputFiles(table, run.path, run.turns, pointCount, &warnings);
+  for (const std::string& warning : warnings) {
+    console.errors().writeMessage({"WARNING - ", warning});
+  }
   buildInitialTrack(table, pointCount, path.startLatitude, path.startLongitude,
                     path.trueBearing);
   checkTurnCount(run.turns.turnCount);

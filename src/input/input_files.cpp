@@ -1,5 +1,7 @@
 #include "input/input_files.h"
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "input/sample_files.h"
@@ -20,6 +22,53 @@ const FieldList PATH_HEADER(
 
 // One track point: distance, altitude, time.
 const FieldList TRACK_POINT("T11, F10.2, T21, F10.2, T31, F10.2");
+
+// Where the point count and the track points stand.
+constexpr int POINT_COUNT_ROW = 26;
+constexpr std::size_t VALUE_COLUMN = 56;
+constexpr std::size_t VALUE_WIDTH = 15;
+constexpr int FIRST_POINT_ROW = 44;
+constexpr std::size_t POINT_FIRST_COLUMN = 11;
+constexpr std::size_t POINT_WIDTH = 30;
+
+// A count as typed: up to six decimals, without trailing zeros.
+std::string decimalText(float value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.6f", static_cast<double>(value));
+  std::string shown = text;
+  while (shown.back() == '0') shown.pop_back();
+  if (shown.back() == '.') shown.pop_back();
+  return shown;
+}
+
+bool isBlankText(const std::string& text) {
+  return text.find_first_not_of(" \t") == std::string::npos;
+}
+
+// The columns of the track point fields of a row, blank beyond its end.
+std::string pointColumns(const std::string& row) {
+  std::string columns;
+  if (row.size() >= POINT_FIRST_COLUMN) columns = row.substr(POINT_FIRST_COLUMN - 1, POINT_WIDTH);
+  return columns;
+}
+
+// A count of points that is not a whole number is rounded, and one that
+// reads as none skips the track rows that follow.
+void notePointCountMisreads(InputTextFile& file, float countValue, int count) {
+  if (count <= 0) {
+    std::string row;
+    if (file.nextLine(row) && !isBlankText(pointColumns(row))) {
+      file.addWarning(POINT_COUNT_ROW, VALUE_COLUMN, VALUE_WIDTH,
+                      "the point count reads as " + std::to_string(count) +
+                          ", so the track row " + std::to_string(FIRST_POINT_ROW) +
+                          " and those after it are not read");
+    }
+  } else if (countValue != std::round(countValue)) {
+    file.addWarning(POINT_COUNT_ROW, VALUE_COLUMN, VALUE_WIDTH,
+                    "the point count " + decimalText(countValue) +
+                        " is not a whole number; it is rounded to " + std::to_string(count));
+  }
+}
 
 // Rows 05, 09-12, 16-19, 23-26 and 29.
 const FieldList TURN_FILE(
@@ -57,6 +106,7 @@ void readPathInput(InputTextFile& file, TrackTable& table, PathInput& path,
             pathInputAdvice);
   path.trackPointCount = roundToNearest(pointCountValue);
   pointCount = path.trackPointCount;
+  notePointCountMisreads(file, pointCountValue, pointCount);
   if (pointCount > MAX_POINTS) {
     throw RunStop{{"ERROR - Total amount of track points exceeds 200 (" +
                        std::to_string(pointCount) + " in PATH_INPUT.txt, row 26).",
@@ -67,6 +117,11 @@ void readPathInput(InputTextFile& file, TrackTable& table, PathInput& path,
               {&table(WithDecrement, TRK, p), &table(WithDecrement, Palt, p),
                &table(WithDecrement, Time, p)},
               pathInputAdvice);
+    if (isBlankText(pointColumns(file.lastLine()))) {
+      file.addWarning(file.lineNumber(), POINT_FIRST_COLUMN, POINT_WIDTH,
+                      "the track row of point " + std::to_string(p) +
+                          " is blank; it reads as a point at 0 ft, altitude 0 ft, time 0 min");
+    }
   }
 }
 
@@ -87,11 +142,16 @@ void readTurnInput(InputTextFile& file, TurnInput& turns) {
 
 }  // namespace
 
-void readInputFiles(TrackTable& table, PathInput& path, TurnInput& turns, int& pointCount) {
+void readInputFiles(TrackTable& table, PathInput& path, TurnInput& turns, int& pointCount,
+                    std::vector<std::string>* warnings) {
   InputTextFile pathFile(PATH_INPUT_FILE);
   InputTextFile turnFile(TURN_INPUT_FILE);
   readPathInput(pathFile, table, path, pointCount);
   readTurnInput(turnFile, turns);
+  if (!warnings) return;
+  for (const InputTextFile* file : {&pathFile, &turnFile}) {
+    warnings->insert(warnings->end(), file->warnings().begin(), file->warnings().end());
+  }
 }
 
 }  // namespace orvek

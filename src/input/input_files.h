@@ -1,6 +1,9 @@
 // The readers of PATH_INPUT.txt and TURN_INPUT.txt.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "model/track_table.h"
 
 namespace orvek {
@@ -11,7 +14,12 @@ inline constexpr const char* TURN_INPUT_FILE = "TURN_INPUT.txt";
 // Opens both input files (a missing one is created empty), then reads the
 // path input header, its track points into TRK, Palt and Time of the main
 // path, and the turn input.  Throws FileError for a short or unreadable file
-// and RunStop for more than MAX_POINTS track points.
-void readInputFiles(TrackTable& table, PathInput& path, TurnInput& turns, int& pointCount);
+// and RunStop for more than MAX_POINTS track points.  Likely misreads (a
+// value without a decimal point, a number across the edge of its field, a
+// point count that is not a whole number or reads as none while track rows
+// follow, a blank track row) are added to `warnings` when it is given; they
+// change nothing that is read.
+void readInputFiles(TrackTable& table, PathInput& path, TurnInput& turns, int& pointCount,
+                    std::vector<std::string>* warnings = nullptr);
 
 }  // namespace orvek

@@ -90,7 +90,15 @@ bool InputTextFile::nextLine(std::string& line) {
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   ++lineNumber_;
+  lastLine_ = line;
   return true;
+}
+
+void InputTextFile::addWarning(int row, std::size_t firstColumn, std::size_t width,
+                               const std::string& text) {
+  warnings_.push_back(fullPath(name_) + ", row " + std::to_string(row) + ", columns " +
+                      std::to_string(firstColumn) + "-" +
+                      std::to_string(firstColumn + width - 1) + ": " + text);
 }
 
 namespace {
@@ -117,11 +125,39 @@ std::string printable(const std::string& text) {
   return out;
 }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A character that belongs to a number typed next to a field.
+bool isNumberCharacter(char c) { return isDigit(c) || c == '+' || c == '-' || c == '.'; }
+
+// Column `column` (from 1) of a line; a blank beyond its end.
+char columnOf(const std::string& line, std::size_t column) {
+  return column >= 1 && column <= line.size() ? line[column - 1] : ' ';
+}
+
+// The field without its blanks, between quotation marks, as a warning
+// shows it.
+std::string shownField(const std::string& field) {
+  std::string text(1, '"');
+  for (const char c : field) {
+    if (c != ' ') text += c;
+  }
+  text += '"';
+  return printable(text);
+}
+
+std::string fixedText(float value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
+  return text;
+}
+
 class RecordReader {
  public:
   RecordReader(InputTextFile& file, EndOfFileAdvice advice) : file_(file), advice_(advice) {}
 
   void nextLine() {
+    lastFieldEnd_ = 0;
     if (!file_.nextLine(line_)) {
       const int last = file_.lineNumber();
       const std::string where =
@@ -145,6 +181,8 @@ class RecordReader {
                           columnsText(column_, static_cast<std::size_t>(width)) + ": \"" +
                           printable(field) + "\" is not a number (or is too large)");
     }
+    noteLikelyMisreads(field, *value, static_cast<std::size_t>(width), decimals);
+    lastFieldEnd_ = column_ + static_cast<std::size_t>(width) - 1;
     column_ += static_cast<std::size_t>(width);
     return *value;
   }
@@ -156,10 +194,38 @@ class RecordReader {
   }
 
  private:
+  // A value typed without a decimal point takes implied decimals; a number
+  // that runs on beyond the field's edge is read in part.
+  void noteLikelyMisreads(const std::string& field, float value, std::size_t width,
+                          int decimals) {
+    const bool hasDigit = field.find_first_of("0123456789") != std::string::npos;
+    if (decimals > 0 && hasDigit && field.find('.') == std::string::npos) {
+      file_.addWarning(file_.lineNumber(), column_, width,
+                       shownField(field) + " has no decimal point and reads as " +
+                           fixedText(value, decimals) + " (the last " +
+                           std::to_string(decimals) + " digits taken as decimals)");
+    }
+    const std::size_t last = column_ + width - 1;
+    // A boundary shared with the field read just before is reported once.
+    const bool leftRunsIn = column_ - 1 != lastFieldEnd_ &&
+                            isNumberCharacter(columnOf(line_, column_ - 1)) &&
+                            columnOf(line_, column_) != ' ';
+    const bool rightRunsOut =
+        isNumberCharacter(columnOf(line_, last + 1)) && columnOf(line_, last) != ' ';
+    if (leftRunsIn || rightRunsOut) {
+      file_.addWarning(file_.lineNumber(), column_, width,
+                       std::string("a number runs across the ") +
+                           (leftRunsIn ? "left" : "right") + " edge of the field; only " +
+                           shownField(field) + " is read, as " +
+                           fixedText(value, decimals));
+    }
+  }
+
   InputTextFile& file_;
   EndOfFileAdvice advice_;
   std::string line_;
   std::size_t column_ = 1;
+  std::size_t lastFieldEnd_ = 0;  // the last column of the field read before, or 0
 };
 
 }  // namespace

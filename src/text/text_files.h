@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "text/fixed_fields.h"
 
@@ -108,11 +109,21 @@ class InputTextFile {
   const std::string& name() const { return name_; }
   // True when the file held no line at all when the first read met its end.
   bool wasEmpty() const { return lineNumber_ == 0; }
+  // The last line returned, without its line end.
+  const std::string& lastLine() const { return lastLine_; }
+
+  // Likely misreads found while reading (a value without a decimal point, a
+  // number running across the edge of its field), one text each, naming the
+  // file, row and columns.  They change nothing that is read.
+  const std::vector<std::string>& warnings() const { return warnings_; }
+  void addWarning(int row, std::size_t firstColumn, std::size_t width, const std::string& text);
 
  private:
   std::string name_;
   std::FILE* file_ = nullptr;
   int lineNumber_ = 0;
+  std::string lastLine_;
+  std::vector<std::string> warnings_;
 };
 
 // Where a read operation puts a value: a float for Fw.d, a text for Aw.

@@ -96,6 +96,24 @@ TEST_P(GoldenRunTest, WritesEveryExpectedByte) {
   expectGoldenFiles();
 }
 
+// The same run from a script: the name given, no wait, the folder named,
+// started from another folder and with no console input at all.
+TEST_P(GoldenRunTest, WritesEveryExpectedByteWithNameNoWaitAndFolderOptions) {
+  copyInputs();
+  // The first line of the console input is the run name.
+  const std::string input = readFile(golden() / "stdin.txt");
+  const std::string name = input.substr(0, input.find_first_of("\r\n"));
+  testing::ScratchFolder elsewhere;
+  const ProgramRun run = testing::runProgram(
+      elsewhere.path(), "", {"--name", name, "--no-wait", "--dir", folder.path().string()});
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_TRUE(sameText(run.console, withoutWaitPrompt(readFile(golden() / "console.txt"))));
+  expectGoldenFiles();
+  EXPECT_TRUE(filesIn(elsewhere.path()).empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Golden, GoldenRunTest, ::testing::ValuesIn(goldenRunNames()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                            std::string name = info.param;

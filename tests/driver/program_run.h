@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace orvek::testing {
 
@@ -22,8 +23,17 @@ struct ProgramRun {
   std::string errors;   // everything written to standard error
 };
 
+// Runs the program in `folder` with the command-line arguments after the
+// program name.
 inline ProgramRun runProgram(const std::filesystem::path& folder, const std::string& input,
+                             const std::vector<std::string>& arguments = {},
                              std::chrono::seconds limit = std::chrono::seconds(120)) {
+  std::vector<char*> argv;
+  std::string programName = "orvek";
+  argv.push_back(programName.data());
+  std::vector<std::string> argumentCopies = arguments;
+  for (std::string& argument : argumentCopies) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   ProgramRun run;
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
@@ -36,7 +46,7 @@ inline ProgramRun runProgram(const std::filesystem::path& folder, const std::str
     dup2(in[0], 0);
     dup2(out[1], 1);
     dup2(err[1], 2);
-    execl(ORVEK_EXECUTABLE, "orvek", static_cast<char*>(nullptr));
+    execv(ORVEK_EXECUTABLE, argv.data());
     _exit(127);
   }
   close(in[0]);
