@@ -1,10 +1,5 @@
-// The terrain check on small models with terrain worked by hand.
-//
-// The models here are WGS 84 longitude/latitude grids of 1/128 degree
-// cells whose top-left corner is 10 E, 1 N: cell column c spans longitudes
-// 10 + c/128 to 10 + (c + 1)/128 and row r latitudes 1 - (r + 1)/128 to
-// 1 - r/128.  Every coordinate used is a multiple of 1/256 degree, exact in
-// a float, so "column 20.5" below is exactly the centre of column 20.
+// The terrain check on small models with terrain worked by hand, on the
+// grid of terrain_models.h: "column 20.5" is exactly the centre of column 20.
 #include "terrain/terrain_check.h"
 
 #include <gtest/gtest.h>
@@ -19,39 +14,18 @@ namespace orvek {
 namespace {
 
 using testing::eastboundRoute;
+using testing::latitudeOfRow;
+using testing::longitudeOfColumn;
+using testing::Mesa;
+using testing::mesaUnderSteps3And4;
 using testing::ModelBand;
 using testing::ModelGrid;
 using testing::ScratchFolder;
+using testing::sixPointRoute;
+using testing::writeMesaModel;
 using testing::writeModel;
 
-constexpr float CELL = 1.0f / 128.0f;
-
-float longitudeOfColumn(float column) { return 10.0f + column * CELL; }
-float latitudeOfRow(float row) { return 1.0f - row * CELL; }
-
-// Flat ground at 0 with a block of cells at `feet` (a feet model).
-struct Mesa {
-  int firstColumn, lastColumn, firstRow, lastRow;
-  double feet;
-};
-
-void writeMesaModel(const std::string& name, const Mesa& mesa) {
-  writeModel(name, ModelGrid{}, ModelBand{GDT_Float32, "ft", {}}, [&](int c, int r) {
-    const bool on = c >= mesa.firstColumn && c <= mesa.lastColumn && r >= mesa.firstRow &&
-                    r <= mesa.lastRow;
-    return on ? mesa.feet : 0.0;
-  });
-}
-
-// Six points eastward along row 32 (latitude 0.75) from column 8.5, four
-// columns apart, splay 3.5 rows to each side: step N covers columns
-// 4N + 4.5 to 4N + 8.5 and rows 28.5 to 35.5, so it touches columns
-// 4N + 4 to 4N + 8 of rows 28 to 35, 40 cells.  True altitude 10000 ft at
-// point 1, 1000 ft less at each point; half a nautical mile per step.
-TrackTable sixPointRoute() {
-  return eastboundRoute(latitudeOfRow(32.0f), longitudeOfColumn(8.5f), 4.0f * CELL, 3.5f * CELL,
-                        {10000.0f, 9000.0f, 8000.0f, 7000.0f, 6000.0f, 5000.0f}, 3038.05785f);
-}
+constexpr float CELL = testing::TEST_CELL_DEG;
 
 std::vector<std::string> verdicts(const TerrainCheckResult& result) {
   std::vector<std::string> texts;
@@ -63,7 +37,7 @@ TEST(TerrainCheck, AMesaUnderTwoStepsMakesExactlyThoseStepsBelow) {
   ScratchFolder folder;
   // Columns 20-21, rows 30-31 at 5500 ft: steps 3 (columns 16-20) and 4
   // (columns 20-24) touch it.
-  writeMesaModel("mesa.tif", {20, 21, 30, 31, 5500.0});
+  writeMesaModel("mesa.tif", mesaUnderSteps3And4());
   TerrainModel model({"mesa.tif"});
   const TerrainCheckResult result = checkTerrain(sixPointRoute(), 6, true, 2000.0f, model);
 
@@ -219,7 +193,7 @@ TEST(TerrainCheck, WithTheSplayOffOnlyTheCellsOfThePathLineAreChecked) {
 // step whose least clearance equals it is clear, one a foot short is not.
 TEST(TerrainCheck, TheVerdictComparesTheLeastClearanceWithTheRequiredOne) {
   ScratchFolder folder;
-  writeMesaModel("mesa.tif", {20, 21, 30, 31, 5500.0});
+  writeMesaModel("mesa.tif", mesaUnderSteps3And4());
   TerrainModel model({"mesa.tif"});
   // Step 4 has least clearance 1250 ft.
   const std::pair<float, const char*> cases[] = {
@@ -233,7 +207,7 @@ TEST(TerrainCheck, TheVerdictComparesTheLeastClearanceWithTheRequiredOne) {
 
 TEST(TerrainCheck, ARouteOfOnePointOrNoneHasNoStep) {
   ScratchFolder folder;
-  writeMesaModel("mesa.tif", {20, 21, 30, 31, 5500.0});
+  writeMesaModel("mesa.tif", mesaUnderSteps3And4());
   TerrainModel model({"mesa.tif"});
   for (const int points : {0, 1}) {
     const TerrainCheckResult result = checkTerrain(sixPointRoute(), points, true, 2000.0f, model);
@@ -289,7 +263,7 @@ TEST(TerrainCheck, ARouteEntirelyOffTheModelHasNoTerrainAtAll) {
 // highest terrain across the area.
 TEST(TerrainCheck, TheProfileHoldsTheHighestTerrainOfEachStation) {
   ScratchFolder folder;
-  writeMesaModel("mesa.tif", {20, 21, 30, 31, 5500.0});
+  writeMesaModel("mesa.tif", mesaUnderSteps3And4());
   TerrainModel model({"mesa.tif"});
   const TerrainCheckResult result = checkTerrain(sixPointRoute(), 6, true, 2000.0f, model);
   ASSERT_EQ(result.profile.size(), 10u);

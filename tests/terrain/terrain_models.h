@@ -73,22 +73,44 @@ inline void writeModel(const std::string& fileName, const ModelGrid& grid, const
   GDALClose(dataset);
 }
 
-// WGS 84 longitude/latitude of a point of a CRS, through GDAL.
-inline void lonLatOf(const std::string& crs, double x, double y, double& lon, double& lat) {
-  OGRSpatialReferenceH from = OSRNewSpatialReference(nullptr);
-  OGRSpatialReferenceH to = OSRNewSpatialReference(nullptr);
-  OSRSetFromUserInput(from, crs.c_str());
-  OSRSetFromUserInput(to, "EPSG:4326");
-  OSRSetAxisMappingStrategy(from, OAMS_TRADITIONAL_GIS_ORDER);
-  OSRSetAxisMappingStrategy(to, OAMS_TRADITIONAL_GIS_ORDER);
-  OGRCoordinateTransformationH transformation = OCTNewCoordinateTransformation(from, to);
-  OCTTransform(transformation, 1, &x, &y, nullptr);
-  lon = x;
-  lat = y;
-  OCTDestroyCoordinateTransformation(transformation);
-  OSRDestroySpatialReference(from);
-  OSRDestroySpatialReference(to);
-}
+// Points between a CRS and WGS 84 longitude/latitude, through GDAL.
+class CrsPoints {
+ public:
+  explicit CrsPoints(const std::string& crs)
+      : crs_(OSRNewSpatialReference(nullptr)), wgs84_(OSRNewSpatialReference(nullptr)) {
+    OSRSetFromUserInput(crs_, crs.c_str());
+    OSRSetFromUserInput(wgs84_, "EPSG:4326");
+    OSRSetAxisMappingStrategy(crs_, OAMS_TRADITIONAL_GIS_ORDER);
+    OSRSetAxisMappingStrategy(wgs84_, OAMS_TRADITIONAL_GIS_ORDER);
+    toLonLat_ = OCTNewCoordinateTransformation(crs_, wgs84_);
+    toCrs_ = OCTNewCoordinateTransformation(wgs84_, crs_);
+  }
+  ~CrsPoints() {
+    OCTDestroyCoordinateTransformation(toLonLat_);
+    OCTDestroyCoordinateTransformation(toCrs_);
+    OSRDestroySpatialReference(crs_);
+    OSRDestroySpatialReference(wgs84_);
+  }
+  CrsPoints(const CrsPoints&) = delete;
+  CrsPoints& operator=(const CrsPoints&) = delete;
+
+  void lonLatOf(double x, double y, double& lon, double& lat) const {
+    OCTTransform(toLonLat_, 1, &x, &y, nullptr);
+    lon = x;
+    lat = y;
+  }
+  void pointOf(double lon, double lat, double& x, double& y) const {
+    OCTTransform(toCrs_, 1, &lon, &lat, nullptr);
+    x = lon;
+    y = lat;
+  }
+
+ private:
+  OGRSpatialReferenceH crs_;
+  OGRSpatialReferenceH wgs84_;
+  OGRCoordinateTransformationH toLonLat_ = nullptr;
+  OGRCoordinateTransformationH toCrs_ = nullptr;
+};
 
 // One point of a route built straight into a track table: the main path
 // at (lat, lon) with its true altitude and track distance; the splay
@@ -138,5 +160,52 @@ inline TrackTable eastboundRoute(float latitude, float firstLongitude, float ste
   }
   return table;
 }
+
+// The grid of the hand-worked tests: ModelGrid{}, 64 x 64 WGS 84 cells of
+// 1/128 degree from 10 E, 1 N.  Column c spans longitudes 10 + c/128 to
+// 10 + (c + 1)/128, row r latitudes 1 - (r + 1)/128 to 1 - r/128; every
+// coordinate used is a multiple of 1/256 degree, exact in a float.
+constexpr float TEST_CELL_DEG = 1.0f / 128.0f;
+inline float longitudeOfColumn(float column) { return 10.0f + column * TEST_CELL_DEG; }
+inline float latitudeOfRow(float row) { return 1.0f - row * TEST_CELL_DEG; }
+
+// Flat ground at 0 with a block of cells at `feet`.
+struct Mesa {
+  int firstColumn, lastColumn, firstRow, lastRow;
+  double feet;
+  double feetAt(int column, int row) const {
+    const bool on = column >= firstColumn && column <= lastColumn && row >= firstRow &&
+                    row <= lastRow;
+    return on ? feet : 0.0;
+  }
+};
+
+// The mesa written in the band's unit: feet for "ft", US survey feet for
+// "US survey foot", metres otherwise.
+inline void writeMesaModel(const std::string& name, const Mesa& mesa,
+                           const ModelBand& band = ModelBand{GDT_Float32, "ft", {}},
+                           const ModelGrid& grid = ModelGrid{}) {
+  const double unitsPerFoot = band.unit == "ft"               ? 1.0
+                              : band.unit == "US survey foot" ? 0.3048 / (1200.0 / 3937.0)
+                                                              : 0.3048;
+  writeModel(name, grid, band,
+             [&](int c, int r) { return mesa.feetAt(c, r) * unitsPerFoot; });
+}
+
+// Six points eastward along row 32 (latitude 0.75) from column 8.5, four
+// columns apart, splay 3.5 rows to each side: step N covers columns
+// 4N + 4.5 to 4N + 8.5 and rows 28.5 to 35.5, so it touches columns
+// 4N + 4 to 4N + 8 of rows 28 to 35, 40 cells.  True altitude 10000 ft at
+// point 1, 1000 ft less at each point; half a nautical mile per step.
+inline TrackTable sixPointRoute() {
+  return eastboundRoute(latitudeOfRow(32.0f), longitudeOfColumn(8.5f), 4.0f * TEST_CELL_DEG,
+                        3.5f * TEST_CELL_DEG,
+                        {10000.0f, 9000.0f, 8000.0f, 7000.0f, 6000.0f, 5000.0f}, 3038.05785f);
+}
+
+// The mesa under steps 3 and 4 of sixPointRoute (columns 20-21, rows
+// 30-31, 5500 ft): steps 1 to 5 CLEAR, CLEAR, BELOW, BELOW, CLEAR with
+// least clearances 9000, 8000, 1500, 1250 and 5000 ft.
+inline Mesa mesaUnderSteps3And4() { return {20, 21, 30, 31, 5500.0}; }
 
 }  // namespace orvek::testing
