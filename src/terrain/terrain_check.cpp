@@ -177,10 +177,48 @@ struct StepCorner {
   int point;
 };
 
+// A run of cells of one model row that hold data: model columns
+// first..first + count - 1; unwrapOffset added to a model column gives the
+// column of the unbounded grid around the model.
+struct CellRun {
+  std::int64_t row = 0;
+  std::int64_t first = 0;
+  std::int64_t count = 0;
+  std::int64_t unwrapOffset = 0;
+};
+
+// The window of the model read at once for the runs of a band of rows that
+// share one unwrap offset; its heights start at `start` in the band buffer.
+struct BandWindow {
+  std::int64_t unwrapOffset = 0;
+  std::int64_t firstRow = 0, lastRow = -1, firstColumn = 0, lastColumn = -1;
+  std::size_t start = 0;
+  std::int64_t cells() const { return (lastRow - firstRow + 1) * (lastColumn - firstColumn + 1); }
+};
+
+// Working storage kept from step to step.
+struct ScanBuffers {
+  std::vector<CellRun> band;
+  std::vector<CellRun> row;
+  std::vector<BandWindow> windows;
+  std::vector<BandWindow> trial;
+  std::vector<float> values;
+  std::vector<double> fractions;
+  std::vector<ColumnInterval> covered;
+  std::vector<std::int64_t> samples;
+  std::vector<double> sampleX, sampleY;
+};
+
+// Rows are gathered into bands whose windows are read from the model at
+// once; a band closes before it would read more than twice the cells it
+// checks (plus this slack), hold more rows or cells than these.
+constexpr std::int64_t BAND_SLACK_CELLS = 1024;
+constexpr std::int64_t MAX_BAND_ROWS = 256;
+constexpr std::int64_t MAX_BAND_CELLS = 1 << 20;
+
 class StepScan {
  public:
-  StepScan(TerrainModel& model, std::vector<double>& heights, std::vector<double>& fractions)
-      : model_(model), heights_(heights), fractions_(fractions) {}
+  StepScan(TerrainModel& model, ScanBuffers& buffers) : model_(model), buffers_(buffers) {}
 
   void run(const TrackTable& table, int step, bool splayOn, float clearanceFeet,
            TerrainStepResult& result, std::vector<ProfileStation>& profile);
@@ -188,20 +226,21 @@ class StepScan {
  private:
   bool placeArea(const TrackTable& table, const std::vector<StepCorner>& corners);
   void scanRows();
-  void scanRow(std::int64_t row, std::int64_t first, std::int64_t last);
-  void scanModelColumns(std::int64_t row, std::int64_t first, std::int64_t last,
-                        std::int64_t unwrapOffset);
-  void checkCells(std::int64_t row, std::int64_t first, std::int64_t count,
-                  std::int64_t unwrapOffset);
+  void splitRow(std::int64_t row, std::int64_t first, std::int64_t last);
+  void splitModelColumns(std::int64_t row, std::int64_t first, std::int64_t last,
+                         std::int64_t unwrapOffset);
+  bool bandTakes(const std::vector<CellRun>& runs);
+  void addToBand(const std::vector<CellRun>& runs);
+  void checkBand();
+  void checkRun(const CellRun& run, const float* values);
   void markNoData(std::int64_t row, std::int64_t unwrappedFirst, std::int64_t count);
   void fractionsAlongRow(std::int64_t row, std::int64_t unwrappedFirst, std::int64_t count,
-                         double* out) const;
+                         double* out);
   std::size_t stationOf(double clampedFraction) const;
   GeoPlace cellCentre(std::int64_t column, std::int64_t row) const;
 
   TerrainModel& model_;
-  std::vector<double>& heights_;
-  std::vector<double>& fractions_;
+  ScanBuffers& buffers_;
   AlongTrackFrame frame_;
   std::vector<PixelPoint> pixels_;
   double fromFeet_ = 0.0;
@@ -209,6 +248,7 @@ class StepScan {
   std::vector<ProfileStation> stations_;
   std::int64_t cells_ = 0;
   std::int64_t noDataCells_ = 0;
+  std::int64_t bandCells_ = 0;
   bool hasTerrain_ = false;
   double highestFeet_ = 0.0;
   double leastClearanceFeet_ = 0.0;
@@ -341,30 +381,39 @@ void StepScan::scanRows() {
   const std::int64_t firstRow = firstTouchedCell(top);
   const std::int64_t lastRow = lastTouchedCell(bottom);
   if (static_cast<double>(lastRow - firstRow) > MAX_AREA_ROWS) return;
+  buffers_.band.clear();
+  buffers_.windows.clear();
+  bandCells_ = 0;
   for (std::int64_t row = firstRow; row <= lastRow; ++row) {
     const double edge = static_cast<double>(row);
     const RowSpan span = hullSpanInRow(pixels_, edge - CELL_TOUCH_TOLERANCE,
                                        edge + 1.0 + CELL_TOUCH_TOLERANCE);
     if (!span.any()) continue;
-    scanRow(row, firstTouchedCell(span.low), lastTouchedCell(span.high));
+    splitRow(row, firstTouchedCell(span.low), lastTouchedCell(span.high));
+    if (!bandTakes(buffers_.row)) checkBand();
+    addToBand(buffers_.row);
   }
+  checkBand();
 }
 
 // Cells first..last of a row of the unbounded grid that continues the
-// model's cells on every side.
-void StepScan::scanRow(std::int64_t row, std::int64_t first, std::int64_t last) {
+// model's cells on every side: those without data are counted at once,
+// the runs with data go into buffers_.row.
+void StepScan::splitRow(std::int64_t row, std::int64_t first, std::int64_t last) {
+  buffers_.row.clear();
   cells_ += last - first + 1;
   if (row < 0 || row >= model_.rows()) {
     markNoData(row, first, last - first + 1);
     return;
   }
+  model_.coveredColumns(row, buffers_.covered);
   const std::int64_t period = model_.longitudePeriodColumns();
   if (period > 0) {
     // A model around the whole earth: its columns repeat.
     for (std::int64_t start = first; start <= last;) {
       const std::int64_t offset = floorDivide(start, period) * period;
       const std::int64_t end = std::min(last, offset + period - 1);
-      scanModelColumns(row, start - offset, end - offset, offset);
+      splitModelColumns(row, start - offset, end - offset, offset);
       start = end + 1;
     }
     return;
@@ -372,72 +421,173 @@ void StepScan::scanRow(std::int64_t row, std::int64_t first, std::int64_t last) 
   const std::int64_t inFirst = std::max<std::int64_t>(first, 0);
   const std::int64_t inLast = std::min(last, model_.columns() - 1);
   if (first < inFirst) markNoData(row, first, std::min(last + 1, inFirst) - first);
-  if (inFirst <= inLast) scanModelColumns(row, inFirst, inLast, 0);
+  if (inFirst <= inLast) splitModelColumns(row, inFirst, inLast, 0);
   if (last > inLast) {
     const std::int64_t outFirst = std::max(first, inLast + 1);
     markNoData(row, outFirst, last - outFirst + 1);
   }
 }
 
-// Model columns first..last of a row inside the model; unwrapOffset is
-// added to a model column to give the column of the unbounded grid.
-void StepScan::scanModelColumns(std::int64_t row, std::int64_t first, std::int64_t last,
-                                std::int64_t unwrapOffset) {
+// Model columns first..last of a row inside the model.
+void StepScan::splitModelColumns(std::int64_t row, std::int64_t first, std::int64_t last,
+                                 std::int64_t unwrapOffset) {
   std::int64_t next = first;
-  for (const ColumnInterval& covered : model_.coveredColumns(row)) {
+  for (const ColumnInterval& covered : buffers_.covered) {
     if (covered.last < next) continue;
     if (covered.first > last) break;
     const std::int64_t from = std::max(next, covered.first);
     const std::int64_t to = std::min(last, covered.last);
     if (from > next) markNoData(row, next + unwrapOffset, from - next);
     for (std::int64_t start = from; start <= to; start += READ_CHUNK_CELLS) {
-      checkCells(row, start, std::min(READ_CHUNK_CELLS, to - start + 1), unwrapOffset);
+      buffers_.row.push_back({row, start, std::min(READ_CHUNK_CELLS, to - start + 1), unwrapOffset});
     }
     next = to + 1;
   }
   if (next <= last) markNoData(row, next + unwrapOffset, last - next + 1);
 }
 
-void StepScan::checkCells(std::int64_t row, std::int64_t first, std::int64_t count,
-                          std::int64_t unwrapOffset) {
-  const std::size_t n = static_cast<std::size_t>(count);
-  if (heights_.size() < n) heights_.resize(n);
-  if (fractions_.size() < n) fractions_.resize(n);
-  double* heights = heights_.data();
-  double* fractions = fractions_.data();
-  model_.readRowFeet(row, first, count, heights);
-  fractionsAlongRow(row, first + unwrapOffset, count, fractions);
+// Whether the band can take the runs of one more row without reading too
+// much beside them.
+bool StepScan::bandTakes(const std::vector<CellRun>& runs) {
+  if (buffers_.band.empty() || runs.empty()) return true;
+  std::vector<BandWindow>& trial = buffers_.trial;
+  trial = buffers_.windows;
+  std::int64_t cells = bandCells_;
+  for (const CellRun& run : runs) {
+    cells += run.count;
+    auto window = std::find_if(trial.begin(), trial.end(), [&](const BandWindow& w) {
+      return w.unwrapOffset == run.unwrapOffset;
+    });
+    if (window == trial.end()) {
+      trial.push_back({run.unwrapOffset, run.row, run.row, run.first, run.first + run.count - 1});
+      continue;
+    }
+    window->lastRow = run.row;
+    window->firstColumn = std::min(window->firstColumn, run.first);
+    window->lastColumn = std::max(window->lastColumn, run.first + run.count - 1);
+  }
+  std::int64_t area = 0;
+  std::int64_t rows = 0;
+  for (const BandWindow& window : trial) {
+    area += window.cells();
+    rows = std::max(rows, window.lastRow - window.firstRow + 1);
+  }
+  return rows <= MAX_BAND_ROWS && area <= MAX_BAND_CELLS && area <= 2 * cells + BAND_SLACK_CELLS;
+}
+
+void StepScan::addToBand(const std::vector<CellRun>& runs) {
+  for (const CellRun& run : runs) {
+    buffers_.band.push_back(run);
+    bandCells_ += run.count;
+    auto window = std::find_if(buffers_.windows.begin(), buffers_.windows.end(),
+                               [&](const BandWindow& w) { return w.unwrapOffset == run.unwrapOffset; });
+    if (window == buffers_.windows.end()) {
+      buffers_.windows.push_back(
+          {run.unwrapOffset, run.row, run.row, run.first, run.first + run.count - 1});
+      continue;
+    }
+    window->lastRow = run.row;
+    window->firstColumn = std::min(window->firstColumn, run.first);
+    window->lastColumn = std::max(window->lastColumn, run.first + run.count - 1);
+  }
+}
+
+// Reads the band's windows and checks its runs in row order.
+void StepScan::checkBand() {
+  std::size_t total = 0;
+  for (BandWindow& window : buffers_.windows) {
+    window.start = total;
+    total += static_cast<std::size_t>(window.cells());
+  }
+  if (buffers_.values.size() < total) buffers_.values.resize(total);
+  for (const BandWindow& window : buffers_.windows) {
+    model_.readWindow(window.firstRow, window.lastRow - window.firstRow + 1, window.firstColumn,
+                      window.lastColumn - window.firstColumn + 1,
+                      buffers_.values.data() + window.start);
+  }
+  for (const CellRun& run : buffers_.band) {
+    const BandWindow& window =
+        *std::find_if(buffers_.windows.begin(), buffers_.windows.end(),
+                      [&](const BandWindow& w) { return w.unwrapOffset == run.unwrapOffset; });
+    const std::int64_t width = window.lastColumn - window.firstColumn + 1;
+    const std::size_t at = window.start + static_cast<std::size_t>(
+                                              (run.row - window.firstRow) * width +
+                                              (run.first - window.firstColumn));
+    checkRun(run, buffers_.values.data() + at);
+  }
+  buffers_.band.clear();
+  buffers_.windows.clear();
+  bandCells_ = 0;
+}
+
+void StepScan::checkRun(const CellRun& run, const float* values) {
+  const std::size_t n = static_cast<std::size_t>(run.count);
+  if (buffers_.fractions.size() < n) buffers_.fractions.resize(n);
+  double* fractions = buffers_.fractions.data();
+  // In a WGS 84 longitude/latitude model the fraction changes by the same
+  // amount from cell to cell along the run: only its ends are needed.
+  const bool linear = model_.isWgs84LonLat() && n > 1;
+  const std::int64_t unwrappedFirst = run.first + run.unwrapOffset;
+  double firstFraction = 0.0;
+  double fractionPerCell = 0.0;
+  if (linear) {
+    double lastFraction = 0.0;
+    fractionsAlongRow(run.row, unwrappedFirst, 1, &firstFraction);
+    fractionsAlongRow(run.row, unwrappedFirst + run.count - 1, 1, &lastFraction);
+    fractionPerCell = (lastFraction - firstFraction) / static_cast<double>(n - 1);
+  } else {
+    fractionsAlongRow(run.row, unwrappedFirst, run.count, fractions);
+  }
+  const TerrainModel::HeightDecoder decoder = model_.heightDecoder();
+  // The running figures are kept in locals so that the loop need not store
+  // them at every cell.
+  bool hasTerrain = hasTerrain_;
+  double least = hasTerrain ? leastClearanceFeet_ : std::numeric_limits<double>::infinity();
+  double highest = hasTerrain ? highestFeet_ : -std::numeric_limits<double>::infinity();
+  std::size_t leastAt = n, highestAt = n;
+  std::int64_t noData = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    const double fraction = fractions[i];
+    const double fraction =
+        linear ? firstFraction + static_cast<double>(i) * fractionPerCell : fractions[i];
     if (std::isnan(fraction)) {
-      ++noDataCells_;
+      ++noData;
       continue;
     }
     const double along = clampedFraction(fraction);
     ProfileStation& station = stations_[stationOf(along)];
-    const double terrainFeet = heights[i];
-    if (std::isnan(terrainFeet)) {
-      ++noDataCells_;
+    const float value = values[i];
+    if (!decoder.holdsHeight(value)) {
+      ++noData;
       station.noData = true;
       continue;
     }
+    const double terrainFeet = decoder.feet(value);
     const double clearance = pathAltitudeFeet(fromFeet_, toFeet_, along) - terrainFeet;
-    const std::int64_t column = first + static_cast<std::int64_t>(i);
-    if (!hasTerrain_ || clearance < leastClearanceFeet_) {
-      leastClearanceFeet_ = clearance;
-      leastColumn_ = column;
-      leastRow_ = row;
+    if (clearance < least) {
+      least = clearance;
+      leastAt = i;
     }
-    if (!hasTerrain_ || terrainFeet > highestFeet_) {
-      highestFeet_ = terrainFeet;
-      highestColumn_ = column;
-      highestRow_ = row;
+    if (terrainFeet > highest) {
+      highest = terrainFeet;
+      highestAt = i;
     }
-    hasTerrain_ = true;
+    hasTerrain = true;
     if (!station.hasTerrain || terrainFeet > station.highestTerrainFeet) {
       station.highestTerrainFeet = terrainFeet;
       station.hasTerrain = true;
     }
+  }
+  noDataCells_ += noData;
+  hasTerrain_ = hasTerrain;
+  if (leastAt < n) {
+    leastClearanceFeet_ = least;
+    leastColumn_ = run.first + static_cast<std::int64_t>(leastAt);
+    leastRow_ = run.row;
+  }
+  if (highestAt < n) {
+    highestFeet_ = highest;
+    highestColumn_ = run.first + static_cast<std::int64_t>(highestAt);
+    highestRow_ = run.row;
   }
 }
 
@@ -462,13 +612,17 @@ void StepScan::markNoData(std::int64_t row, std::int64_t unwrappedFirst, std::in
 // fraction changes linearly along a row; otherwise centres are transformed
 // every FRACTION_SAMPLE_CELLS cells and interpolated between.
 void StepScan::fractionsAlongRow(std::int64_t row, std::int64_t unwrappedFirst,
-                                 std::int64_t count, double* out) const {
+                                 std::int64_t count, double* out) {
   const std::int64_t spacing =
       model_.isWgs84LonLat() ? std::max<std::int64_t>(count - 1, 1) : FRACTION_SAMPLE_CELLS;
-  std::vector<std::int64_t> samples;
+  std::vector<std::int64_t>& samples = buffers_.samples;
+  samples.clear();
   for (std::int64_t i = 0; i < count - 1; i += spacing) samples.push_back(i);
   samples.push_back(count - 1);
-  std::vector<double> x(samples.size()), y(samples.size());
+  std::vector<double>& x = buffers_.sampleX;
+  std::vector<double>& y = buffers_.sampleY;
+  x.resize(samples.size());
+  y.resize(samples.size());
   const double centreRow = static_cast<double>(row) + 0.5;
   for (std::size_t k = 0; k < samples.size(); ++k) {
     model_.pixelToModel(static_cast<double>(unwrappedFirst + samples[k]) + 0.5, centreRow, x[k],
@@ -478,25 +632,22 @@ void StepScan::fractionsAlongRow(std::int64_t row, std::int64_t unwrappedFirst,
     std::fill(out, out + count, std::numeric_limits<double>::quiet_NaN());
     return;
   }
-  std::vector<double> sampled(samples.size());
+  // The fraction at each sample, then linear between samples.
   for (std::size_t k = 0; k < samples.size(); ++k) {
-    sampled[k] = alongTrackFraction(frame_, y[k], x[k]);
+    out[samples[k]] = alongTrackFraction(frame_, y[k], x[k]);
   }
-  out[0] = sampled[0];
   for (std::size_t k = 0; k + 1 < samples.size(); ++k) {
     const std::int64_t a = samples[k];
     const std::int64_t b = samples[k + 1];
-    const double perCell = (sampled[k + 1] - sampled[k]) / static_cast<double>(b - a);
-    for (std::int64_t i = a + 1; i <= b; ++i) {
-      out[i] = sampled[k] + static_cast<double>(i - a) * perCell;
-    }
+    const double perCell = (out[b] - out[a]) / static_cast<double>(b - a);
+    for (std::int64_t i = a + 1; i < b; ++i) out[i] = out[a] + static_cast<double>(i - a) * perCell;
   }
 }
 
 std::size_t StepScan::stationOf(double clampedFraction) const {
-  const double count = static_cast<double>(stations_.size());
-  const double index = std::floor(clampedFraction * count);
-  return static_cast<std::size_t>(std::min(index, count - 1.0));
+  const std::size_t index =
+      static_cast<std::size_t>(clampedFraction * static_cast<double>(stations_.size()));
+  return std::min(index, stations_.size() - 1);
 }
 
 GeoPlace StepScan::cellCentre(std::int64_t column, std::int64_t row) const {
@@ -524,12 +675,11 @@ TerrainCheckResult checkTerrain(const TrackTable& table, int pointCount, bool sp
   TerrainCheckResult result;
   result.clearanceFeet = clearanceFeet;
   result.splayOn = splayOn;
-  std::vector<double> heights;
-  std::vector<double> fractions;
+  ScanBuffers buffers;
   const int lastPoint = std::min(pointCount, MAX_POINTS);
   for (int step = 1; step + 1 <= lastPoint; ++step) {
     TerrainStepResult stepResult;
-    StepScan scan(model, heights, fractions);
+    StepScan scan(model, buffers);
     scan.run(table, step, splayOn, clearanceFeet, stepResult, result.profile);
     result.cellsChecked += stepResult.cells;
     switch (stepResult.verdict) {

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -150,6 +149,8 @@ struct FileFacts {
   std::string unitText;
   double scale = 1.0;
   double offset = 0.0;
+  bool hasNodata = false;
+  double nodata = 0.0;  // as GDAL gives it
 };
 
 // Opens one file and checks band 1; throws FileError naming the file.
@@ -196,6 +197,10 @@ GDALDatasetH openModelFile(const std::string& name, const std::string& path, Fil
   const double offset = GDALGetRasterOffset(band, &hasOffset);
   facts.scale = hasScale ? scale : 1.0;
   facts.offset = hasOffset ? offset : 0.0;
+  int hasNodata = 0;
+  const double nodata = GDALGetRasterNoDataValue(band, &hasNodata);
+  facts.hasNodata = hasNodata != 0;
+  facts.nodata = nodata;
   return dataset;
 }
 
@@ -294,6 +299,7 @@ TerrainModel::TerrainModel(const std::vector<std::string>& fileNames) : gdal_(ne
     }
   }
 
+  bool sameNodata = true;
   if (fileNames.size() > 1) {
     GDALClose(gdal_->dataset);
     gdal_->dataset = nullptr;
@@ -303,6 +309,19 @@ TerrainModel::TerrainModel(const std::vector<std::string>& fileNames) : gdal_(ne
     char** arguments = nullptr;
     arguments = CSLAddString(arguments, "-b");
     arguments = CSLAddString(arguments, "1");
+    // Files that share one nodata value (or have none) are read as they are
+    // and their nodata cells sorted out here, which spares the mosaic its
+    // slower cell-by-cell nodata handling.
+    sameNodata = std::all_of(facts.begin(), facts.end(), [&](const FileFacts& file) {
+      return file.hasNodata == facts[0].hasNodata &&
+             (!file.hasNodata || file.nodata == facts[0].nodata ||
+              (std::isnan(file.nodata) && std::isnan(facts[0].nodata)));
+    });
+    if (sameNodata) {
+      for (const char* argument : {"-srcnodata", "None", "-vrtnodata", "None"}) {
+        arguments = CSLAddString(arguments, argument);
+      }
+    }
     GDALBuildVRTOptions* options = GDALBuildVRTOptionsNew(arguments, nullptr);
     CSLDestroy(arguments);
     int usageError = 0;
@@ -326,22 +345,26 @@ TerrainModel::TerrainModel(const std::vector<std::string>& fileNames) : gdal_(ne
   }
   const FileFacts& first = facts[0];
 
-  int hasNodata = 0;
-  const double nodata = GDALGetRasterNoDataValue(gdal_->band, &hasNodata);
-  hasNodata_ = hasNodata != 0;
-  // A Float32 band holds the nodata value rounded to a float.
-  nodataValue_ = GDALGetRasterDataType(gdal_->band) == GDT_Float32
-                     ? static_cast<double>(static_cast<float>(nodata))
-                     : nodata;
+  // Values are read as floats, the nodata value likewise.
+  if (sameNodata) {
+    decoder_.hasNodata = first.hasNodata;
+    decoder_.nodata = static_cast<float>(first.nodata);
+  } else {
+    // The mosaic gives the nodata cells of every file its own nodata value.
+    int hasNodata = 0;
+    const double nodata = GDALGetRasterNoDataValue(gdal_->band, &hasNodata);
+    decoder_.hasNodata = hasNodata != 0;
+    decoder_.nodata = static_cast<float>(nodata);
+  }
 
   if (!heightUnitFromText(first.unitText, heightUnit_)) {
     heightUnit_ = {"metre", 1.0};
     warnings_.push_back("the height unit \"" + first.unitText +
                         "\" of the terrain model is not known; its heights are taken as metres");
   }
-  rawScale_ = first.scale;
-  rawOffset_ = first.offset;
-  feetPerRawValue_ = heightUnit_.metresPerUnit / METRES_PER_FOOT;
+  decoder_.scale = first.scale;
+  decoder_.offset = first.offset;
+  decoder_.feetPerUnit = heightUnit_.metresPerUnit / METRES_PER_FOOT;
 
   gdal_->crs = datasetCrs(dataset);
   hasCrs_ = gdal_->crs != nullptr;
@@ -465,59 +488,61 @@ bool TerrainModel::modelToLonLat(double* x, double* y, std::size_t count) const 
   return transformPoints(gdal_->toLonLat, x, y, count);
 }
 
-std::vector<ColumnInterval> TerrainModel::coveredColumns(std::int64_t row) const {
-  std::vector<ColumnInterval> intervals;
-  for (const auto& window : fileWindows_) {
-    if (row < window[1] || row > window[3] || window[0] > window[2]) continue;
-    intervals.push_back({window[0], window[2]});
-  }
-  std::sort(intervals.begin(), intervals.end(),
-            [](const ColumnInterval& a, const ColumnInterval& b) { return a.first < b.first; });
-  std::vector<ColumnInterval> merged;
-  for (const ColumnInterval& interval : intervals) {
-    if (!merged.empty() && interval.first <= merged.back().last + 1) {
-      merged.back().last = std::max(merged.back().last, interval.last);
-    } else {
-      merged.push_back(interval);
+void TerrainModel::coveredColumns(std::int64_t row, std::vector<ColumnInterval>& intervals) const {
+  if (row < coveredFrom_ || row > coveredTo_) {
+    // The files that hold the row, and the rows held by the same files.
+    covered_.clear();
+    coveredFrom_ = std::numeric_limits<std::int64_t>::min();
+    coveredTo_ = std::numeric_limits<std::int64_t>::max();
+    for (const auto& window : fileWindows_) {
+      if (row < window[1]) {
+        coveredTo_ = std::min(coveredTo_, window[1] - 1);
+      } else if (row > window[3]) {
+        coveredFrom_ = std::max(coveredFrom_, window[3] + 1);
+      } else {
+        coveredFrom_ = std::max(coveredFrom_, window[1]);
+        coveredTo_ = std::min(coveredTo_, window[3]);
+        if (window[0] <= window[2]) covered_.push_back({window[0], window[2]});
+      }
     }
+    std::sort(covered_.begin(), covered_.end(),
+              [](const ColumnInterval& a, const ColumnInterval& b) { return a.first < b.first; });
+    std::size_t merged = 0;
+    for (std::size_t i = 0; i < covered_.size(); ++i) {
+      if (merged > 0 && covered_[i].first <= covered_[merged - 1].last + 1) {
+        covered_[merged - 1].last = std::max(covered_[merged - 1].last, covered_[i].last);
+      } else {
+        covered_[merged++] = covered_[i];
+      }
+    }
+    covered_.resize(merged);
   }
-  return merged;
+  intervals = covered_;
 }
 
-void TerrainModel::readRowFeet(std::int64_t row, std::int64_t column, std::int64_t count,
-                               double* feet) {
-  constexpr std::int64_t MAX_READ = INT_MAX / 16;
-  for (std::int64_t done = 0; done < count;) {
-    const int part = static_cast<int>(std::min(count - done, MAX_READ));
-    GdalMessages messages;
-    const CPLErr result =
-        GDALRasterIO(gdal_->band, GF_Read, static_cast<int>(column + done), static_cast<int>(row),
-                     part, 1, feet + done, part, 1, GDT_Float64, 0, 0);
-    if (result != CE_None || messages.anyFailure()) {
-      std::string where = filePaths_[0];
-      if (filePaths_.size() > 1) {
-        where += " and " + std::to_string(filePaths_.size() - 1) + " more files of the mosaic";
-      }
-      throw FileError("cannot read the terrain model", where,
-                      "row " + std::to_string(row + 1) + ", columns " +
-                          std::to_string(column + done + 1) + "-" +
-                          std::to_string(column + done + part) + ": " +
-                          messages.text("GDAL gives no reason"));
+void TerrainModel::readWindow(std::int64_t row, std::int64_t rowCount, std::int64_t column,
+                              std::int64_t columnCount, float* values) {
+  GdalMessages messages;
+  const CPLErr result = GDALRasterIO(
+      gdal_->band, GF_Read, static_cast<int>(column), static_cast<int>(row),
+      static_cast<int>(columnCount), static_cast<int>(rowCount), values,
+      static_cast<int>(columnCount), static_cast<int>(rowCount), GDT_Float32, 0, 0);
+  if (result != CE_None || messages.anyFailure()) {
+    std::string where = filePaths_[0];
+    if (filePaths_.size() > 1) {
+      where += " and " + std::to_string(filePaths_.size() - 1) + " more files of the mosaic";
     }
-    for (const std::string& warning : messages.warningList()) {
-      if (warnings_.size() < 20 &&
-          std::find(warnings_.begin(), warnings_.end(), warning) == warnings_.end()) {
-        warnings_.push_back(warning);
-      }
-    }
-    done += part;
+    throw FileError("cannot read the terrain model", where,
+                    "rows " + std::to_string(row + 1) + "-" + std::to_string(row + rowCount) +
+                        ", columns " + std::to_string(column + 1) + "-" +
+                        std::to_string(column + columnCount) + ": " +
+                        messages.text("GDAL gives no reason"));
   }
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  for (std::int64_t i = 0; i < count; ++i) {
-    const double raw = feet[i];
-    feet[i] = (std::isnan(raw) || (hasNodata_ && raw == nodataValue_))
-                  ? nan
-                  : (raw * rawScale_ + rawOffset_) * feetPerRawValue_;
+  for (const std::string& warning : messages.warningList()) {
+    if (warnings_.size() < 20 &&
+        std::find(warnings_.begin(), warnings_.end(), warning) == warnings_.end()) {
+      warnings_.push_back(warning);
+    }
   }
 }
 

@@ -95,13 +95,32 @@ class TerrainModel {
   double maximumX() const { return maximumX_; }
 
   // The columns of row `row` that hold model data (a mosaic may leave
-  // gaps between its files), in increasing order, not overlapping.
-  std::vector<ColumnInterval> coveredColumns(std::int64_t row) const;
+  // gaps between its files), in increasing order, not overlapping; into
+  // `intervals`, emptied first.
+  void coveredColumns(std::int64_t row, std::vector<ColumnInterval>& intervals) const;
 
-  // Heights in feet of `count` cells of row `row` from column `column`
-  // (inside the model); NaN for a cell holding the nodata value or not a
-  // number.  Throws FileError when GDAL cannot read the model.
-  void readRowFeet(std::int64_t row, std::int64_t column, std::int64_t count, double* feet);
+  // The values of band 1 in a window of the model (rows from `row`,
+  // columns from `column`, inside the model), row by row, as floats; the
+  // decoder turns them into feet.  Throws FileError when GDAL cannot read
+  // the model.
+  void readWindow(std::int64_t row, std::int64_t rowCount, std::int64_t column,
+                  std::int64_t columnCount, float* values);
+
+  // What a value of band 1 means.
+  struct HeightDecoder {
+    bool hasNodata = false;
+    float nodata = 0.0f;  // the nodata value as read into a float
+    double scale = 1.0;
+    double offset = 0.0;
+    double feetPerUnit = 1.0;
+
+    // A terrain height: not the nodata value, not NaN.
+    bool holdsHeight(float value) const {
+      return value == value && !(hasNodata && value == nodata);
+    }
+    double feet(float value) const { return (double{value} * scale + offset) * feetPerUnit; }
+  };
+  const HeightDecoder& heightDecoder() const { return decoder_; }
 
  private:
   struct Gdal;
@@ -118,11 +137,7 @@ class TerrainModel {
   double cellHeight_ = 0.0;
   double cellSizeFeet_ = 0.0;
   HeightUnit heightUnit_;
-  double feetPerRawValue_ = 1.0;
-  double rawScale_ = 1.0;
-  double rawOffset_ = 0.0;
-  bool hasNodata_ = false;
-  double nodataValue_ = 0.0;
+  HeightDecoder decoder_;
   std::vector<std::string> warnings_;
   std::array<double, 6> geoTransform_{};
   std::array<double, 6> inverseGeoTransform_{};
@@ -132,6 +147,11 @@ class TerrainModel {
   // The cell windows of the files of a mosaic, (first column, first row,
   // last column, last row); one window over the whole model for one file.
   std::vector<std::array<std::int64_t, 4>> fileWindows_;
+  // The covered columns of the rows coveredFrom_..coveredTo_, which share
+  // them.
+  mutable std::vector<ColumnInterval> covered_;
+  mutable std::int64_t coveredFrom_ = 1;
+  mutable std::int64_t coveredTo_ = 0;
 };
 
 // Releases what GDAL keeps for the whole process (driver registrations, the
