@@ -14,6 +14,9 @@ constexpr double EMPTY_ROUTE_HALF_SPAN_NM = 1.0;
 constexpr double MIN_ALTITUDE_SPAN_FEET = 100.0;
 constexpr double RELATIVE_MIN_SPAN = 1.0e-6;
 constexpr int MAX_TICKS = 100;
+// Room kept above the highest and below the lowest altitude, as a share of
+// the altitudes' span, before the ends are rounded to ticks.
+constexpr double ALTITUDE_MARGIN = 0.03;
 
 double widestOf(double absoluteSpan, double lowest, double highest) {
   return std::max(absoluteSpan,
@@ -82,12 +85,11 @@ AxisRange altitudeRangeFeet(bool any, double lowestFeet, double highestFeet) {
     low = middle - minSpan / 2.0;
     high = middle + minSpan / 2.0;
   }
+  const double margin = ALTITUDE_MARGIN * (high - low);
+  low -= margin;
+  high += margin;
   const double step = niceTickStep(high - low, ALTITUDE_TICK_TARGET);
-  double roundedLow = std::floor(low / step) * step;
-  if (roundedLow >= lowestFeet) roundedLow -= step;
-  double roundedHigh = std::ceil(high / step) * step;
-  if (roundedHigh <= highestFeet) roundedHigh += step;
-  return {roundedLow, roundedHigh, step};
+  return {std::floor(low / step) * step, std::ceil(high / step) * step, step};
 }
 
 }  // namespace orvek::chart

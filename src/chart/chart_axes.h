@@ -33,9 +33,9 @@ inline constexpr int ALTITUDE_TICK_TARGET = 6;
 // covers no distance gets 1 nm to each side; no route at all, 0 to 1 nm.
 AxisRange distanceRangeNm(bool any, double lowestNm, double highestNm);
 
-// From a multiple of the tick step strictly below the lowest altitude to
-// one strictly above the highest; a flat profile is widened to 100 ft
-// first; nothing drawn, 0 to 1000 ft.
+// From a multiple of the tick step below the lowest altitude to one above
+// the highest, each at least 3 % of their span away; a flat profile is
+// widened to 100 ft first; nothing drawn, 0 to 1000 ft.
 AxisRange altitudeRangeFeet(bool any, double lowestFeet, double highestFeet);
 
 // The plot area in drawing units and the ranges it shows.

@@ -69,8 +69,9 @@ AltitudeLine altitudeLine(const TrackTable& table, int pointCount, PathVariant v
   AltitudeLine line;
   for (int p = 1; p <= pointCount; ++p) {
     const float trk = table(variant, TRK, p);
-    const float feet = table(variant, Elev, p) - belowFeet;
-    if (isDrawable(trk) && isDrawable(feet)) {
+    const float elev = table(variant, Elev, p);
+    const float feet = elev - belowFeet;
+    if (isDrawable(trk) && isDrawable(elev) && isDrawable(feet)) {
       line.push_back(Vertex{p, static_cast<double>(distanceNm(trk)), static_cast<double>(feet)});
     } else {
       line.push_back(std::nullopt);
@@ -617,6 +618,18 @@ void writeFooter(SvgText& svg, const ProfileChartInput& input) {
 }
 
 }  // namespace
+
+std::vector<ChartTurn> chartTurns(const TurnInput& turnInput,
+                                  const std::vector<TurnArcExtent>& turnArcs) {
+  std::vector<ChartTurn> turns;
+  const std::size_t count = std::min(turnArcs.size(), turnInput.turns.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!turnArcs[i].hasArc) continue;
+    turns.push_back(ChartTurn{static_cast<int>(i) + 1, turnInput.turns[i].headingChange,
+                              turnArcs[i].firstTrkFeet, turnArcs[i].lastTrkFeet});
+  }
+  return turns;
+}
 
 std::string profileSvgFileName(const std::string& runName) {
   return "OrvekPROFILE_" + trimmedRunName(runName) + ".svg";

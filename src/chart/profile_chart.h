@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/turn_construction.h"
 #include "model/track_table.h"
 
 namespace orvek {
@@ -60,6 +61,12 @@ struct ProfileChartInput {
   std::optional<ChartTerrain> terrain;
   std::string programVersion;         // trailing blanks dropped
 };
+
+// The turns of a run as the picture shows them: turn k takes the heading
+// change of turn k of the turn input and the stretch of the k-th arc; a
+// turn whose walk took no arc step is left out.
+std::vector<ChartTurn> chartTurns(const TurnInput& turnInput,
+                                  const std::vector<TurnArcExtent>& turnArcs);
 
 // "OrvekPROFILE_" + the run name without trailing blanks + ".svg".
 std::string profileSvgFileName(const std::string& runName);
