@@ -28,12 +28,17 @@ constexpr double LEGEND_TOP = 514.0;
 constexpr double LEGEND_ROW_HEIGHT = 20.0;
 constexpr double LEGEND_SWATCH_SPACE = 30.0;
 constexpr double LEGEND_GAP = 24.0;
-// A generous width of one character of a 12-unit sans-serif label, for
-// laying out labels without the font at hand.
+// Widths of one character of a 12-unit sans-serif label, for laying out
+// labels without the font at hand: a generous one for the space a label
+// takes, an average one for the ground behind a label.
 constexpr double LABEL_CHARACTER_WIDTH = 7.0;
+constexpr double AVERAGE_CHARACTER_WIDTH = 6.4;
 constexpr double MARKER_RADIUS = 2.5;
 constexpr double LEVEL_END_HALF_TICK = 9.0;
 constexpr double TICK_LENGTH = 6.0;
+// The turn labels stand in three rows at the top of the plot.
+constexpr double TURN_LABEL_ROW = 15.0;
+constexpr double TURN_LABEL_BAND = 3.0 * TURN_LABEL_ROW + 6.0;
 
 constexpr std::string_view MAIN_PATH_COLOUR = "#1d3f8f";
 constexpr std::string_view WITHOUT_DECREMENT_COLOUR = "#2a9d8f";
@@ -233,8 +238,12 @@ std::string polylinePoints(const PlotFrame& frame, const std::vector<Vertex>& ru
 
 void writeHead(SvgText& svg, const std::string& runName) {
   svg.line(R"(<?xml version="1.0" encoding="UTF-8" standalone="no"?>)");
-  svg.line(R"(<svg xmlns="http://www.w3.org/2000/svg" version="1.1" width="1200" height="600")"
-           R"( viewBox="0 0 1200 600" font-family="sans-serif" font-size="12">)");
+  const std::string width = fixedText(DRAWING_WIDTH, 0);
+  const std::string height = fixedText(DRAWING_HEIGHT, 0);
+  svg.line(R"(<svg xmlns="http://www.w3.org/2000/svg" version="1.1")" +
+           attribute("width", width) + attribute("height", height) +
+           attribute("viewBox", "0 0 " + width + " " + height) +
+           R"( font-family="sans-serif" font-size="12">)");
   svg.line("<title>ORVEK vertical profile: " + runName + "</title>");
   svg.line("<desc>Altitude against track distance along the projected path, with the "
            "clearance plane below it.</desc>");
@@ -254,7 +263,8 @@ void writeDefinitions(SvgText& svg, const PlotFrame& frame) {
 }
 
 void writeBackground(SvgText& svg, const PlotFrame& frame) {
-  svg.line(R"(<rect id="background" x="0" y="0" width="1200" height="600" fill="#ffffff"/>)");
+  svg.line(rectElement(R"( id="background" fill="#ffffff")", 0.0, 0.0, DRAWING_WIDTH,
+                       DRAWING_HEIGHT));
   svg.line(rectElement(R"( id="plot-area" fill="#fcfcfc")", frame.left, frame.top, frame.width,
                        frame.height));
 }
@@ -409,9 +419,17 @@ std::string leastClearanceLabel(float clearanceFeet) {
   return "least clearance " + fixedText(static_cast<double>(clearanceFeet), 1) + " ft";
 }
 
+// Where the label of the least clearance stands: above the mark, clear of
+// the red stretches on the clearance plane beneath the path; below it when
+// the mark reaches up into the turn labels.
+double leastClearanceLabelY(const PlotFrame& frame, double pathY, double terrainY) {
+  const double above = std::min(pathY, terrainY) - 12.0;
+  if (above >= frame.top + TURN_LABEL_BAND + 14.0) return above;
+  return std::min(std::max(pathY, terrainY) + 22.0, frame.bottom() - 6.0);
+}
+
 // A line from the terrain up to the path where the clearance is least, a
-// ring on the terrain, and the value below the ring, beside the line, on a
-// white ground.
+// ring on the terrain, and the value beside the line on a white ground.
 void writeLeastClearance(SvgText& svg, const PlotFrame& frame, const ChartTerrain& terrain) {
   if (!hasDrawableLeast(terrain)) return;
   const double x = frame.xOfNm(static_cast<double>(terrain.leastNm));
@@ -420,8 +438,8 @@ void writeLeastClearance(SvgText& svg, const PlotFrame& frame, const ChartTerrai
       frame.yOfFeet(static_cast<double>(terrain.leastPathFeet - terrain.leastClearanceFeet));
   const std::string label = leastClearanceLabel(terrain.leastClearanceFeet);
   const bool onTheRight = x < frame.left + frame.width / 2.0;
-  const double labelWidth = LABEL_CHARACTER_WIDTH * static_cast<double>(label.size()) + 8.0;
-  const double labelY = std::min(terrainY + 22.0, frame.bottom() - 6.0);
+  const double labelWidth = AVERAGE_CHARACTER_WIDTH * static_cast<double>(label.size()) + 8.0;
+  const double labelY = leastClearanceLabelY(frame, pathY, terrainY);
   const double labelX = onTheRight ? x + 8.0 : x - 8.0;
   const double boxX = onTheRight ? labelX - 4.0 : labelX - labelWidth + 4.0;
   svg.line("<g id=\"least-clearance\" stroke=\"" + std::string(LEAST_CLEARANCE_COLOUR) + "\">");
@@ -460,7 +478,7 @@ void writeTurnLabels(SvgText& svg, const PlotFrame& frame, const std::vector<Cha
     const double leftX = std::clamp(std::min(firstX, lastX), frame.left, frame.right());
     const double rightX = std::clamp(std::max(firstX, lastX), frame.left, frame.right());
     const bool nearRightEdge = leftX > frame.right() - 110.0;
-    const double y = frame.top + 16.0 + 15.0 * static_cast<double>(i % 3);
+    const double y = frame.top + 16.0 + TURN_LABEL_ROW * static_cast<double>(i % 3);
     svg.line("<text class=\"turn-label\" xml:space=\"preserve\"" +
              attribute("id", "turn-label-" + std::to_string(turn.number)) +
              attribute("x", coordinateText(nearRightEdge ? rightX - 4.0 : leftX + 4.0)) +
@@ -480,7 +498,7 @@ void writeAxes(SvgText& svg, const PlotFrame& frame, const AxisTicks& xTicks,
     const double x = frame.xOfNm(nm);
     svg.line(lineElement(R"( class="x-tick")", x, frame.bottom(), x,
                          frame.bottom() + TICK_LENGTH));
-    svg.line("<text class=\"x-tick-label\" stroke=\"none\" fill=\"#000000\" text-anchor=\"middle\"" +
+    svg.line(R"(<text class="x-tick-label" stroke="none" fill="#000000" text-anchor="middle")" +
              attribute("x", coordinateText(x)) +
              attribute("y", coordinateText(frame.bottom() + 20.0)) + ">" +
              fixedText(nm, xTicks.decimals) + "</text>");
@@ -500,7 +518,8 @@ void writeAxes(SvgText& svg, const PlotFrame& frame, const AxisTicks& xTicks,
              "</text>");
   }
   const std::string middleY = coordinateText(frame.top + frame.height / 2.0);
-  svg.line(R"(<text id="y-axis-title" stroke="none" fill="#000000" text-anchor="middle" x="22.00")" +
+  svg.line(R"(<text id="y-axis-title" stroke="none" fill="#000000" text-anchor="middle")"
+           R"( x="22.00")" +
            attribute("y", middleY) + attribute("transform", "rotate(-90 22.00 " + middleY + ")") +
            ">altitude (ft)</text>");
   svg.line("</g>");
@@ -557,8 +576,9 @@ std::string swatchElement(Swatch swatch, double x, double y) {
                              R"(" stroke-width="1.5" stroke-dasharray="4 2")",
                          x + 12.0, middle - 7.0, x + 12.0, middle + 7.0);
     case Swatch::Hatch:
-      return rectElement(R"svg( fill="url(#no-data-hatch)" stroke="#999999" stroke-width="0.5")svg", x,
-                         middle - 6.0, 24.0, 12.0);
+      return rectElement(
+          R"svg( fill="url(#no-data-hatch)" stroke="#999999" stroke-width="0.5")svg", x,
+          middle - 6.0, 24.0, 12.0);
   }
   return "";
 }
