@@ -52,7 +52,9 @@ constexpr std::string_view GRID_COLOUR = "#e4e4e4";
 
 // A value that can be drawn: finite, and not the fill value of a variant
 // that was never computed (nor anything as large).
-bool isDrawable(float value) { return std::isfinite(value) && std::fabs(value) < UNSET_VALUE; }
+bool isDrawable(double value) {
+  return std::isfinite(value) && std::fabs(value) < static_cast<double>(UNSET_VALUE);
+}
 
 float distanceNm(float trkFeet) { return trkFeet / FEET_PER_NM; }
 
@@ -76,7 +78,8 @@ AltitudeLine altitudeLine(const TrackTable& table, int pointCount, PathVariant v
     const float trk = table(variant, TRK, p);
     const float elev = table(variant, Elev, p);
     const float feet = elev - belowFeet;
-    if (isDrawable(trk) && isDrawable(elev) && isDrawable(feet)) {
+    if (isDrawable(static_cast<double>(trk)) && isDrawable(static_cast<double>(elev)) &&
+        isDrawable(static_cast<double>(feet))) {
       line.push_back(Vertex{p, static_cast<double>(distanceNm(trk)), static_cast<double>(feet)});
     } else {
       line.push_back(std::nullopt);
@@ -167,15 +170,14 @@ PlotFrame plotFrame(const ChartContent& content, const std::optional<ChartTerrai
   frame.distanceNm = distanceRangeNm(distance.any, distance.low, distance.high);
   if (terrain) {
     for (const ChartTerrainStation& station : terrain->profile) {
-      const auto nm = static_cast<double>(station.distanceNm);
-      if (isDrawableStation(station) && nm >= frame.distanceNm.low &&
-          nm <= frame.distanceNm.high) {
-        altitude.add(static_cast<double>(station.highestTerrainFeet));
+      if (isDrawableStation(station) && station.distanceNm >= frame.distanceNm.low &&
+          station.distanceNm <= frame.distanceNm.high) {
+        altitude.add(station.highestTerrainFeet);
       }
     }
     if (hasDrawableLeast(*terrain)) {
-      altitude.add(static_cast<double>(terrain->leastPathFeet));
-      altitude.add(static_cast<double>(terrain->leastPathFeet - terrain->leastClearanceFeet));
+      altitude.add(terrain->leastPathFeet);
+      altitude.add(terrain->leastPathFeet - terrain->leastClearanceFeet);
     }
   }
   frame.altitudeFeet = altitudeRangeFeet(altitude.any, altitude.low, altitude.high);
@@ -316,7 +318,8 @@ void writeNoDataStretches(SvgText& svg, const PlotFrame& frame, const ChartConte
 }
 
 bool isDrawableTurn(const ChartTurn& turn) {
-  return isDrawable(turn.firstTrkFeet) && isDrawable(turn.lastTrkFeet);
+  return isDrawable(static_cast<double>(turn.firstTrkFeet)) &&
+         isDrawable(static_cast<double>(turn.lastTrkFeet));
 }
 
 void writeTurnSpans(SvgText& svg, const PlotFrame& frame, const std::vector<ChartTurn>& turns) {
@@ -349,14 +352,12 @@ void writeTerrainArea(SvgText& svg, const PlotFrame& frame, const ChartTerrain& 
     std::size_t end = first;
     while (end < stations.size() && isDrawableStation(stations[end])) ++end;
     const double bottom = frame.bottom();
-    std::string points =
-        point(frame.xOfNm(static_cast<double>(stations[first].distanceNm)), bottom);
+    std::string points = point(frame.xOfNm(stations[first].distanceNm), bottom);
     for (std::size_t i = first; i < end; ++i) {
-      points += " " + point(frame.xOfNm(static_cast<double>(stations[i].distanceNm)),
-                            frame.yOfFeet(static_cast<double>(stations[i].highestTerrainFeet)));
+      points += " " + point(frame.xOfNm(stations[i].distanceNm),
+                            frame.yOfFeet(stations[i].highestTerrainFeet));
     }
-    points +=
-        " " + point(frame.xOfNm(static_cast<double>(stations[end - 1].distanceNm)), bottom);
+    points += " " + point(frame.xOfNm(stations[end - 1].distanceNm), bottom);
     svg.line("<polygon class=\"terrain\"" + attribute("points", points) + "/>");
     first = end;
   }
@@ -415,8 +416,9 @@ void writeLevelEnds(SvgText& svg, const PlotFrame& frame, const ChartContent& co
   svg.line("</g>");
 }
 
-std::string leastClearanceLabel(float clearanceFeet) {
-  return "least clearance " + fixedText(static_cast<double>(clearanceFeet), 1) + " ft";
+// The value with one decimal, as the terrain check's table and CSV give it.
+std::string leastClearanceLabel(double clearanceFeet) {
+  return "least clearance " + fixedText(clearanceFeet, 1) + " ft";
 }
 
 // Where the label of the least clearance stands: above the mark, clear of
@@ -432,10 +434,9 @@ double leastClearanceLabelY(const PlotFrame& frame, double pathY, double terrain
 // ring on the terrain, and the value beside the line on a white ground.
 void writeLeastClearance(SvgText& svg, const PlotFrame& frame, const ChartTerrain& terrain) {
   if (!hasDrawableLeast(terrain)) return;
-  const double x = frame.xOfNm(static_cast<double>(terrain.leastNm));
-  const double pathY = frame.yOfFeet(static_cast<double>(terrain.leastPathFeet));
-  const double terrainY =
-      frame.yOfFeet(static_cast<double>(terrain.leastPathFeet - terrain.leastClearanceFeet));
+  const double x = frame.xOfNm(terrain.leastNm);
+  const double pathY = frame.yOfFeet(terrain.leastPathFeet);
+  const double terrainY = frame.yOfFeet(terrain.leastPathFeet - terrain.leastClearanceFeet);
   const std::string label = leastClearanceLabel(terrain.leastClearanceFeet);
   const bool onTheRight = x < frame.left + frame.width / 2.0;
   const double labelWidth = AVERAGE_CHARACTER_WIDTH * static_cast<double>(label.size()) + 8.0;

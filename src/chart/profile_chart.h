@@ -26,9 +26,9 @@ struct ChartTurn {
 // One station of the terrain profile along the route: the highest terrain
 // across the corridor at that track distance, or no data.
 struct ChartTerrainStation {
-  float distanceNm = 0.0f;
+  double distanceNm = 0.0;
   bool hasData = false;
-  float highestTerrainFeet = 0.0f;
+  double highestTerrainFeet = 0.0;
 };
 
 enum class ChartStepVerdict { Clear, Below, NoData };
@@ -44,10 +44,10 @@ struct ChartStep {
 struct ChartTerrain {
   std::vector<ChartTerrainStation> profile;
   std::vector<ChartStep> steps;
-  bool hasLeast = false;           // false when no cell had data
-  float leastClearanceFeet = 0.0f;  // path altitude minus terrain at that cell
-  float leastNm = 0.0f;             // track distance of that cell
-  float leastPathFeet = 0.0f;       // path altitude at that cell
+  bool hasLeast = false;            // false when no cell had data
+  double leastClearanceFeet = 0.0;  // path altitude minus terrain at that cell
+  double leastNm = 0.0;             // track distance of that cell
+  double leastPathFeet = 0.0;       // path altitude at that cell
   std::string modelName;            // as shown in the footer
 };
 

@@ -277,11 +277,11 @@ ChartTerrain syntheticTerrain(const RunData& run) {
   ChartTerrain terrain;
   terrain.modelName = "synthetic_ridge.tif";
   const int count = run.parameters.pointCount;
-  const float lastNm = run.table(WithDecrement, TRK, count) / 6076.1157f;
-  for (int i = 0; 0.5f * static_cast<float>(i) <= lastNm; ++i) {
-    const float nm = 0.5f * static_cast<float>(i);
-    const bool hasData = !(nm > 40.0f && nm < 46.0f);
-    const float feet = 6000.0f + 5000.0f * std::exp(-(nm - 62.0f) * (nm - 62.0f) / 36.0f);
+  const double lastNm = nmOf(run.table(WithDecrement, TRK, count));
+  for (int i = 0; 0.5 * i <= lastNm; ++i) {
+    const double nm = 0.5 * i;
+    const bool hasData = !(nm > 40.0 && nm < 46.0);
+    const double feet = 6000.0 + 5000.0 * std::exp(-(nm - 62.0) * (nm - 62.0) / 36.0);
     terrain.profile.push_back({nm, hasData, feet});
   }
   for (int step = 1; step < count; ++step) {
@@ -291,9 +291,9 @@ ChartTerrain syntheticTerrain(const RunData& run) {
     terrain.steps.push_back({step, verdict});
   }
   terrain.hasLeast = true;
-  terrain.leastNm = 55.2f;
-  terrain.leastPathFeet = 14568.2f;
-  terrain.leastClearanceFeet = 1423.4f;
+  terrain.leastNm = 55.2;
+  terrain.leastPathFeet = 14568.2;
+  terrain.leastClearanceFeet = 1423.4;
   return terrain;
 }
 
@@ -323,10 +323,8 @@ TEST_F(ProfileChartTest, TerrainAreaFollowsTheStationsWithData) {
     EXPECT_EQ(corners.front().second, bottom);
     EXPECT_EQ(corners.back().second, bottom);
     for (std::size_t i = 0; i < runs[r].size(); ++i) {
-      EXPECT_NEAR(std::stod(corners[i + 1].first),
-                  x.at(static_cast<double>(runs[r][i].distanceNm)), 0.1);
-      EXPECT_NEAR(std::stod(corners[i + 1].second),
-                  y.at(static_cast<double>(runs[r][i].highestTerrainFeet)), 0.1);
+      EXPECT_NEAR(std::stod(corners[i + 1].first), x.at(runs[r][i].distanceNm), 0.1);
+      EXPECT_NEAR(std::stod(corners[i + 1].second), y.at(runs[r][i].highestTerrainFeet), 0.1);
     }
   }
   EXPECT_NE(svg.find("terrain model: synthetic_ridge.tif"), std::string::npos);
@@ -362,19 +360,22 @@ TEST_F(ProfileChartTest, LeastClearanceIsMarkedAndLabelledInFeet) {
   const RunData run = projectGoldenInputs("sample");
   ProfileChartInput input = chartInputOf(run, SAMPLE_RUN_NAME);
   input.terrain = syntheticTerrain(run);
-  for (const float clearance : {1423.4f, -312.05f, 0.0f, 1999.96f, 25.25f}) {
+  for (const double clearance : {1423.4, -312.05, 0.0, 1999.96, 25.25, 25.35, -0.04}) {
     input.terrain->leastClearanceFeet = clearance;
     const std::string svg = validPicture(input, "least.svg");
-    char expected[64];
-    std::snprintf(expected, sizeof expected, "least clearance %.1f ft",
-                  static_cast<double>(clearance));
-    EXPECT_EQ(svgElementById(svg, "text", "least-clearance-label").text, expected);
+    // One decimal as printf gives it, a value that rounds to zero without
+    // its minus sign, as the terrain check's CSV writes it.
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%.1f", clearance);
+    const std::string value = std::string(digits) == "-0.0" ? "0.0" : digits;
+    EXPECT_EQ(svgElementById(svg, "text", "least-clearance-label").text,
+              "least clearance " + value + " ft");
     const AxisScale x = distanceScale(svg);
     const AxisScale y = altitudeScale(svg);
     const SvgElement mark = svgElementById(svg, "line", "least-clearance-mark");
     EXPECT_NEAR(mark.number("x1"), x.at(55.2), 0.1);
     EXPECT_NEAR(mark.number("y1"), y.at(14568.2), 0.1);
-    EXPECT_NEAR(mark.number("y2"), y.at(14568.2 - static_cast<double>(clearance)), 0.1);
+    EXPECT_NEAR(mark.number("y2"), y.at(14568.2 - clearance), 0.1);
   }
 }
 
