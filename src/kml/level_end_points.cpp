@@ -40,11 +40,17 @@ void scanLevelEndPoints(const TrackTable& table, int pointCount,
   }
 }
 
+std::vector<int> levelEndPointNumbers(const TrackTable& table, int pointCount) {
+  std::vector<int> points;
+  scanLevelEndPoints(table, pointCount, [&](int point) { points.push_back(point); });
+  return points;
+}
+
 void findLevelEndPoints(LineSink& kml, ScratchPad& scratch, const TrackTable& table,
                         int pointCount) {
-  scanLevelEndPoints(table, pointCount, [&](int point) {
+  for (const int point : levelEndPointNumbers(table, pointCount)) {
     writeLevelEndPlacemark(kml, scratch, table, point);
-  });
+  }
 }
 
 void writeLevelEndPlacemark(LineSink& kml, ScratchPad& scratch, const TrackTable& table,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "kml/coordinate_text.h"
 #include "model/track_table.h"
@@ -17,6 +18,9 @@ namespace orvek {
 // no point lies further along the track.
 void scanLevelEndPoints(const TrackTable& table, int pointCount,
                         const std::function<void(int point)>& mark);
+
+// The points the scan marks, in order.
+std::vector<int> levelEndPointNumbers(const TrackTable& table, int pointCount);
 
 // Writes one level-end placemark for every point the scan marks.
 void findLevelEndPoints(LineSink& kml, ScratchPad& scratch, const TrackTable& table,

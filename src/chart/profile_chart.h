@@ -1,0 +1,81 @@
+// The vertical profile picture of a run: altitude against track distance,
+// with the clearance plane, the turns, the level ends and, when the terrain
+// was checked, the highest terrain in the corridor beneath.  One
+// self-contained SVG 1.1 document written as text.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "geometry/turn_construction.h"
+#include "model/track_table.h"
+
+namespace orvek {
+
+// One constructed turn: its number, its heading change and the stretch of
+// track its arc covers (the track distances of its first and last arc
+// points).
+struct ChartTurn {
+  int number = 0;
+  float headingChangeDeg = 0.0f;  // positive right, negative left
+  float firstTrkFeet = 0.0f;
+  float lastTrkFeet = 0.0f;
+};
+
+// One station of the terrain profile along the route: the highest terrain
+// across the corridor at that track distance, or no data.
+struct ChartTerrainStation {
+  double distanceNm = 0.0;
+  bool hasData = false;
+  double highestTerrainFeet = 0.0;
+};
+
+enum class ChartStepVerdict { Clear, Below, NoData };
+
+// The verdict of step N, the stretch from point N to point N + 1 of the
+// main path.
+struct ChartStep {
+  int step = 0;
+  ChartStepVerdict verdict = ChartStepVerdict::Clear;
+};
+
+// What the terrain check found along the route.
+struct ChartTerrain {
+  std::vector<ChartTerrainStation> profile;
+  std::vector<ChartStep> steps;
+  bool hasLeast = false;            // false when no cell had data
+  double leastClearanceFeet = 0.0;  // path altitude minus terrain at that cell
+  double leastNm = 0.0;             // track distance of that cell
+  double leastPathFeet = 0.0;       // path altitude at that cell
+  std::string modelName;            // as shown in the footer
+};
+
+// Everything the picture shows.
+struct ProfileChartInput {
+  const TrackTable* table = nullptr;  // none: an empty picture
+  int pointCount = 0;
+  std::string runName;                // padded or not; trailing blanks dropped
+  std::vector<ChartTurn> turns;
+  float clearanceFeet = 2000.0f;      // the clearance plane lies this far below the main path
+  std::optional<ChartTerrain> terrain;
+  std::string programVersion;         // trailing blanks dropped
+};
+
+// The turns of a run as the picture shows them: turn k takes the heading
+// change of turn k of the turn input and the stretch of the k-th arc; a
+// turn whose walk took no arc step is left out.
+std::vector<ChartTurn> chartTurns(const TurnInput& turnInput,
+                                  const std::vector<TurnArcExtent>& turnArcs);
+
+// "OrvekPROFILE_" + the run name without trailing blanks + ".svg".
+std::string profileSvgFileName(const std::string& runName);
+
+// The whole SVG document, every line ending in CR LF.
+std::string profileSvgText(const ProfileChartInput& input);
+
+// Writes (creates or replaces) the document; a file that cannot be written
+// throws FileError.
+void writeProfileSvg(const std::string& fileName, const ProfileChartInput& input);
+
+}  // namespace orvek

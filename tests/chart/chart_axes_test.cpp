@@ -1,0 +1,203 @@
+// The axes of the profile picture and the texts it writes: tick spacing,
+// ranges and decimals worked by hand, numbers against snprintf, names as
+// XML text.
+#include "chart/chart_axes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "chart/svg_text.h"
+
+namespace orvek::chart {
+namespace {
+
+constexpr double INF = std::numeric_limits<double>::infinity();
+constexpr double NAN_VALUE = std::numeric_limits<double>::quiet_NaN();
+
+TEST(ChartAxes, TickStepIsOneTwoOrFiveTimesAPowerOfTen) {
+  struct Case {
+    double span;
+    int target;
+    double step;
+  };
+  const Case cases[] = {
+      {101.4, 12, 10.0},    // 8.45 a tick: 10
+      {26000.0, 6, 5000.0},  // 4333: 5000
+      {1.0, 10, 0.1},        // exactly 0.1
+      {0.3, 6, 0.05},        // 0.05 (a hair under, in double)
+      {7.0, 7, 1.0},         // exactly 1
+      {7.0001, 7, 2.0},      // a hair over 1: 2
+      {9.5, 1, 10.0},        // one interval of 9.5: 10
+      {2.0e12, 6, 5.0e11},   // 3.3E11: 5E11
+      {0.0, 6, 1.0},         // no span
+      {-5.0, 6, 1.0},        // a span below zero
+      {NAN_VALUE, 6, 1.0},
+      {INF, 6, 1.0},
+      {10.0, 0, 1.0},        // no interval wanted
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(niceTickStep(c.span, c.target), c.step) << c.span << " / " << c.target;
+  }
+}
+
+TEST(ChartAxes, TickDecimalsShowTheStep) {
+  const std::pair<double, int> cases[] = {{10.0, 0},  {1.0, 0},   {0.5, 1},   {0.2, 1},
+                                          {0.1, 1},   {0.05, 2},  {0.01, 2},  {0.001, 3},
+                                          {1e-9, 6},  {0.0, 0},   {-1.0, 0}};
+  for (const auto& [step, decimals] : cases) EXPECT_EQ(tickDecimals(step), decimals) << step;
+}
+
+TEST(ChartAxes, TickValuesAreTheMultiplesOfTheStepInRange) {
+  EXPECT_EQ(tickValues({0.0, 101.4, 10.0}),
+            (std::vector<double>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+  EXPECT_EQ(tickValues({-3.0, 10.0, 2.0}), (std::vector<double>{-2, 0, 2, 4, 6, 8, 10}));
+  EXPECT_EQ(tickValues({5000.0, 35000.0, 5000.0}),
+            (std::vector<double>{5000, 10000, 15000, 20000, 25000, 30000, 35000}));
+  EXPECT_TRUE(tickValues({0.0, 1.0, 0.0}).empty());
+}
+
+TEST(ChartAxes, DistanceRunsFromZeroToTheLastPoint) {
+  struct Case {
+    const char* what;
+    bool any;
+    double lowest, highest;
+    double low, high, tickStep;
+  };
+  const Case cases[] = {
+      {"sample route", true, 0.0, 101.4, 0.0, 101.4, 10.0},
+      {"starting further on", true, 5.0, 20.0, 0.0, 20.0, 2.0},
+      {"one point at 0", true, 0.0, 0.0, -1.0, 1.0, 0.2},
+      {"one point further on", true, 3.0, 3.0, 0.0, 3.0, 0.5},
+      {"below zero", true, -3.0, 10.0, -3.0, 10.0, 2.0},
+      {"running back", true, -2.0, 0.0, -2.0, 0.0, 0.2},
+      {"a few feet", true, 0.0, 0.001, 0.0, 0.01, 0.001},
+      {"nothing drawn", false, 0.0, 0.0, 0.0, 1.0, 0.1},
+  };
+  for (const Case& c : cases) {
+    const AxisRange range = distanceRangeNm(c.any, c.lowest, c.highest);
+    EXPECT_DOUBLE_EQ(range.low, c.low) << c.what;
+    EXPECT_DOUBLE_EQ(range.high, c.high) << c.what;
+    EXPECT_DOUBLE_EQ(range.tickStep, c.tickStep) << c.what;
+  }
+}
+
+// Worked by hand: widen a flat profile to 100 ft, keep 3 % of the span
+// free at each end, take the tick step for 6 intervals, round outwards.
+TEST(ChartAxes, AltitudeRunsBetweenRoundedValuesAroundEverythingDrawn) {
+  struct Case {
+    const char* what;
+    bool any;
+    double lowest, highest;
+    double low, high, tickStep;
+  };
+  const Case cases[] = {
+      // 22061.3 ft: margins 661.8, span 23385, 3897 a tick: 5000.
+      {"sample route and plane", true, 8447.2, 30508.5, 5000.0, 35000.0, 5000.0},
+      // 9950 to 10050, margins 3, 17.7 a tick: 20.
+      {"flat", true, 10000.0, 10000.0, 9940.0, 10060.0, 20.0},
+      // Ends on ticks move out by a step: margins 300, 1767 a tick: 2000.
+      {"ends on ticks", true, 10000.0, 20000.0, 8000.0, 22000.0, 2000.0},
+      {"flat at zero", true, 0.0, 0.0, -60.0, 60.0, 20.0},
+      // 2000 ft: margins 60, 353 a tick: 500.
+      {"below sea level", true, -1200.0, 800.0, -1500.0, 1000.0, 500.0},
+      {"nothing drawn", false, 0.0, 0.0, 0.0, 1000.0, 200.0},
+  };
+  for (const Case& c : cases) {
+    const AxisRange range = altitudeRangeFeet(c.any, c.lowest, c.highest);
+    EXPECT_DOUBLE_EQ(range.low, c.low) << c.what;
+    EXPECT_DOUBLE_EQ(range.high, c.high) << c.what;
+    EXPECT_DOUBLE_EQ(range.tickStep, c.tickStep) << c.what;
+  }
+}
+
+// Far from zero the ends stay apart: a flat profile at 1E20 ft is shown
+// over a millionth of its altitude.
+TEST(ChartAxes, FlatProfileFarFromZeroKeepsASpan) {
+  const AxisRange range = altitudeRangeFeet(true, 1.0e20, 1.0e20);
+  EXPECT_LT(range.low, 1.0e20);
+  EXPECT_GT(range.high, 1.0e20);
+  EXPECT_GE(range.high - range.low, 1.0e14);
+}
+
+TEST(ChartAxes, MappingPutsTheRangeOnThePlotArea) {
+  PlotFrame frame;
+  frame.left = 90.0;
+  frame.top = 60.0;
+  frame.width = 1080.0;
+  frame.height = 390.0;
+  frame.distanceNm = {0.0, 100.0, 10.0};
+  frame.altitudeFeet = {5000.0, 35000.0, 5000.0};
+  EXPECT_DOUBLE_EQ(frame.xOfNm(0.0), 90.0);
+  EXPECT_DOUBLE_EQ(frame.xOfNm(100.0), 1170.0);
+  EXPECT_DOUBLE_EQ(frame.xOfNm(25.0), 360.0);
+  EXPECT_DOUBLE_EQ(frame.yOfFeet(5000.0), 450.0);
+  EXPECT_DOUBLE_EQ(frame.yOfFeet(35000.0), 60.0);
+  EXPECT_DOUBLE_EQ(frame.yOfFeet(20000.0), 255.0);
+}
+
+std::string printed(double value, int decimals) {
+  char text[400];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+TEST(SvgText, FixedTextAgreesWithPrintf) {
+  std::mt19937 random(2024);
+  std::uniform_real_distribution<double> exponent(-8.0, 22.0);
+  for (int i = 0; i < 20000; ++i) {
+    const double magnitude = std::pow(10.0, exponent(random));
+    const double value = (random() % 2 == 0) ? magnitude : -magnitude;
+    const int decimals = static_cast<int>(random() % 4);
+    std::string expected = printed(value, decimals);
+    if (expected.front() == '-' && expected.find_first_not_of("-0.") == std::string::npos) {
+      expected.erase(0, 1);
+    }
+    ASSERT_EQ(fixedText(value, decimals), expected) << value;
+  }
+}
+
+TEST(SvgText, NumbersAsWritten) {
+  const std::pair<std::string, std::string> cases[] = {
+      {fixedText(-0.001, 2), "0.00"},      {fixedText(-0.0, 2), "0.00"},
+      {fixedText(-0.006, 2), "-0.01"},     {coordinateText(286.155), printed(286.155, 2)},
+      {coordinateText(1e20), "100000000000000000000.00"},
+      {feetText(2000.0f), "2000"},         {feetText(1500.5f), "1500.5"},
+      {feetText(0.25f), printed(0.25, 1)}, {feetText(-312.0f), "-312"},
+      {feetText(std::numeric_limits<float>::infinity()), "?"},
+  };
+  for (const auto& [actual, expected] : cases) EXPECT_EQ(actual, expected);
+}
+
+TEST(SvgText, NamesBecomeWellFormedXmlText) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Oxygen_12min_West", "Oxygen_12min_West"},
+      {"a&b", "a&amp;b"},
+      {"<>\"'", "&lt;&gt;&quot;&apos;"},
+      {"\x01\t\n\x7f", "????"},                          // control characters
+      {"\xff", "?"},                                      // no UTF-8 at all
+      {"caf\xc3\xa9", "caf\xc3\xa9"},                     // é kept
+      {"caf\xc3", "caf?"},                                // cut inside a character
+      {"\xe0\x80\x80", "???"},                            // overlong
+      {"\xed\xa0\x80", "???"},                            // a surrogate
+      {"\xf4\x90\x80\x80", "????"},                       // beyond U+10FFFF
+      {"\xef\xbf\xbe", "?"},                              // U+FFFE, not an XML character
+      {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},           // beyond the BMP, kept
+  };
+  for (const auto& [name, expected] : cases) EXPECT_EQ(xmlText(name), expected) << name;
+}
+
+TEST(SvgText, TrailingBlanksGo) {
+  EXPECT_EQ(withoutTrailingBlanks("1.04   "), "1.04");
+  EXPECT_EQ(withoutTrailingBlanks("   "), "");
+  EXPECT_EQ(withoutTrailingBlanks(" a b "), " a b");
+  EXPECT_EQ(withoutTrailingBlanks(""), "");
+}
+
+}  // namespace
+}  // namespace orvek::chart

@@ -1,0 +1,170 @@
+// The terrain check timed on a large model; built and run by
+// scripts/terrain-benchmark.sh, not part of the test suite.
+//
+//   terrain_benchmark extent
+//       in a folder holding PATH_INPUT.txt and TURN_INPUT.txt: projects the
+//       path and prints the south, west, north and east edges (degrees) of
+//       the area of all its steps
+//   terrain_benchmark tile FILE WEST NORTH CELLS_PER_DEGREE [CREATION_OPTION...]
+//       writes a one-degree GeoTIFF tile of synthetic hills (Float32 metres,
+//       nodata -32767), cells of 1/CELLS_PER_DEGREE degree
+//   terrain_benchmark check RUNS MODEL_FILE...
+//       projects the path, opens the model, runs the check RUNS times and
+//       prints the cells checked, the times, the cells per second and the
+//       peak resident memory
+#include <cpl_string.h>
+#include <gdal.h>
+#include <ogr_srs_api.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/run.h"
+#include "model/run_stop.h"
+#include "terrain/terrain_check.h"
+#include "terrain/terrain_model.h"
+
+namespace {
+
+class DiscardedLines : public orvek::LineSink {
+ public:
+  void write(std::string_view) override {}
+};
+
+orvek::RunData projectedPath() {
+  orvek::RunData run;
+  std::istringstream in("Benchmark\n");
+  std::ostringstream out;
+  orvek::Console console(in, out);
+  DiscardedLines tracks;
+  orvek::computeProjection(run, console, tracks);
+  return run;
+}
+
+bool splayOn(const orvek::RunData& run) { return run.path.splayFlag == 1.0f; }
+
+int printExtent() {
+  const orvek::RunData run = projectedPath();
+  double south = 90, north = -90, west = 180, east = -180;
+  for (int p = 1; p <= run.parameters.pointCount; ++p) {
+    for (const int v : {orvek::LeftSplay, orvek::WithDecrement, orvek::RightSplay}) {
+      if (v != orvek::WithDecrement && !splayOn(run)) continue;
+      const double lat = run.table(v, orvek::LAT, p), lon = run.table(v, orvek::LONG, p);
+      south = std::min(south, lat);
+      north = std::max(north, lat);
+      west = std::min(west, lon);
+      east = std::max(east, lon);
+    }
+  }
+  std::printf("%.6f %.6f %.6f %.6f %d\n", south, west, north, east, run.parameters.pointCount);
+  return 0;
+}
+
+// Hills of a few hundred metres to a few kilometres across, up to 4000 m.
+float hillMetres(double lon, double lat) {
+  const double a = std::sin(lon * 37.0) * std::cos(lat * 41.0);
+  const double b = std::sin(lon * 233.0 + lat * 171.0);
+  const double c = std::cos(lon * 1301.0 - lat * 1187.0);
+  return static_cast<float>(1500.0 + 1500.0 * a + 600.0 * b + 150.0 * c);
+}
+
+int writeTile(int argc, char** argv) {
+  const std::string file = argv[2];
+  const double west = std::atof(argv[3]), north = std::atof(argv[4]);
+  const int cells = std::atoi(argv[5]);
+  char** options = nullptr;
+  for (int i = 6; i < argc; ++i) options = CSLAddString(options, argv[i]);
+  GDALAllRegister();
+  GDALDatasetH tile = GDALCreate(GDALGetDriverByName("GTiff"), file.c_str(), cells, cells, 1,
+                                 GDT_Float32, options);
+  CSLDestroy(options);
+  if (!tile) return 2;
+  const double size = 1.0 / cells;
+  double transform[6] = {west, size, 0.0, north, 0.0, -size};
+  GDALSetGeoTransform(tile, transform);
+  OGRSpatialReferenceH wgs84 = OSRNewSpatialReference(nullptr);
+  OSRImportFromEPSG(wgs84, 4326);
+  GDALSetSpatialRef(tile, wgs84);
+  OSRDestroySpatialReference(wgs84);
+  GDALRasterBandH band = GDALGetRasterBand(tile, 1);
+  GDALSetRasterNoDataValue(band, -32767.0);
+  GDALSetRasterUnitType(band, "m");
+  std::vector<float> row(static_cast<std::size_t>(cells));
+  for (int r = 0; r < cells; ++r) {
+    const double lat = north - (r + 0.5) * size;
+    for (int c = 0; c < cells; ++c) row[static_cast<std::size_t>(c)] = hillMetres(west + (c + 0.5) * size, lat);
+    if (GDALRasterIO(band, GF_Write, 0, r, cells, 1, row.data(), cells, 1, GDT_Float32, 0, 0) !=
+        CE_None) {
+      return 2;
+    }
+  }
+  GDALClose(tile);
+  return 0;
+}
+
+long peakResidentKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+int runCheck(int argc, char** argv) {
+  const int runs = std::max(1, std::atoi(argv[2]));
+  const std::vector<std::string> files(argv + 3, argv + argc);
+  const orvek::RunData run = projectedPath();
+  using Clock = std::chrono::steady_clock;
+  const auto openStart = Clock::now();
+  orvek::TerrainModel model(files);
+  const double openSeconds = std::chrono::duration<double>(Clock::now() - openStart).count();
+  std::vector<double> seconds;
+  orvek::TerrainCheckResult result;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = Clock::now();
+    result = orvek::checkTerrain(run.table, run.parameters.pointCount, splayOn(run), 2000.0f, model);
+    seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  const double best = *std::min_element(seconds.begin(), seconds.end());
+  std::printf("points %d, steps %zu: %d CLEAR, %d BELOW, %d NO DATA; profile stations %zu\n",
+              run.parameters.pointCount, result.steps.size(), result.clearSteps,
+              result.belowSteps, result.noDataSteps, result.profile.size());
+  std::printf("model %lld x %lld cells, opened in %.1f ms\n",
+              static_cast<long long>(model.columns()), static_cast<long long>(model.rows()),
+              openSeconds * 1000);
+  std::printf("cells checked per run %lld\n", static_cast<long long>(result.cellsChecked));
+  std::printf("check: first run %.1f ms, best of %d %.1f ms\n", seconds.front() * 1000, runs,
+              best * 1000);
+  std::printf("cells per second: first run %.1f million, best %.1f million\n",
+              static_cast<double>(result.cellsChecked) / seconds.front() / 1e6,
+              static_cast<double>(result.cellsChecked) / best / 1e6);
+  std::printf("peak resident memory %.1f MB\n", static_cast<double>(peakResidentKilobytes()) / 1024);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  try {
+    if (mode == "extent" && argc == 2) return printExtent();
+    if (mode == "tile" && argc >= 6) return writeTile(argc, argv);
+    if (mode == "check" && argc >= 4) return runCheck(argc, argv);
+  } catch (const orvek::FileError& error) {
+    std::cerr << "file error: " << error.cause() << ": " << error.path() << " " << error.detail()
+              << "\n";
+    return 2;
+  } catch (const orvek::RunStop&) {
+    std::cerr << "the projection stopped\n";
+    return 1;
+  }
+  std::cerr << "usage: terrain_benchmark extent | tile FILE WEST NORTH CELLS_PER_DEGREE "
+               "[OPTION...] | check RUNS MODEL_FILE...\n";
+  return 64;
+}

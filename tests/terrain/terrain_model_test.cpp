@@ -1,0 +1,463 @@
+// Opening terrain models: units, coordinate reference systems, mosaics,
+// the 180th meridian, and the errors of files that cannot serve.
+#include "terrain/terrain_model.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "model/run_stop.h"
+#include "terrain/terrain_check.h"
+#include "terrain/terrain_report.h"
+#include "text/text_files.h"
+#include "terrain_models.h"
+#include "test_support.h"
+
+namespace orvek {
+namespace {
+
+using testing::latitudeOfRow;
+using testing::longitudeOfColumn;
+using testing::Mesa;
+using testing::mesaUnderSteps3And4;
+using testing::ModelBand;
+using testing::ModelGrid;
+using testing::ScratchFolder;
+using testing::setMainPoint;
+using testing::setSplayPoint;
+using testing::sixPointRoute;
+using testing::TextSink;
+using testing::writeFile;
+using testing::writeMesaModel;
+using testing::writeModel;
+
+std::vector<std::string> verdicts(const TerrainCheckResult& result) {
+  std::vector<std::string> texts;
+  for (const TerrainStepResult& step : result.steps) texts.push_back(verdictText(step.verdict));
+  return texts;
+}
+
+const std::vector<std::string> MESA_VERDICTS = {"CLEAR", "CLEAR", "BELOW", "BELOW", "CLEAR"};
+const std::vector<double> MESA_LEAST_CLEARANCES = {9000.0, 8000.0, 1500.0, 1250.0, 5000.0};
+
+std::string csvOf(const TerrainCheckResult& result) {
+  TextSink csv;
+  writeTerrainCsv(csv, result);
+  return csv.text();
+}
+
+TEST(HeightUnit, FromTheBandUnitText) {
+  struct Case {
+    const char* text;
+    const char* name;
+    double metres;
+  };
+  const Case cases[] = {
+      {"", "metre", 1.0},
+      {"m", "metre", 1.0},
+      {"metre", "metre", 1.0},
+      {" Meters ", "metre", 1.0},
+      {"ft", "foot", 0.3048},
+      {"FOOT", "foot", 0.3048},
+      {"feet", "foot", 0.3048},
+      {"US survey foot", "US survey foot", 1200.0 / 3937.0},
+      {"ftUS", "US survey foot", 1200.0 / 3937.0},
+  };
+  for (const Case& test : cases) {
+    HeightUnit unit;
+    ASSERT_TRUE(heightUnitFromText(test.text, unit)) << test.text;
+    EXPECT_EQ(unit.name, test.name) << test.text;
+    EXPECT_EQ(unit.metresPerUnit, test.metres) << test.text;
+  }
+  for (const char* unknown : {"cm", "fathom", "dm"}) {
+    HeightUnit unit;
+    EXPECT_FALSE(heightUnitFromText(unknown, unit)) << unknown;
+  }
+}
+
+TEST(TerrainModel, DescribesItself) {
+  ScratchFolder folder;
+  writeMesaModel("mesa.tif", mesaUnderSteps3And4());
+  const TerrainModel model({"mesa.tif"});
+  ASSERT_EQ(model.filePaths().size(), 1u);
+  EXPECT_EQ(model.filePaths()[0], (folder.path() / "mesa.tif").string());
+  EXPECT_EQ(model.columns(), 64);
+  EXPECT_EQ(model.rows(), 64);
+  EXPECT_EQ(model.crsName(), "WGS 84 (EPSG:4326)");
+  EXPECT_TRUE(model.isGeographic());
+  EXPECT_TRUE(model.isWgs84LonLat());
+  EXPECT_EQ(model.coordinateUnit(), "degree");
+  EXPECT_EQ(model.cellWidth(), 1.0 / 128.0);
+  EXPECT_EQ(model.cellHeight(), 1.0 / 128.0);
+  EXPECT_NEAR(model.cellSizeFeet(), 364566.9 / 128.0, 1e-3);
+  EXPECT_EQ(model.heightUnit().name, "foot");
+  EXPECT_TRUE(model.warnings().empty());
+  EXPECT_EQ(model.longitudePeriodColumns(), 0);
+}
+
+// The mesa of steps 3 and 4 written in each height unit, and without a CRS:
+// the same verdicts and least clearances.
+TEST(TerrainModel, TheSameTerrainInAnyHeightUnitOrWithoutCrsGivesTheSameResult) {
+  struct Case {
+    const char* unit;
+    const char* crs;
+    GDALDataType type;
+  };
+  const Case cases[] = {
+      {"ft", "EPSG:4326", GDT_Float32},
+      {"", "EPSG:4326", GDT_Float32},
+      {"metre", "EPSG:4326", GDT_Float64},
+      {"US survey foot", "EPSG:4326", GDT_Float64},
+      {"", "", GDT_Float32},
+  };
+  for (const Case& test : cases) {
+    ScratchFolder folder;
+    ModelGrid grid;
+    grid.crs = test.crs;
+    writeMesaModel("mesa.tif", mesaUnderSteps3And4(), ModelBand{test.type, test.unit, {}}, grid);
+    TerrainModel model({"mesa.tif"});
+    const TerrainCheckResult result = checkTerrain(sixPointRoute(), 6, true, 2000.0f, model);
+    EXPECT_EQ(verdicts(result), MESA_VERDICTS) << test.unit << " " << test.crs;
+    for (std::size_t i = 0; i < 5; ++i) {
+      EXPECT_NEAR(result.steps[i].leastClearanceFeet, MESA_LEAST_CLEARANCES[i], 1e-3)
+          << test.unit << " " << test.crs << " step " << i + 1;
+    }
+    EXPECT_EQ(model.hasCrs(), *test.crs != '\0');
+  }
+}
+
+TEST(TerrainModel, WithoutCrsIsTakenAsWgs84LonLatWithAWarning) {
+  ScratchFolder folder;
+  ModelGrid grid;
+  grid.crs = "";
+  writeMesaModel("mesa.tif", mesaUnderSteps3And4(), ModelBand{}, grid);
+  const TerrainModel model({"mesa.tif"});
+  EXPECT_FALSE(model.hasCrs());
+  EXPECT_TRUE(model.isWgs84LonLat());
+  EXPECT_EQ(model.crsName(), "none given; taken as WGS 84 longitude/latitude");
+  EXPECT_EQ(model.warnings(),
+            (std::vector<std::string>{
+                "the terrain model has no coordinate reference system; its coordinates are "
+                "taken as WGS 84 longitude/latitude"}));
+}
+
+TEST(TerrainModel, AnUnknownHeightUnitIsTakenAsMetresWithAWarning) {
+  ScratchFolder folder;
+  writeMesaModel("mesa.tif", mesaUnderSteps3And4(), ModelBand{GDT_Float32, "fathom", {}});
+  const TerrainModel model({"mesa.tif"});
+  EXPECT_EQ(model.heightUnit().name, "metre");
+  EXPECT_EQ(model.warnings(),
+            (std::vector<std::string>{"the height unit \"fathom\" of the terrain model is not "
+                                      "known; its heights are taken as metres"}));
+}
+
+// The same mesa in UTM zone 32 N with 100 m cells: a cell is on the mesa
+// when its centre lies in the longitude/latitude block of the mesa.  Its
+// cells differ from the geographic model's, its verdicts do not.
+TEST(TerrainModel, AProjectedModelGivesTheSameVerdicts) {
+  ScratchFolder folder;
+  const std::string utm = "EPSG:32632";
+  const testing::CrsPoints points(utm);
+  double west = 0, north = 0, east = 0, south = 0;
+  points.pointOf(10.0, 1.0, west, north);
+  points.pointOf(10.5, 0.5, east, south);
+  ModelGrid grid;
+  grid.crs = utm;
+  grid.west = std::floor(west / 100.0) * 100.0 - 1000.0;
+  grid.north = std::ceil(north / 100.0) * 100.0 + 1000.0;
+  grid.cellWidth = grid.cellHeight = 100.0;
+  grid.columns = static_cast<int>((east - grid.west) / 100.0) + 10;
+  grid.rows = static_cast<int>((grid.north - south) / 100.0) + 10;
+  const Mesa mesa = mesaUnderSteps3And4();
+  writeModel("utm.tif", grid, ModelBand{GDT_Float32, "ft", {}}, [&](int c, int r) {
+    double lon = 0, lat = 0;
+    points.lonLatOf(grid.centreX(c), grid.centreY(r), lon, lat);
+    const double column = (lon - 10.0) * 128.0, row = (1.0 - lat) * 128.0;
+    const bool on = column >= mesa.firstColumn && column < mesa.lastColumn + 1 &&
+                    row >= mesa.firstRow && row < mesa.lastRow + 1;
+    return on ? mesa.feet : 0.0;
+  });
+  TerrainModel model({"utm.tif"});
+  EXPECT_FALSE(model.isGeographic());
+  EXPECT_EQ(model.crsName(), "WGS 84 / UTM zone 32N (EPSG:32632)");
+  EXPECT_EQ(model.coordinateUnit(), "metre");
+  EXPECT_NEAR(model.cellSizeFeet(), 100.0 / 0.3048, 1e-9);
+  const TerrainCheckResult result = checkTerrain(sixPointRoute(), 6, true, 2000.0f, model);
+  EXPECT_EQ(verdicts(result), MESA_VERDICTS);
+  // Over flat ground the least clearance lies at the far end of the step;
+  // the last cell centre is within a cell (100 m of 3474 m per step, at
+  // 1000 ft per step) of it.
+  for (const std::size_t i : {0u, 1u, 4u}) {
+    EXPECT_NEAR(result.steps[i].leastClearanceFeet, MESA_LEAST_CLEARANCES[i], 1000.0 * 100 / 3474)
+        << "step " << i + 1;
+  }
+  // A step area of 3474 m by 6079 m holds about 2112 cells of 100 m, and
+  // some 120 more along its edges.
+  for (const TerrainStepResult& step : result.steps) {
+    EXPECT_GT(step.cells, 2112);
+    EXPECT_LT(step.cells, 2112 + 200);
+  }
+}
+
+// Two tiles side by side (the split between columns 15 and 16 runs under
+// steps 2 and 3) give the same rows as one file.
+TEST(TerrainModel, TwoTilesGiveTheSameRowsAsOneMergedFile) {
+  ScratchFolder folder;
+  auto height = [](int c, int r) { return 300.0 + 40.0 * std::sin(c * 0.3) * std::cos(r * 0.2); };
+  writeModel("merged.tif", ModelGrid{}, ModelBand{}, height);
+  ModelGrid west, east;
+  west.columns = 16;
+  east.columns = 48;
+  east.west = 10.0 + 16.0 / 128.0;
+  writeModel("west.tif", west, ModelBand{}, height);
+  writeModel("east.tif", east, ModelBand{}, [&](int c, int r) { return height(c + 16, r); });
+
+  TerrainModel merged({"merged.tif"});
+  TerrainModel tiles({"west.tif", "east.tif"});
+  EXPECT_EQ(tiles.columns(), 64);
+  EXPECT_EQ(tiles.filePaths(), (std::vector<std::string>{(folder.path() / "west.tif").string(),
+                                                         (folder.path() / "east.tif").string()}));
+  const std::string expected = csvOf(checkTerrain(sixPointRoute(), 6, true, 6000.0f, merged));
+  EXPECT_EQ(csvOf(checkTerrain(sixPointRoute(), 6, true, 6000.0f, tiles)), expected);
+  // Given the other way round, too.
+  TerrainModel reversed({"east.tif", "west.tif"});
+  EXPECT_EQ(csvOf(checkTerrain(sixPointRoute(), 6, true, 6000.0f, reversed)), expected);
+}
+
+// Tiles with a gap between them (columns 16 to 23 missing): the steps over
+// the gap have no data there, even where GDAL's mosaic would read zeros.
+TEST(TerrainModel, AGapBetweenTilesHasNoData) {
+  ScratchFolder folder;
+  ModelGrid west, east;
+  west.columns = 16;
+  east.columns = 40;
+  east.west = 10.0 + 24.0 / 128.0;
+  writeModel("west.tif", west, ModelBand{}, [](int, int) { return 10.0; });
+  writeModel("east.tif", east, ModelBand{}, [](int, int) { return 10.0; });
+  TerrainModel tiles({"west.tif", "east.tif"});
+  const TerrainCheckResult result = checkTerrain(sixPointRoute(), 6, true, 2000.0f, tiles);
+  // Step 2 covers columns 12-16, step 3 16-20, step 4 20-24.
+  EXPECT_EQ(verdicts(result),
+            (std::vector<std::string>{"CLEAR", "NO DATA", "NO DATA", "NO DATA", "CLEAR"}));
+  EXPECT_EQ(result.steps[1].noDataCells, 8);
+  EXPECT_EQ(result.steps[2].noDataCells, 40);
+  EXPECT_FALSE(result.steps[2].hasTerrain);
+  EXPECT_EQ(result.steps[3].noDataCells, 32);
+}
+
+// A global model of half-degree cells: a step from 179.1 E to 179.1 W is
+// checked on both sides of the 180th meridian, as the same step 10 degrees
+// west is.
+TEST(TerrainModel, AStepAcrossThe180thMeridianIsCheckedOnBothSides) {
+  struct Case {
+    float fromLongitude, toLongitude;
+    int mesaColumn;  // -1: none
+    const char* verdict;
+    double leastLongitude;
+  };
+  // Latitude 10.25 is the middle of row 159; longitude 179.75 of column
+  // 719, -179.75 of column 0, 169.75 of column 699.
+  const Case cases[] = {
+      {179.1f, -179.1f, -1, "CLEAR", NAN},      {179.1f, -179.1f, 719, "BELOW", 179.75},
+      {179.1f, -179.1f, 0, "BELOW", -179.75},   {-179.1f, 179.1f, 0, "BELOW", -179.75},
+      {-179.1f, 179.1f, 719, "BELOW", 179.75},  {179.1f, -179.1f, 699, "CLEAR", NAN},
+      {169.1f, 170.9f, 699, "BELOW", 169.75},   {169.1f, 170.9f, 719, "CLEAR", NAN},
+  };
+  ScratchFolder folder;
+  ModelGrid grid;
+  grid.columns = 720;
+  grid.rows = 360;
+  grid.west = -180.0;
+  grid.north = 90.0;
+  grid.cellWidth = grid.cellHeight = 0.5;
+  for (const Case& test : cases) {
+    writeModel("globe.tif", grid, ModelBand{GDT_Int16, "ft", {}}, [&](int c, int r) {
+      return (c == test.mesaColumn && r == 159) ? 2000.0 : 0.0;
+    });
+    TerrainModel model({"globe.tif"});
+    EXPECT_EQ(model.longitudePeriodColumns(), 720);
+    TrackTable table;
+    table.reset();
+    const float longitudes[] = {test.fromLongitude, test.toLongitude};
+    for (int p = 1; p <= 2; ++p) {
+      const float lon = longitudes[p - 1];
+      setMainPoint(table, p, {10.25f, lon, 3000.0f, (p - 1) * 120000.0f});
+      setSplayPoint(table, LeftSplay, p, 10.85f, lon, 1000.0f);
+      setSplayPoint(table, RightSplay, p, 9.65f, lon, 1000.0f);
+    }
+    const TerrainCheckResult result = checkTerrain(table, 2, true, 2000.0f, model);
+    ASSERT_EQ(result.steps.size(), 1u);
+    const TerrainStepResult& step = result.steps[0];
+    const std::string where = std::to_string(test.fromLongitude) + " to " +
+                              std::to_string(test.toLongitude) + ", mesa in column " +
+                              std::to_string(test.mesaColumn);
+    // Columns 718.2 to 721.8 (or 698.2 to 701.8), rows 158.3 to 160.7.
+    EXPECT_EQ(step.cells, 12) << where;
+    EXPECT_EQ(step.noDataCells, 0) << where;
+    EXPECT_STREQ(verdictText(step.verdict), test.verdict) << where;
+    if (step.verdict == TerrainVerdict::Below) {
+      EXPECT_DOUBLE_EQ(step.leastPlace.longitudeDeg, test.leastLongitude) << where;
+      EXPECT_DOUBLE_EQ(step.leastPlace.latitudeDeg, 10.25) << where;
+      EXPECT_DOUBLE_EQ(step.leastClearanceFeet, 1000.0) << where;
+    }
+  }
+}
+
+// Two tiles on either side of the meridian, 170 E to 180 and 180 to 170 W,
+// form one mosaic around the whole earth; either tile alone leaves the
+// other side without data.
+TEST(TerrainModel, TilesOnBothSidesOfThe180thMeridianFormOneModel) {
+  ScratchFolder folder;
+  ModelGrid east, west;
+  east.columns = west.columns = 20;
+  east.rows = west.rows = 20;
+  east.cellWidth = east.cellHeight = west.cellWidth = west.cellHeight = 0.5;
+  east.north = west.north = 15.0;
+  east.west = 170.0;
+  west.west = -180.0;
+  writeModel("east.tif", east, ModelBand{}, [](int, int) { return 5.0; });
+  writeModel("west.tif", west, ModelBand{}, [](int, int) { return 5.0; });
+  TrackTable table;
+  table.reset();
+  const float longitudes[] = {179.1f, -179.1f};
+  for (int p = 1; p <= 2; ++p) {
+    setMainPoint(table, p, {10.25f, longitudes[p - 1], 3000.0f, (p - 1) * 120000.0f});
+    setSplayPoint(table, LeftSplay, p, 10.85f, longitudes[p - 1], 1000.0f);
+    setSplayPoint(table, RightSplay, p, 9.65f, longitudes[p - 1], 1000.0f);
+  }
+  struct Case {
+    std::vector<std::string> files;
+    const char* verdict;
+    int noDataCells;
+  };
+  const Case cases[] = {
+      {{"east.tif", "west.tif"}, "CLEAR", 0},
+      {{"east.tif"}, "NO DATA", 6},
+      {{"west.tif"}, "NO DATA", 6},
+  };
+  for (const Case& test : cases) {
+    TerrainModel model(test.files);
+    const TerrainCheckResult result = checkTerrain(table, 2, true, 2000.0f, model);
+    EXPECT_EQ(result.steps[0].cells, 12) << test.files.size();
+    EXPECT_EQ(result.steps[0].noDataCells, test.noDataCells) << test.files[0];
+    EXPECT_STREQ(verdictText(result.steps[0].verdict), test.verdict) << test.files[0];
+  }
+}
+
+// GDAL's messages while a model fails to open go into the error, none to
+// the console.
+class StandardErrorCapture {
+ public:
+  StandardErrorCapture() : saved_(dup(2)) {
+    std::FILE* file = std::tmpfile();
+    fd_ = dup(fileno(file));
+    std::fclose(file);
+    dup2(fd_, 2);
+  }
+  ~StandardErrorCapture() { restore(); }
+  std::string text() {
+    restore();
+    std::string text;
+    lseek(fd_, 0, SEEK_SET);
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    return text;
+  }
+
+ private:
+  void restore() {
+    if (saved_ >= 0) {
+      dup2(saved_, 2);
+      close(saved_);
+      saved_ = -1;
+    }
+  }
+  int saved_;
+  int fd_;
+};
+
+TEST(TerrainModel, AFileThatCannotServeIsAFileErrorNamingItsFullPath) {
+  ScratchFolder folder;
+  writeMesaModel("good.tif", mesaUnderSteps3And4());
+  writeFile("notes.txt", "not a raster\n");
+  {
+    GDALDatasetH complex = GDALCreate(GDALGetDriverByName("GTiff"), "complex.tif", 4, 4, 1,
+                                      GDT_CInt16, nullptr);
+    double transform[6] = {10, 0.01, 0, 1, 0, -0.01};
+    GDALSetGeoTransform(complex, transform);
+    GDALClose(complex);
+    GDALClose(GDALCreate(GDALGetDriverByName("GTiff"), "unplaced.tif", 4, 4, 1, GDT_Int16,
+                         nullptr));
+  }
+  ModelGrid utm;
+  utm.crs = "EPSG:32632";
+  utm.west = 500000;
+  utm.north = 100000;
+  utm.cellWidth = utm.cellHeight = 100;
+  writeModel("utm.tif", utm, ModelBand{}, [](int, int) { return 0.0; });
+  ModelGrid fine;
+  fine.cellWidth = fine.cellHeight = 1.0 / 256.0;
+  writeModel("fine.tif", fine, ModelBand{}, [](int, int) { return 0.0; });
+  writeModel("integers.tif", ModelGrid{}, ModelBand{GDT_Int16, "ft", {}}, [](int, int) { return 0; });
+  writeModel("metres.tif", ModelGrid{}, ModelBand{GDT_Float32, "m", {}}, [](int, int) { return 0; });
+
+  struct Case {
+    std::vector<std::string> files;
+    std::string path;  // the file the error names
+    std::string cause;
+    std::string detailPart;  // a part of GDAL's message or of the program's
+  };
+  const std::string here = folder.path().string() + "/";
+  const Case cases[] = {
+      {{"missing.tif"}, "missing.tif", "cannot open the terrain model", "No such file"},
+      {{"notes.txt"}, "notes.txt", "cannot open the terrain model", "not recognized"},
+      // GDAL's in-memory raster opened by its name, with no band.
+      {{"MEM:::DATAPOINTER=0x1000,PIXELS=4,LINES=4,BANDS=0"},
+       "MEM:::DATAPOINTER=0x1000,PIXELS=4,LINES=4,BANDS=0", "the terrain model has no band",
+       "band 1"},
+      {{"complex.tif"}, "complex.tif", "band 1 of the terrain model is not numeric", "CInt16"},
+      {{"unplaced.tif"}, "unplaced.tif", "the terrain model has no georeferencing",
+       "geotransform"},
+      {{"good.tif", "missing.tif"}, "missing.tif", "cannot open the terrain model",
+       "No such file"},
+      {{"good.tif", "utm.tif"}, "utm.tif",
+       "the terrain model files differ in coordinate reference system", "UTM zone 32N"},
+      {{"good.tif", "fine.tif"}, "fine.tif", "the terrain model files differ in cell size",
+       "one cell size"},
+      {{"good.tif", "integers.tif"}, "integers.tif",
+       "the terrain model files differ in the type of their heights", "Int16"},
+      {{"good.tif", "metres.tif"}, "metres.tif",
+       "the terrain model files differ in height unit, scale or offset", "\"m\""},
+  };
+  StandardErrorCapture standardError;
+  for (const Case& test : cases) {
+    try {
+      TerrainModel model(test.files);
+      ADD_FAILURE() << test.path << " opened";
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.path(), test.path.rfind("MEM:", 0) == 0 ? fullPath(test.path)
+                                                               : here + test.path);
+      EXPECT_EQ(error.cause(), test.cause) << test.path;
+      EXPECT_NE(error.detail().find(test.detailPart), std::string::npos)
+          << test.path << ": " << error.detail();
+    }
+  }
+  EXPECT_EQ(standardError.text(), "");
+}
+
+TEST(TerrainModel, NamesAVirtualFileAsGiven) {
+  ScratchFolder folder;
+  try {
+    TerrainModel model({"/vsimem/nothing-here.tif"});
+    ADD_FAILURE() << "opened";
+  } catch (const FileError& error) {
+    EXPECT_EQ(error.path(), "/vsimem/nothing-here.tif");
+  }
+}
+
+}  // namespace
+}  // namespace orvek
