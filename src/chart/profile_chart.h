@@ -71,7 +71,10 @@ std::vector<ChartTurn> chartTurns(const TurnInput& turnInput,
 // "OrvekPROFILE_" + the run name without trailing blanks + ".svg".
 std::string profileSvgFileName(const std::string& runName);
 
-// The whole SVG document, every line ending in CR LF.
+// The whole SVG document, every line ending in CR LF.  A point whose track
+// distance or true altitude is not finite, or as large as UNSET_VALUE, is
+// left out and breaks its line there; a step, station or turn that would
+// need such a value is not drawn.
 std::string profileSvgText(const ProfileChartInput& input);
 
 // Writes (creates or replaces) the document; a file that cannot be written
