@@ -16,9 +16,10 @@ namespace {
 // being lost to the rounding of the coordinate transformations.
 constexpr double CELL_TOUCH_TOLERANCE = 1e-9;
 // Along a model row the cell centres of a projected model are turned into
-// longitude/latitude every this many cells and interpolated between (the
-// row bends less than a millimetre over 16 cells of 30 m).
-constexpr std::int64_t FRACTION_SAMPLE_CELLS = 16;
+// longitude/latitude about this far apart and interpolated between: over
+// 2000 ft a row of the model strays from a straight line in the step's flat
+// frame by less than a centimetre.
+constexpr double FRACTION_SAMPLE_FEET = 2000.0;
 // Cells read from the model at once.
 constexpr std::int64_t READ_CHUNK_CELLS = 1 << 15;
 constexpr std::int64_t MAX_STATIONS_PER_STEP = 100000;
@@ -218,7 +219,10 @@ constexpr std::int64_t MAX_BAND_CELLS = 1 << 20;
 
 class StepScan {
  public:
-  StepScan(TerrainModel& model, ScanBuffers& buffers) : model_(model), buffers_(buffers) {}
+  StepScan(TerrainModel& model, ScanBuffers& buffers) : model_(model), buffers_(buffers) {
+    const double cells = std::floor(FRACTION_SAMPLE_FEET / model.cellSizeFeet());
+    if (cells > 1.0) sampleSpacingCells_ = static_cast<std::int64_t>(std::min(cells, 1e6));
+  }
 
   void run(const TrackTable& table, int step, bool splayOn, float clearanceFeet,
            TerrainStepResult& result, std::vector<ProfileStation>& profile);
@@ -241,6 +245,7 @@ class StepScan {
 
   TerrainModel& model_;
   ScanBuffers& buffers_;
+  std::int64_t sampleSpacingCells_ = 1;
   AlongTrackFrame frame_;
   std::vector<PixelPoint> pixels_;
   double fromFeet_ = 0.0;
@@ -610,11 +615,11 @@ void StepScan::markNoData(std::int64_t row, std::int64_t unwrappedFirst, std::in
 // from column unwrappedFirst of the unbounded grid on; NaN where the centre
 // cannot be placed on the earth.  In a WGS 84 longitude/latitude model the
 // fraction changes linearly along a row; otherwise centres are transformed
-// every FRACTION_SAMPLE_CELLS cells and interpolated between.
+// about FRACTION_SAMPLE_FEET apart and interpolated between.
 void StepScan::fractionsAlongRow(std::int64_t row, std::int64_t unwrappedFirst,
                                  std::int64_t count, double* out) {
   const std::int64_t spacing =
-      model_.isWgs84LonLat() ? std::max<std::int64_t>(count - 1, 1) : FRACTION_SAMPLE_CELLS;
+      model_.isWgs84LonLat() ? std::max<std::int64_t>(count - 1, 1) : sampleSpacingCells_;
   std::vector<std::int64_t>& samples = buffers_.samples;
   samples.clear();
   for (std::int64_t i = 0; i < count - 1; i += spacing) samples.push_back(i);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -445,6 +446,35 @@ TEST(TerrainModel, AFileThatCannotServeIsAFileErrorNamingItsFullPath) {
       EXPECT_NE(error.detail().find(test.detailPart), std::string::npos)
           << test.path << ": " << error.detail();
     }
+  }
+  EXPECT_EQ(standardError.text(), "");
+}
+
+// A model whose header opens but whose cells cannot be decoded: the check
+// ends with a file error, GDAL's reason in it and nothing on the console.
+TEST(TerrainModel, CellsThatCannotBeReadAreAFileError) {
+  ScratchFolder folder;
+  writeModel(
+      "damaged.tif", ModelGrid{}, ModelBand{},
+      [](int c, int r) { return 1000.0 * std::sin(c * 1.7 + r * r * 0.3); },
+      {"TILED=YES", "BLOCKXSIZE=16", "BLOCKYSIZE=16", "COMPRESS=DEFLATE"});
+  // The middle of the file holds the compressed tiles of rows 16 to 47.
+  {
+    std::fstream file("damaged.tif", std::ios::in | std::ios::out | std::ios::binary);
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    file.seekp(size * 2 / 5);
+    file << std::string(static_cast<std::size_t>(size / 5), '\xff');
+  }
+  TerrainModel model({"damaged.tif"});
+  StandardErrorCapture standardError;
+  try {
+    checkTerrain(sixPointRoute(), 6, true, 2000.0f, model);
+    ADD_FAILURE() << "read";
+  } catch (const FileError& error) {
+    EXPECT_EQ(error.cause(), "cannot read the terrain model");
+    EXPECT_EQ(error.path(), (folder.path() / "damaged.tif").string());
+    EXPECT_NE(error.detail().find("TIFFReadEncodedTile"), std::string::npos) << error.detail();
   }
   EXPECT_EQ(standardError.text(), "");
 }
