@@ -308,6 +308,37 @@ TEST(TerrainModel, AStepAcrossThe180thMeridianIsCheckedOnBothSides) {
   }
 }
 
+// A global model whose longitudes run from 0 to 360 east: a route given in
+// west longitudes is brought into its range, and the places come out in
+// [-180, 180).
+TEST(TerrainModel, AModelFrom0To360EastTakesWestLongitudes) {
+  ScratchFolder folder;
+  ModelGrid grid;
+  grid.columns = 720;
+  grid.rows = 360;
+  grid.west = 0.0;
+  grid.north = 90.0;
+  grid.cellWidth = grid.cellHeight = 0.5;
+  // Column 564 holds longitude 282.25 E, that is 77.75 W.
+  writeModel("globe.tif", grid, ModelBand{GDT_Int16, "ft", {}},
+             [](int c, int r) { return (c == 564 && r == 159) ? 2000.0 : 0.0; });
+  TerrainModel model({"globe.tif"});
+  TrackTable table;
+  table.reset();
+  const float longitudes[] = {-78.4f, -77.1f};
+  for (int p = 1; p <= 2; ++p) {
+    setMainPoint(table, p, {10.25f, longitudes[p - 1], 3000.0f, (p - 1) * 80000.0f});
+    setSplayPoint(table, LeftSplay, p, 10.85f, longitudes[p - 1], 1000.0f);
+    setSplayPoint(table, RightSplay, p, 9.65f, longitudes[p - 1], 1000.0f);
+  }
+  const TerrainCheckResult result = checkTerrain(table, 2, true, 2000.0f, model);
+  const TerrainStepResult& step = result.steps[0];
+  EXPECT_STREQ(verdictText(step.verdict), "BELOW");
+  EXPECT_EQ(step.noDataCells, 0);
+  EXPECT_DOUBLE_EQ(step.leastPlace.longitudeDeg, -77.75);
+  EXPECT_DOUBLE_EQ(step.leastPlace.latitudeDeg, 10.25);
+}
+
 // Two tiles on either side of the meridian, 170 E to 180 and 180 to 170 W,
 // form one mosaic around the whole earth; either tile alone leaves the
 // other side without data.
