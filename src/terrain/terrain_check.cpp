@@ -16,9 +16,10 @@ namespace {
 // being lost to the rounding of the coordinate transformations.
 constexpr double CELL_TOUCH_TOLERANCE = 1e-9;
 // Along a model row the cell centres of a projected model are turned into
-// longitude/latitude every this many cells and interpolated between (the
-// row bends less than a millimetre over 16 cells of 30 m).
-constexpr std::int64_t FRACTION_SAMPLE_CELLS = 16;
+// longitude/latitude about this far apart and interpolated between: over
+// 2000 ft a row of the model strays from a straight line in the step's flat
+// frame by less than a centimetre.
+constexpr double FRACTION_SAMPLE_FEET = 2000.0;
 // Cells read from the model at once.
 constexpr std::int64_t READ_CHUNK_CELLS = 1 << 15;
 constexpr std::int64_t MAX_STATIONS_PER_STEP = 100000;
@@ -29,12 +30,16 @@ constexpr double MAX_AREA_ROWS = 5e7;
 
 constexpr double DEGREES_TO_RADIANS = 3.14159265358979323846 / 180.0;
 
-// An angle in degrees brought into [-180, 180).
-double wrappedDegrees(double degrees) {
-  double wrapped = std::fmod(degrees + 180.0, 360.0);
-  if (wrapped < 0.0) wrapped += 360.0;
-  return wrapped - 180.0;
+// An angle brought into [-circle/2, circle/2), circle being a whole turn in
+// the angle's unit.
+double wrappedAngle(double angle, double circle) {
+  double wrapped = std::fmod(angle + circle / 2.0, circle);
+  if (wrapped < 0.0) wrapped += circle;
+  return wrapped - circle / 2.0;
 }
+
+// An angle in degrees brought into [-180, 180).
+double wrappedDegrees(double degrees) { return wrappedAngle(degrees, 360.0); }
 
 // The flat frame of a step in which cells are placed along the track: feet
 // north (dLat x 364566.9) and east (dLon x 364566.9 x cos of the latitude of
@@ -218,7 +223,10 @@ constexpr std::int64_t MAX_BAND_CELLS = 1 << 20;
 
 class StepScan {
  public:
-  StepScan(TerrainModel& model, ScanBuffers& buffers) : model_(model), buffers_(buffers) {}
+  StepScan(TerrainModel& model, ScanBuffers& buffers) : model_(model), buffers_(buffers) {
+    const double cells = std::floor(FRACTION_SAMPLE_FEET / model.cellSizeFeet());
+    if (cells > 1.0) sampleSpacingCells_ = static_cast<std::int64_t>(std::min(cells, 1e6));
+  }
 
   void run(const TrackTable& table, int step, bool splayOn, float clearanceFeet,
            TerrainStepResult& result, std::vector<ProfileStation>& profile);
@@ -241,8 +249,11 @@ class StepScan {
 
   TerrainModel& model_;
   ScanBuffers& buffers_;
+  std::int64_t sampleSpacingCells_ = 1;
   AlongTrackFrame frame_;
   std::vector<PixelPoint> pixels_;
+  std::int64_t firstRow_ = 0;  // the rows the area touches
+  std::int64_t lastRow_ = -1;
   double fromFeet_ = 0.0;
   double toFeet_ = 0.0;
   std::vector<ProfileStation> stations_;
@@ -334,7 +345,8 @@ void StepScan::run(const TrackTable& table, int step, bool splayOn, float cleara
 
 // The corners in the model's pixel coordinates; for a geographic model the
 // longitudes are taken around the first corner and brought by whole turns
-// into the model's longitude range.  False when the area cannot be placed.
+// into the model's longitude range.  False when the area cannot be placed
+// (a corner off the earth or beyond the model's coordinates).
 bool StepScan::placeArea(const TrackTable& table, const std::vector<StepCorner>& corners) {
   const std::size_t n = corners.size();
   std::vector<double> x(n), y(n);
@@ -344,13 +356,14 @@ bool StepScan::placeArea(const TrackTable& table, const std::vector<StepCorner>&
   }
   if (!model_.lonLatToModel(x.data(), y.data(), n)) return false;
   if (model_.isGeographic()) {
-    for (std::size_t i = 1; i < n; ++i) x[i] = x[0] + wrappedDegrees(x[i] - x[0]);
+    const double circle = model_.longitudeCircle();
+    for (std::size_t i = 1; i < n; ++i) x[i] = x[0] + wrappedAngle(x[i] - x[0], circle);
     const double low = *std::min_element(x.begin(), x.end());
     const double high = *std::max_element(x.begin(), x.end());
     double bestShift = 0.0;
     double bestOverlap = -std::numeric_limits<double>::infinity();
     for (const double turns : {0.0, -1.0, 1.0, -2.0, 2.0}) {
-      const double shift = 360.0 * turns;
+      const double shift = circle * turns;
       const double overlap = std::min(high + shift, model_.maximumX()) -
                              std::max(low + shift, model_.minimumX());
       if (overlap > bestOverlap) {
@@ -368,19 +381,20 @@ bool StepScan::placeArea(const TrackTable& table, const std::vector<StepCorner>&
       return false;
     }
   }
-  return true;
-}
-
-void StepScan::scanRows() {
   double top = pixels_[0].row;
   double bottom = pixels_[0].row;
   for (const PixelPoint& p : pixels_) {
     top = std::min(top, p.row);
     bottom = std::max(bottom, p.row);
   }
-  const std::int64_t firstRow = firstTouchedCell(top);
-  const std::int64_t lastRow = lastTouchedCell(bottom);
-  if (static_cast<double>(lastRow - firstRow) > MAX_AREA_ROWS) return;
+  firstRow_ = firstTouchedCell(top);
+  lastRow_ = lastTouchedCell(bottom);
+  return static_cast<double>(lastRow_ - firstRow_) <= MAX_AREA_ROWS;
+}
+
+void StepScan::scanRows() {
+  const std::int64_t firstRow = firstRow_;
+  const std::int64_t lastRow = lastRow_;
   buffers_.band.clear();
   buffers_.windows.clear();
   bandCells_ = 0;
@@ -610,11 +624,11 @@ void StepScan::markNoData(std::int64_t row, std::int64_t unwrappedFirst, std::in
 // from column unwrappedFirst of the unbounded grid on; NaN where the centre
 // cannot be placed on the earth.  In a WGS 84 longitude/latitude model the
 // fraction changes linearly along a row; otherwise centres are transformed
-// every FRACTION_SAMPLE_CELLS cells and interpolated between.
+// about FRACTION_SAMPLE_FEET apart and interpolated between.
 void StepScan::fractionsAlongRow(std::int64_t row, std::int64_t unwrappedFirst,
                                  std::int64_t count, double* out) {
   const std::int64_t spacing =
-      model_.isWgs84LonLat() ? std::max<std::int64_t>(count - 1, 1) : FRACTION_SAMPLE_CELLS;
+      model_.isWgs84LonLat() ? std::max<std::int64_t>(count - 1, 1) : sampleSpacingCells_;
   std::vector<std::int64_t>& samples = buffers_.samples;
   samples.clear();
   for (std::int64_t i = 0; i < count - 1; i += spacing) samples.push_back(i);

@@ -44,10 +44,13 @@ struct TerrainStepResult {
   std::int64_t cells = 0;        // cells whose square touches the area
   std::int64_t noDataCells = 0;  // of those: nodata, or outside the model
   bool hasTerrain = false;       // some cell held a height
+  // The highest terrain and the least clearance with the centres of their
+  // cells (of equal cells the first in the model's order of rows and
+  // columns); valid with hasTerrain.
   double highestTerrainFeet = 0.0;
-  GeoPlace highestPlace;  // centre of the highest cell
+  GeoPlace highestPlace;
   double leastClearanceFeet = 0.0;
-  GeoPlace leastPlace;  // centre of the cell of least clearance
+  GeoPlace leastPlace;
   double marginFeet = 0.0;  // least clearance - required clearance
   TerrainVerdict verdict = TerrainVerdict::NoData;
   // The area as drawn: the convex hull of its corners, in order around it

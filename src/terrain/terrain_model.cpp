@@ -417,6 +417,7 @@ TerrainModel::TerrainModel(const std::vector<std::string>& fileNames) : gdal_(ne
   minimumX_ = *std::min_element(xs, xs + 4);
   maximumX_ = *std::max_element(xs, xs + 4);
 
+  longitudeCircle_ = circle;
   if (geographic_ && g2 == 0.0 && g4 == 0.0) {
     const double period = circle / std::fabs(g1);
     const double whole = std::round(period);

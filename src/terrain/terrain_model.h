@@ -90,6 +90,9 @@ class TerrainModel {
   // Columns of the whole longitude circle of a geographic model that covers
   // it (its columns repeat every this many), or 0.
   std::int64_t longitudePeriodColumns() const { return periodColumns_; }
+  // A whole turn of longitude in the units of a geographic model (360 for
+  // degrees).
+  double longitudeCircle() const { return longitudeCircle_; }
   // Lowest and highest model x (longitude) of the model's outline.
   double minimumX() const { return minimumX_; }
   double maximumX() const { return maximumX_; }
@@ -142,6 +145,7 @@ class TerrainModel {
   std::array<double, 6> geoTransform_{};
   std::array<double, 6> inverseGeoTransform_{};
   std::int64_t periodColumns_ = 0;
+  double longitudeCircle_ = 360.0;
   double minimumX_ = 0.0;
   double maximumX_ = 0.0;
   // The cell windows of the files of a mosaic, (first column, first row,

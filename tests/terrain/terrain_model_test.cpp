@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,37 @@ TEST(TerrainModel, AStepAcrossThe180thMeridianIsCheckedOnBothSides) {
   }
 }
 
+// A global model whose longitudes run from 0 to 360 east: a route given in
+// west longitudes is brought into its range, and the places come out in
+// [-180, 180).
+TEST(TerrainModel, AModelFrom0To360EastTakesWestLongitudes) {
+  ScratchFolder folder;
+  ModelGrid grid;
+  grid.columns = 720;
+  grid.rows = 360;
+  grid.west = 0.0;
+  grid.north = 90.0;
+  grid.cellWidth = grid.cellHeight = 0.5;
+  // Column 564 holds longitude 282.25 E, that is 77.75 W.
+  writeModel("globe.tif", grid, ModelBand{GDT_Int16, "ft", {}},
+             [](int c, int r) { return (c == 564 && r == 159) ? 2000.0 : 0.0; });
+  TerrainModel model({"globe.tif"});
+  TrackTable table;
+  table.reset();
+  const float longitudes[] = {-78.4f, -77.1f};
+  for (int p = 1; p <= 2; ++p) {
+    setMainPoint(table, p, {10.25f, longitudes[p - 1], 3000.0f, (p - 1) * 80000.0f});
+    setSplayPoint(table, LeftSplay, p, 10.85f, longitudes[p - 1], 1000.0f);
+    setSplayPoint(table, RightSplay, p, 9.65f, longitudes[p - 1], 1000.0f);
+  }
+  const TerrainCheckResult result = checkTerrain(table, 2, true, 2000.0f, model);
+  const TerrainStepResult& step = result.steps[0];
+  EXPECT_STREQ(verdictText(step.verdict), "BELOW");
+  EXPECT_EQ(step.noDataCells, 0);
+  EXPECT_DOUBLE_EQ(step.leastPlace.longitudeDeg, -77.75);
+  EXPECT_DOUBLE_EQ(step.leastPlace.latitudeDeg, 10.25);
+}
+
 // Two tiles on either side of the meridian, 170 E to 180 and 180 to 170 W,
 // form one mosaic around the whole earth; either tile alone leaves the
 // other side without data.
@@ -445,6 +477,35 @@ TEST(TerrainModel, AFileThatCannotServeIsAFileErrorNamingItsFullPath) {
       EXPECT_NE(error.detail().find(test.detailPart), std::string::npos)
           << test.path << ": " << error.detail();
     }
+  }
+  EXPECT_EQ(standardError.text(), "");
+}
+
+// A model whose header opens but whose cells cannot be decoded: the check
+// ends with a file error, GDAL's reason in it and nothing on the console.
+TEST(TerrainModel, CellsThatCannotBeReadAreAFileError) {
+  ScratchFolder folder;
+  writeModel(
+      "damaged.tif", ModelGrid{}, ModelBand{},
+      [](int c, int r) { return 1000.0 * std::sin(c * 1.7 + r * r * 0.3); },
+      {"TILED=YES", "BLOCKXSIZE=16", "BLOCKYSIZE=16", "COMPRESS=DEFLATE"});
+  // The middle of the file holds the compressed tiles of rows 16 to 47.
+  {
+    std::fstream file("damaged.tif", std::ios::in | std::ios::out | std::ios::binary);
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    file.seekp(size * 2 / 5);
+    file << std::string(static_cast<std::size_t>(size / 5), '\xff');
+  }
+  TerrainModel model({"damaged.tif"});
+  StandardErrorCapture standardError;
+  try {
+    checkTerrain(sixPointRoute(), 6, true, 2000.0f, model);
+    ADD_FAILURE() << "read";
+  } catch (const FileError& error) {
+    EXPECT_EQ(error.cause(), "cannot read the terrain model");
+    EXPECT_EQ(error.path(), (folder.path() / "damaged.tif").string());
+    EXPECT_NE(error.detail().find("TIFFReadEncodedTile"), std::string::npos) << error.detail();
   }
   EXPECT_EQ(standardError.text(), "");
 }

@@ -42,13 +42,20 @@ struct ModelBand {
 using HeightOfCell = std::function<double(int column, int row)>;
 
 // Writes a one-band GeoTIFF (created or replaced) with the heights given
-// cell by cell in the band's unit.
+// cell by cell in the band's unit; creation options of GDAL's GeoTIFF
+// driver as "TILED=YES".
 inline void writeModel(const std::string& fileName, const ModelGrid& grid, const ModelBand& band,
-                       const HeightOfCell& height) {
+                       const HeightOfCell& height,
+                       const std::vector<std::string>& creationOptions = {}) {
   GDALAllRegister();
   GDALDriverH driver = GDALGetDriverByName("GTiff");
-  GDALDatasetH dataset =
-      GDALCreate(driver, fileName.c_str(), grid.columns, grid.rows, 1, band.type, nullptr);
+  std::vector<char*> options;
+  for (const std::string& option : creationOptions) {
+    options.push_back(const_cast<char*>(option.c_str()));
+  }
+  options.push_back(nullptr);
+  GDALDatasetH dataset = GDALCreate(driver, fileName.c_str(), grid.columns, grid.rows, 1,
+                                    band.type, options.data());
   if (!dataset) throw std::runtime_error("cannot create the test model " + fileName);
   double transform[6] = {grid.west, grid.cellWidth, 0.0, grid.north, 0.0, -grid.cellHeight};
   GDALSetGeoTransform(dataset, transform);

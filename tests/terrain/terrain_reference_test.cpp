@@ -75,8 +75,12 @@ struct SmoothModel {
   }
 };
 
+// In a projected model the corners are placed, and the cell centres taken
+// back to longitude/latitude, one by one through GDAL.
 ReferenceStep referenceStep(const SmoothModel& model, const TrackTable& table, int n,
                             bool splayOn, double clearance) {
+  const bool projected = model.grid.crs != "EPSG:4326";
+  const testing::CrsPoints points(model.grid.crs);
   std::vector<Corner> corners;
   if (splayOn) {
     for (const auto& [variant, point] :
@@ -86,6 +90,9 @@ ReferenceStep referenceStep(const SmoothModel& model, const TrackTable& table, i
   } else {
     corners.push_back({table(WithDecrement, LONG, n), table(WithDecrement, LAT, n)});
     corners.push_back({table(WithDecrement, LONG, n + 1), table(WithDecrement, LAT, n + 1)});
+  }
+  if (projected) {
+    for (Corner& corner : corners) points.pointOf(corner.lon, corner.lat, corner.lon, corner.lat);
   }
   const ModelGrid& g = model.grid;
   double lonLow = INFINITY, lonHigh = -INFINITY, latLow = INFINITY, latHigh = -INFINITY;
@@ -120,8 +127,10 @@ ReferenceStep referenceStep(const SmoothModel& model, const TrackTable& table, i
         continue;
       }
       const double terrainFeet = model.height(c, r) / 0.3048;
-      const double north_ = ((north + south) / 2 - latN) * 364566.9;
-      const double east_ = ((west + east) / 2 - lonN) * 364566.9 * cosN;
+      double centreLon = (west + east) / 2, centreLat = (north + south) / 2;
+      if (projected) points.lonLatOf(centreLon, centreLat, centreLon, centreLat);
+      const double north_ = (centreLat - latN) * 364566.9;
+      const double east_ = (centreLon - lonN) * 364566.9 * cosN;
       const double length2 = stepNorth * stepNorth + stepEast * stepEast;
       const double f = std::clamp(
           length2 == 0.0 ? 0.0 : (north_ * stepNorth + east_ * stepEast) / length2, 0.0, 1.0);
@@ -139,15 +148,26 @@ ReferenceStep referenceStep(const SmoothModel& model, const TrackTable& table, i
 
 // Hills and a slope over a grid of unequal, inexact cell sides; now and
 // then holes of nodata.
-SmoothModel randomModel(std::mt19937& random) {
+// A projected model lies in UTM zone 31 N (0 to 6 E) with cells of 60 to
+// 110 m, so that the check interpolates the along-track fraction between
+// centres several cells apart.
+SmoothModel randomModel(std::mt19937& random, bool projected) {
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   SmoothModel model;
   model.grid.columns = 90;
   model.grid.rows = 70;
-  model.grid.west = -5.0 + unit(random);
-  model.grid.north = 40.0 + 10.0 * unit(random);
-  model.grid.cellWidth = 0.009 + 0.004 * unit(random);
-  model.grid.cellHeight = 0.007 + 0.004 * unit(random);
+  if (projected) {
+    model.grid.crs = "EPSG:32631";
+    model.grid.west = 400000.0 + 100000.0 * unit(random);
+    model.grid.north = 4500000.0 + 1000000.0 * unit(random);
+    model.grid.cellWidth = 70.0 + 40.0 * unit(random);
+    model.grid.cellHeight = 60.0 + 40.0 * unit(random);
+  } else {
+    model.grid.west = -5.0 + unit(random);
+    model.grid.north = 40.0 + 10.0 * unit(random);
+    model.grid.cellWidth = 0.009 + 0.004 * unit(random);
+    model.grid.cellHeight = 0.007 + 0.004 * unit(random);
+  }
   struct Hill {
     double c, r, radius, metres;
   };
@@ -172,8 +192,15 @@ SmoothModel randomModel(std::mt19937& random) {
   return model;
 }
 
+// About how many degrees of latitude the model spans from west to east.
+double modelWidthDeg(const ModelGrid& g) {
+  const double width = g.columns * g.cellWidth;
+  return g.crs == "EPSG:4326" ? width : width / 111000.0;
+}
+
 // A route wandering over the model (and now and then off it), descending
-// or level from point to point, with its splay limits built as a run does.
+// or level from point to point, with its splay limits built as a run does;
+// steps of 1 to 13 hundredths of the model's width.
 TrackTable randomRoute(const SmoothModel& model, std::mt19937& random, int pointCount,
                        float splayFeet) {
   std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -182,6 +209,7 @@ TrackTable randomRoute(const SmoothModel& model, std::mt19937& random, int point
   table.reset();
   double lat = g.north - g.rows * g.cellHeight * (0.2 + 0.6 * unit(random));
   double lon = g.west + g.columns * g.cellWidth * (0.2 + 0.6 * unit(random));
+  if (g.crs != "EPSG:4326") testing::CrsPoints(g.crs).lonLatOf(lon, lat, lon, lat);
   double elev = 3000 + 12000 * unit(random);
   double track = 0;
   for (int p = 1; p <= pointCount; ++p) {
@@ -189,7 +217,7 @@ TrackTable randomRoute(const SmoothModel& model, std::mt19937& random, int point
                           {static_cast<float>(lat), static_cast<float>(lon),
                            static_cast<float>(elev), static_cast<float>(track)});
     const double heading = 2 * M_PI * unit(random);
-    const double degrees = 0.01 + 0.12 * unit(random);
+    const double degrees = (0.01 + 0.12 * unit(random)) * modelWidthDeg(g);
     lat += degrees * std::cos(heading);
     lon += degrees * std::sin(heading) / std::cos(lat * M_PI / 180);
     track += degrees * 364566.9;
@@ -199,20 +227,29 @@ TrackTable randomRoute(const SmoothModel& model, std::mt19937& random, int point
   return table;
 }
 
-TEST(TerrainReference, AgreesOnRandomRoutesOverRandomSmoothModels) {
-  std::mt19937 random(20240612);
-  std::uniform_real_distribution<double> unit(0.0, 1.0);
+struct Tally {
   int steps = 0, below = 0, noData = 0, clear = 0;
-  for (int m = 0; m < 12; ++m) {
+};
+
+void checkAgainstReference(bool projected, int models, Tally& tally) {
+  std::mt19937 random(projected ? 20240613 : 20240612);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  int& steps = tally.steps;
+  int& below = tally.below;
+  int& noData = tally.noData;
+  int& clear = tally.clear;
+  for (int m = 0; m < models; ++m) {
     ScratchFolder folder;
-    const SmoothModel model = randomModel(random);
+    const SmoothModel model = randomModel(random, projected);
     writeModel("model.tif", model.grid, ModelBand{GDT_Float32, "", NODATA},
                [&](int c, int r) { return model.height(c, r); });
     TerrainModel terrain({"model.tif"});
     for (int k = 0; k < 8; ++k) {
       const int points = 2 + static_cast<int>(10 * unit(random));
       const bool splayOn = unit(random) < 0.75;
-      const float splayFeet = splayOn ? static_cast<float>(1000 + 20000 * unit(random)) : 0.0f;
+      const float splayFeet =
+          splayOn ? static_cast<float>((1000 + 20000 * unit(random)) * modelWidthDeg(model.grid))
+                  : 0.0f;
       const float clearance = static_cast<float>(500 + 3000 * unit(random));
       const TrackTable table = randomRoute(model, random, points, splayFeet);
       const TerrainCheckResult result = checkTerrain(table, points, splayOn, clearance, terrain);
@@ -237,11 +274,26 @@ TEST(TerrainReference, AgreesOnRandomRoutesOverRandomSmoothModels) {
       }
     }
   }
+}
+
+TEST(TerrainReference, AgreesOnRandomRoutesOverRandomSmoothModels) {
+  Tally tally;
+  checkAgainstReference(false, 12, tally);
   // The random cases reach every verdict.
-  EXPECT_GT(below, 20);
-  EXPECT_GT(noData, 20);
-  EXPECT_GT(clear, 20);
-  EXPECT_GT(steps, 400);
+  EXPECT_GT(tally.below, 20);
+  EXPECT_GT(tally.noData, 20);
+  EXPECT_GT(tally.clear, 20);
+  EXPECT_GT(tally.steps, 400);
+}
+
+// The same over models in UTM: corners placed and cell centres taken back
+// exactly, where the check interpolates between centres about 2000 ft apart.
+TEST(TerrainReference, AgreesOverRandomProjectedModels) {
+  Tally tally;
+  checkAgainstReference(true, 6, tally);
+  EXPECT_GT(tally.below, 10);
+  EXPECT_GT(tally.noData, 10);
+  EXPECT_GT(tally.clear, 10);
 }
 
 }  // namespace
