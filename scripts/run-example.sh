@@ -1,20 +1,27 @@
 #!/usr/bin/env bash
 # Builds orvek and runs it on the bundled example input (the two sample
-# files as PATH_INPUT.txt and TURN_INPUT.txt) in build/example-run/,
-# answering the run-name prompt with Oxygen_12min_West.
+# files as PATH_INPUT.txt and TURN_INPUT.txt) in build/example-run/, with the
+# run name Oxygen_12min_West.  The run also checks the route against an
+# invented elevation model made around it (example-terrain.tif: not real
+# terrain) and draws the vertical profile, so that every output is there to
+# look at.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup-packages.sh" cmake g++ make
+"$root/scripts/setup-packages.sh" cmake g++ make libgdal-dev gdal-bin
 cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$root/build/release" --target orvek -j 2
 run_dir="$root/build/example-run"
 rm -rf "$run_dir"
 mkdir -p "$run_dir"
 cp "$root/example/PATH_INPUT.txt" "$root/example/TURN_INPUT.txt" "$run_dir/"
+"$root/scripts/make-example-terrain.sh" "$run_dir/example-terrain.tif"
 cd "$run_dir"
 status=0
-printf 'Oxygen_12min_West\n\n' | "$root/build/release/orvek" || status=$?
+printf 'Oxygen_12min_West\n\n' |
+  "$root/build/release/orvek" --terrain example-terrain.tif --profile || status=$?
 echo
-echo "Exit status $status; the files of the run are in $run_dir:"
+echo "Exit status $status (3: the check found steps below the clearance or without"
+echo "data, as the invented terrain is made to show); the files of the run are in"
+echo "$run_dir:"
 ls -l "$run_dir"
-exit "$status"
+case "$status" in 0|3) exit 0 ;; *) exit "$status" ;; esac

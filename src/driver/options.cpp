@@ -1,12 +1,15 @@
 #include "driver/options.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include "model/track_table.h"
 
 namespace orvek {
 
 namespace {
 
-enum class Option { Name, NoWait, Folder, Help, Version };
+enum class Option { Name, NoWait, Folder, Help, Version, Terrain, Clearance, Profile };
 
 struct OptionSpelling {
   const char* spelling;
@@ -19,6 +22,8 @@ constexpr OptionSpelling OPTIONS[] = {
     {"--dir", Option::Folder, true},     {"-C", Option::Folder, true},
     {"--help", Option::Help, false},     {"-h", Option::Help, false},
     {"--version", Option::Version, false},
+    {"--terrain", Option::Terrain, true},  {"--clearance", Option::Clearance, true},
+    {"--profile", Option::Profile, false},
 };
 
 const OptionSpelling* findOption(const std::string& spelling) {
@@ -28,18 +33,42 @@ const OptionSpelling* findOption(const std::string& spelling) {
   return nullptr;
 }
 
-void apply(ProgramOptions& options, Option option, const std::string& value) {
+UsageError usageError(const std::string& what) {
+  return {"orvek: " + what + " (see orvek --help)"};
+}
+
+// A clearance in feet: a finite number, 0 or more, and nothing else.
+std::optional<float> clearanceFeetOf(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  const float feet = std::strtof(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(feet) || feet < 0.0f) {
+    return std::nullopt;
+  }
+  return feet;
+}
+
+// Sets the option; a value it cannot take gives the usage error.
+std::optional<UsageError> apply(ProgramOptions& options, Option option, const std::string& value) {
   switch (option) {
     case Option::Name: options.runName = value; break;
     case Option::NoWait: options.noWait = true; break;
     case Option::Folder: options.folder = value; break;
     case Option::Help: options.showHelp = true; break;
     case Option::Version: options.showVersion = true; break;
+    case Option::Terrain: options.terrainFiles.push_back(value); break;
+    case Option::Profile: options.profile = true; break;
+    case Option::Clearance: {
+      const std::optional<float> feet = clearanceFeetOf(value);
+      if (!feet) {
+        return usageError("option '--clearance' needs a number of feet, 0 or more, not '" +
+                          value + "'");
+      }
+      options.clearanceFeet = *feet;
+      break;
+    }
   }
-}
-
-UsageError usageError(const std::string& what) {
-  return {"orvek: " + what + " (see orvek --help)"};
+  return std::nullopt;
 }
 
 }  // namespace
@@ -58,18 +87,19 @@ std::variant<ProgramOptions, UsageError> parseOptions(const std::vector<std::str
       }
       return usageError("unexpected argument '" + argument + "'");
     }
+    std::string value;
     if (!known->takesValue) {
       if (equals != std::string::npos) {
         return usageError("option '" + spelling + "' takes no value");
       }
-      apply(options, known->option, {});
     } else if (equals != std::string::npos) {
-      apply(options, known->option, argument.substr(equals + 1));
+      value = argument.substr(equals + 1);
     } else if (i + 1 < arguments.size()) {
-      apply(options, known->option, arguments[++i]);
+      value = arguments[++i];
     } else {
       return usageError("option '" + spelling + "' needs a value");
     }
+    if (std::optional<UsageError> error = apply(options, known->option, value)) return *error;
   }
   return options;
 }
@@ -93,6 +123,12 @@ Options:
                   run in folder DIR, as if started there
   -h, --help      show this help and exit
   --version       show the program name and version and exit
+  --terrain FILE  check the route against the elevation model FILE (any
+                  raster GDAL reads: GeoTIFF, SRTM .hgt, VRT, ...); give it
+                  more than once for tiles that form one model
+  --clearance FT  the clearance the terrain check requires, in feet
+                  (default 2000)
+  --profile       draw the vertical profile as OrvekPROFILE_<run name>.svg
 
 Input files (in the working folder):
   PATH_INPUT.txt  start position, bearing, ISA deviation, wind, splay,
@@ -105,12 +141,19 @@ Output files (every run rewrites the sample files and Tracks.txt):
   Tracks.txt                     the track listings of the turns
   allTracks.txt                  the input echo and the four paths
   OrvekOUT_<run name>.kml        the paths for Google Earth
+  with --terrain:
+  terrainCheck.csv, terrainCheck.txt   the check step by step
+  OrvekTERRAIN_<run name>.kml    the steps below the clearance or without data
+  with --profile:
+  OrvekPROFILE_<run name>.svg    the vertical profile picture
 
 Exit status:
   0   the run completed
   1   the run stopped on its own test (too many turns or points, a bad
       radius or altitude type, a path beyond the number range)
   2   a file could not be read or written (the report names it)
+  3   the run completed with --terrain, and some step lies below the
+      required clearance or has no terrain data
   64  a usage error on the command line
 )";
 }

@@ -17,6 +17,12 @@ struct ProgramOptions {
   std::optional<std::string> folder;
   bool showHelp = false;     // --help, -h
   bool showVersion = false;  // --version
+  // --terrain FILE, once or more: the elevation model of the terrain check.
+  std::vector<std::string> terrainFiles;
+  // --clearance FT: the clearance the terrain check requires.
+  float clearanceFeet = 2000.0f;
+  // --profile: the vertical profile picture.
+  bool profile = false;
 };
 
 // An unknown option, a missing option value or a stray argument.

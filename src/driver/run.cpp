@@ -10,6 +10,7 @@
 #include <string>
 
 #include "driver/options.h"
+#include "driver/route_checks.h"
 #include "geometry/initial_track.h"
 #include "geometry/turn_construction.h"
 #include "input/input_files.h"
@@ -159,8 +160,10 @@ std::optional<std::string> runNameOption(const std::string& given, Console& cons
   return name;
 }
 
-// A normal run, from the sample files to the closing text.
-void runProjection(Console& console, RunData& run, const std::optional<std::string>& runName) {
+// A normal run, from the sample files to the closing text, with the checks
+// the command line asks for.
+void runProjection(Console& console, RunData& run, const std::optional<std::string>& runName,
+                   RouteChecks& checks) {
   writeSampleFiles();
   OutputTextFile tracksFile(TRACKS_FILE);  // emptied at once
   writeBanner(console);
@@ -173,8 +176,10 @@ void runProjection(Console& console, RunData& run, const std::optional<std::stri
                        run.parameters.runName, run.path, run.turns);
   writeKmlDocument(run.table, run.parameters.pointCount, run.path.splayFlag,
                    run.parameters.runName);
+  checks.writeOutputs(run);
   tracksFile.close();
   writeClosingText(console, run.parameters.runName);
+  checks.writeSummary(console, run);
 }
 
 }  // namespace
@@ -236,9 +241,12 @@ int runOrvek(const std::vector<std::string>& arguments, std::istream& consoleIn,
 
   int status = EXIT_NORMAL;
   try {
+    // The model names are taken as given, from where the program started.
+    RouteChecks checks(options, console);
     if (options.folder) enterFolder(*options.folder);
     RunData run;
-    runProjection(console, run, runName);
+    runProjection(console, run, runName, checks);
+    if (checks.routeFails()) status = EXIT_ROUTE_FAILS;
   } catch (const RunStop& stop) {
     writeStopMessages(console, stop);
     status = EXIT_RUN_STOPPED;

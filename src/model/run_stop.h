@@ -46,5 +46,8 @@ class FileError : public std::runtime_error {
 constexpr int EXIT_NORMAL = 0;
 constexpr int EXIT_RUN_STOPPED = 1;
 constexpr int EXIT_FILE_ERROR = 2;
+// A run with a terrain check completed, and some step lies below the
+// required clearance or has no terrain data.
+constexpr int EXIT_ROUTE_FAILS = 3;
 
 }  // namespace orvek

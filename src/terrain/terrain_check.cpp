@@ -265,6 +265,7 @@ class StepScan {
   double leastClearanceFeet_ = 0.0;
   std::int64_t highestColumn_ = 0, highestRow_ = 0;
   std::int64_t leastColumn_ = 0, leastRow_ = 0;
+  double leastAlong_ = 0.0;  // the clamped along-track fraction of that cell
 };
 
 void StepScan::run(const TrackTable& table, int step, bool splayOn, float clearanceFeet,
@@ -328,6 +329,9 @@ void StepScan::run(const TrackTable& table, int step, bool splayOn, float cleara
     result.highestPlace = cellCentre(highestColumn_, highestRow_);
     result.leastClearanceFeet = leastClearanceFeet_;
     result.leastPlace = cellCentre(leastColumn_, leastRow_);
+    result.leastNm =
+        (fromTrackFeet + leastAlong_ * (toTrackFeet - fromTrackFeet)) / TERRAIN_FEET_PER_NM;
+    result.leastPathFeet = pathAltitudeFeet(fromFeet_, toFeet_, leastAlong_);
     result.marginFeet = leastClearanceFeet_ - double{clearanceFeet};
   }
   if (hasTerrain_ && leastClearanceFeet_ < double{clearanceFeet}) {
@@ -597,6 +601,8 @@ void StepScan::checkRun(const CellRun& run, const float* values) {
     leastClearanceFeet_ = least;
     leastColumn_ = run.first + static_cast<std::int64_t>(leastAt);
     leastRow_ = run.row;
+    leastAlong_ = clampedFraction(
+        linear ? firstFraction + static_cast<double>(leastAt) * fractionPerCell : fractions[leastAt]);
   }
   if (highestAt < n) {
     highestFeet_ = highest;

@@ -51,6 +51,10 @@ struct TerrainStepResult {
   GeoPlace highestPlace;
   double leastClearanceFeet = 0.0;
   GeoPlace leastPlace;
+  // Where along the step the cell of least clearance lies, and the path
+  // altitude over it (what the profile picture marks).
+  double leastNm = 0.0;
+  double leastPathFeet = 0.0;
   double marginFeet = 0.0;  // least clearance - required clearance
   TerrainVerdict verdict = TerrainVerdict::NoData;
   // The area as drawn: the convex hull of its corners, in order around it
