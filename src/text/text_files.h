@@ -2,7 +2,7 @@
 // read operation of a field list.  File failures throw FileError.
 #pragma once
 
-#include <cstdio>
+#include <cstddef>
 #include <initializer_list>
 #include <istream>
 #include <ostream>
@@ -46,31 +46,64 @@ class Console : public LineSink {
   std::ostream& out_;
 };
 
-// A text file created (or emptied) for writing when it is opened.
+// How an output file takes its name.
+enum class OutputMode {
+  // Written under a temporary name in the same folder and renamed over the
+  // name by close(), so that a run that fails or is stopped leaves the
+  // earlier file whole and no temporary file behind.  A symbolic link at the
+  // name is replaced by the new file, never followed.
+  ReplaceWhenComplete,
+  // Opened under its own name at once and emptied (Tracks.txt, which a run
+  // without turns leaves empty).  A symbolic link at the name is replaced by
+  // a new regular file, never followed; any other file that is not a regular
+  // file (a folder, a FIFO, a device) is refused.
+  InPlace,
+};
+
+// A text file written for the run.  Lines are collected in memory and
+// reach the file when it is closed (or in pieces of some megabytes).  Failures throw FileError naming the file
+// by its full path (for a replaced file, the final name, never the
+// temporary one).
 class OutputTextFile : public LineSink {
  public:
-  explicit OutputTextFile(std::string name);
+  explicit OutputTextFile(std::string name,
+                          OutputMode mode = OutputMode::ReplaceWhenComplete);
+  // A file replaced when complete that was not closed leaves the earlier
+  // file as it was and removes its temporary file; a file written in place
+  // gets the lines written so far.  Never throws.
   ~OutputTextFile() override;
   OutputTextFile(const OutputTextFile&) = delete;
   OutputTextFile& operator=(const OutputTextFile&) = delete;
 
   void write(std::string_view text) override;
-  // Flushes and closes; a failure is reported like a failed write.
+  // Writes what is left and closes the file; a file replaced when complete
+  // then takes its name.  A failure is reported like a failed write.
   void close();
   const std::string& name() const { return name_; }
 
  private:
+  void openTemporary();
+  void openInPlace();
+  int writeBuffer();
+  void flushBuffer();
   [[noreturn]] void fail(const std::string& cause, int error) const;
 
   std::string name_;
-  std::FILE* file_ = nullptr;
+  OutputMode mode_;
+  std::size_t bytesWritten_ = 0;
+  std::string temporaryName_;  // empty when written in place
+  int temporarySlot_ = -1;     // the temporary name's place among the names a stop removes
+  int descriptor_ = -1;
+  std::string buffer_;
 };
 
 // A text file read line by line; a line may end in LF or CR LF.
 class InputTextFile {
  public:
   // A missing file is created empty, as a user who has not yet made it
-  // will find it.
+  // will find it; never through a symbolic link.  A name that is not a
+  // regular file (a folder, a FIFO, a device) is refused without waiting
+  // for it.  A symbolic link to a regular file is read like the file.
   explicit InputTextFile(std::string name);
   ~InputTextFile();
   InputTextFile(const InputTextFile&) = delete;
@@ -85,10 +118,29 @@ class InputTextFile {
   bool wasEmpty() const { return lineNumber_ == 0; }
 
  private:
+  int openOrCreate();
+  bool fillBuffer();
+  [[noreturn]] void fail(const std::string& cause, int error) const;
+
   std::string name_;
-  std::FILE* file_ = nullptr;
+  int descriptor_ = -1;
+  std::string buffer_;
+  std::size_t next_ = 0;  // the first unread character of buffer_
+  bool ended_ = false;
   int lineNumber_ = 0;
 };
+
+// Names of files that exist only while the run writes them.  A run stopped
+// by SIGINT, SIGTERM or SIGHUP removes every name held here before it ends
+// with the signal; the handlers are installed when the first name is held
+// (a signal that was ignored stays ignored).  A name relative to the working
+// folder stays relative to it, since the program never changes its folder.
+// hold() returns the name's place; it throws FileError when the name is too
+// long or too many names are held at once.
+namespace temporary_names {
+int hold(const std::string& name);
+void release(int slot);
+}  // namespace temporary_names
 
 // Where a read operation puts a value: a float for Fw.d, a text for Aw.
 using FieldTarget = std::variant<float*, std::string*>;
