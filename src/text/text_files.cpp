@@ -30,9 +30,8 @@ bool Console::readLine(std::string& line) {
 
 namespace {
 
-// What an output file holds before it writes: the whole of every file a
-// run writes, so that each is written at once into space reserved for it.
-constexpr std::size_t OUTPUT_HELD_BYTES = 4 * 1024 * 1024;
+// What an output file holds before it writes.
+constexpr std::size_t OUTPUT_HELD_BYTES = 64 * 1024;
 // What an input file reads at a time.
 constexpr std::size_t INPUT_PIECE_BYTES = 64 * 1024;
 
@@ -54,9 +53,12 @@ int writeAll(int descriptor, const char* data, std::size_t size) {
   return 0;
 }
 
-// What a name that must be a regular file is instead, in the words of the
-// system's own reports; empty for a regular file.
-std::string notARegularFile(mode_t mode) {
+// Why an open file that must be a regular file is refused, in the words of
+// the system's own reports; empty for a regular file.
+std::string refusalOfNonRegularFile(int descriptor) {
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) return std::strerror(errno);
+  const mode_t mode = status.st_mode;
   if (S_ISREG(mode)) return {};
   if (S_ISDIR(mode)) return std::strerror(EISDIR);
   if (S_ISFIFO(mode)) return "Is a FIFO (named pipe), not a regular file";
@@ -85,7 +87,7 @@ OutputTextFile::OutputTextFile(std::string name, OutputMode mode)
   } else {
     openTemporary();
   }
-  buffer_.reserve(64 * 1024);
+  buffer_.reserve(OUTPUT_HELD_BYTES);
 }
 
 // A new file under a name of its own, never through a link: the name is held
@@ -119,20 +121,18 @@ void OutputTextFile::openInPlace() {
     descriptor_ = ::open(name_.c_str(), FLAGS | O_EXCL, NEW_FILE_MODE);
   }
   if (descriptor_ < 0) fail("cannot create the file", errno);
-  struct stat status {};
-  const int error = ::fstat(descriptor_, &status) == 0 ? 0 : errno;
-  const std::string notRegular = error != 0 ? std::strerror(error) : notARegularFile(status.st_mode);
-  if (!notRegular.empty()) {
+  const std::string refusal = refusalOfNonRegularFile(descriptor_);
+  if (!refusal.empty()) {
     ::close(descriptor_);
     descriptor_ = -1;
-    throw FileError("cannot create the file", fullPath(name_), notRegular);
+    throw FileError("cannot create the file", fullPath(name_), refusal);
   }
 }
 
 OutputTextFile::~OutputTextFile() {
   if (descriptor_ < 0) return;
   if (mode_ == OutputMode::InPlace) {
-    writeBuffer();
+    writeAll(descriptor_, buffer_.data(), buffer_.size());
     ::close(descriptor_);
     return;
   }
@@ -141,18 +141,8 @@ OutputTextFile::~OutputTextFile() {
   temporary_names::release(temporarySlot_);
 }
 
-// The first piece written, usually the whole file, goes into space reserved
-// for it first: a full disk shows at once, and the file system allocates the
-// file in one piece rather than when it is renamed or closed.  Where the file
-// system cannot reserve space, the write alone shows a full disk.
-int OutputTextFile::writeBuffer() {
-  const int error = writeAll(descriptor_, buffer_.data(), buffer_.size());
-  if (error == 0) bytesWritten_ += buffer_.size();
-  return error;
-}
-
 void OutputTextFile::flushBuffer() {
-  const int error = writeBuffer();
+  const int error = writeAll(descriptor_, buffer_.data(), buffer_.size());
   buffer_.clear();
   if (error != 0) fail("cannot write the file", error);
 }
@@ -173,7 +163,7 @@ void OutputTextFile::write(std::string_view text) {
 void OutputTextFile::close() {
   if (descriptor_ < 0) return;
   const int descriptor = descriptor_;
-  int error = writeBuffer();
+  int error = writeAll(descriptor, buffer_.data(), buffer_.size());
   buffer_.clear();
   descriptor_ = -1;
   // A file system may report a failed write only when the file is closed.
@@ -201,12 +191,10 @@ void OutputTextFile::fail(const std::string& cause, int error) const {
 
 InputTextFile::InputTextFile(std::string name) : name_(std::move(name)) {
   descriptor_ = openOrCreate();
-  struct stat status {};
-  const int error = ::fstat(descriptor_, &status) == 0 ? 0 : errno;
-  const std::string notRegular = error != 0 ? std::strerror(error) : notARegularFile(status.st_mode);
-  if (!notRegular.empty()) {
+  const std::string refusal = refusalOfNonRegularFile(descriptor_);
+  if (!refusal.empty()) {
     ::close(descriptor_);
-    throw FileError("cannot read the file", fullPath(name_), notRegular);
+    throw FileError("cannot read the file", fullPath(name_), refusal);
   }
 }
 

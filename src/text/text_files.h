@@ -61,7 +61,7 @@ enum class OutputMode {
 };
 
 // A text file written for the run.  Lines are collected in memory and
-// reach the file when it is closed (or in pieces of some megabytes).  Failures throw FileError naming the file
+// reach the file in pieces of 64 KiB, the rest when it is closed.  Failures throw FileError naming the file
 // by its full path (for a replaced file, the final name, never the
 // temporary one).
 class OutputTextFile : public LineSink {
@@ -84,13 +84,11 @@ class OutputTextFile : public LineSink {
  private:
   void openTemporary();
   void openInPlace();
-  int writeBuffer();
   void flushBuffer();
   [[noreturn]] void fail(const std::string& cause, int error) const;
 
   std::string name_;
   OutputMode mode_;
-  std::size_t bytesWritten_ = 0;
   std::string temporaryName_;  // empty when written in place
   int temporarySlot_ = -1;     // the temporary name's place among the names a stop removes
   int descriptor_ = -1;
