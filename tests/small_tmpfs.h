@@ -82,6 +82,22 @@ class SmallTmpfs {
     if (freeBytes() != bytes) throw std::runtime_error("the free space is not as asked");
   }
 
+  // Lets the file system take exactly `count` more files (inodes) than it
+  // holds now: with none, the folder takes no new file at all.
+  void leaveFreeFiles(std::uintmax_t count) {
+    struct statvfs status {};
+    if (::statvfs(root_.c_str(), &status) != 0) throw std::runtime_error("statvfs failed");
+    const std::uintmax_t used = status.f_files - status.f_ffree;
+    const std::string options = "nr_inodes=" + std::to_string(used + count);
+    if (::mount(nullptr, root_.c_str(), nullptr, MS_REMOUNT | MS_NOSUID | MS_NODEV,
+                options.c_str()) != 0) {
+      throw std::runtime_error("remount with " + options + ": " + std::strerror(errno));
+    }
+    if (::statvfs(root_.c_str(), &status) != 0 || status.f_ffree != count) {
+      throw std::runtime_error("the free files are not as asked");
+    }
+  }
+
  private:
   // Once per test process: the mounts made afterwards are seen by it and the
   // programs it starts only.
