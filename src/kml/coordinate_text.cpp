@@ -58,6 +58,7 @@ int openRemovedNameFile() {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string name = prefix + std::to_string(++counter) + ".tmp";
     const int slot = temporary_names::hold(name);
+    if (slot < 0) return -1;
     const int descriptor =
         ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     const int error = errno;

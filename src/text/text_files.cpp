@@ -97,6 +97,7 @@ void OutputTextFile::openTemporary() {
   for (unsigned attempt = 0; attempt < ATTEMPTS; ++attempt) {
     temporaryName_ = temporaryNameFor(name_);
     temporarySlot_ = temporary_names::hold(temporaryName_);
+    if (temporarySlot_ < 0) fail("cannot create the file", errno);
     descriptor_ = ::open(temporaryName_.c_str(),
                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, NEW_FILE_MODE);
     if (descriptor_ >= 0) return;
@@ -316,7 +317,8 @@ void installHandlers() {
 
 int hold(const std::string& name) {
   if (name.size() >= NAME_BYTES) {
-    throw FileError("cannot create the file", fullPath(name), std::strerror(ENAMETOOLONG));
+    errno = ENAMETOOLONG;
+    return -1;
   }
   installHandlers();
   for (int slot = 0; slot < SLOTS; ++slot) {
@@ -325,8 +327,8 @@ int hold(const std::string& name) {
     isHeld[slot].store(true);
     return slot;
   }
-  throw FileError("cannot create the file", fullPath(name),
-                  "too many files are being written at once");
+  errno = EMFILE;
+  return -1;
 }
 
 void release(int slot) {

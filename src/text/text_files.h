@@ -133,8 +133,8 @@ class InputTextFile {
 // with the signal; the handlers are installed when the first name is held
 // (a signal that was ignored stays ignored).  A name relative to the working
 // folder stays relative to it, since the program never changes its folder.
-// hold() returns the name's place; it throws FileError when the name is too
-// long or too many names are held at once.
+// hold() returns the name's place, or -1 with errno set when the name is too
+// long (ENAMETOOLONG) or too many names are held at once (EMFILE).
 namespace temporary_names {
 int hold(const std::string& name);
 void release(int slot);

@@ -11,8 +11,10 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "model/run_stop.h"
 #include "small_tmpfs.h"
@@ -270,6 +272,34 @@ TEST(ReplacedOutputFile, ARunStoppedByASignalLeavesNoTemporaryFile) {
     EXPECT_EQ(readFile("report.txt"), "the earlier report\r\n") << strsignal(signal);
     EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"report.txt"}) << strsignal(signal);
   }
+}
+
+// The names a stop removes are held in a table of fixed size (the handler
+// may not allocate): a file beyond it is refused, naming the file, and the
+// files open before it are written as usual.
+TEST(ReplacedOutputFile, BeyondTheFilesThatCanBeOpenAtOnceIsRefusedByName) {
+  ScratchFolder folder;
+  std::vector<std::unique_ptr<OutputTextFile>> files;
+  FileError refusal("<no error>", "");
+  for (int i = 0; i < 100; ++i) {
+    const std::string name = "out" + std::to_string(i) + ".txt";
+    try {
+      files.push_back(std::make_unique<OutputTextFile>(name));
+    } catch (const FileError& error) {
+      refusal = error;
+      EXPECT_EQ(error.path(), (folder.path() / name).string());
+      break;
+    }
+  }
+  EXPECT_EQ(refusal.cause(), "cannot create the file");
+  EXPECT_EQ(refusal.detail(), "Too many open files");
+  EXPECT_GE(files.size(), 8u);
+  for (auto& file : files) {
+    file->write(file->name() + "\r\n");
+    file->close();
+  }
+  EXPECT_EQ(namesIn(folder.path()).size(), files.size());
+  for (auto& file : files) EXPECT_EQ(readFile(file->name()), file->name() + "\r\n");
 }
 
 // A stop signal that the program was started to ignore stays ignored.
