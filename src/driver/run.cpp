@@ -162,7 +162,7 @@ int runOrvek(std::istream& consoleIn, std::ostream& consoleOut) {
   Console console(consoleIn, consoleOut);
   try {
     writeSampleFiles();
-    OutputTextFile tracksFile(TRACKS_FILE, OutputMode::InPlace);  // emptied at once
+    OutputTextFile tracksFile(TRACKS_FILE, OutputMode::ReplaceAtOnce);  // emptied at once
     writeBanner(console);
     writePrompt(console);
 

@@ -74,6 +74,19 @@ int openRemovedNameFile() {
   return -1;
 }
 
+// Writes all of `size` bytes at `offset`; 0 or the error number.
+int writeAt(int descriptor, const char* data, std::size_t size, off_t offset) {
+  while (size > 0) {
+    const ssize_t written = ::pwrite(descriptor, data, size, offset);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return written < 0 ? errno : ENOSPC;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+    offset += written;
+  }
+  return 0;
+}
+
 bool offersNoUnnamedFiles(int error) {
   return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
 }
@@ -87,9 +100,14 @@ ScratchPad::ScratchPad(ScratchFileKind kind) {
     descriptor_ = openRemovedNameFile();
   }
   if (descriptor_ < 0) fail("cannot create the scratch file", errno);
-  // The space is reserved before the pages are mapped: a write into a page
-  // that the file system cannot back would end the run with SIGBUS.
-  const int error = ::posix_fallocate(descriptor_, 0, static_cast<off_t>(FILE_BYTES));
+  // The space is reserved before the pages are mapped, so that a full disk
+  // is a failure here and never a SIGBUS when a number is written into a
+  // page the file system cannot back.  It is reserved by writing it whole
+  // (zeros), as posix_fallocate does where a file system cannot preallocate:
+  // on ext4 an extent preallocated for an unnamed file costs milliseconds
+  // to free when the file is closed, a written page next to nothing.
+  static const char ZEROS[FILE_BYTES] = {};
+  const int error = writeAt(descriptor_, ZEROS, FILE_BYTES, 0);
   if (error != 0) fail("cannot reserve space for the scratch file", error);
   void* pages = ::mmap(nullptr, FILE_BYTES, PROT_READ | PROT_WRITE, MAP_SHARED, descriptor_, 0);
   if (pages == MAP_FAILED) fail("cannot map the scratch file", errno);

@@ -80,13 +80,9 @@ std::string temporaryNameFor(const std::string& name) {
 
 }  // namespace
 
-OutputTextFile::OutputTextFile(std::string name, OutputMode mode)
-    : name_(std::move(name)), mode_(mode) {
-  if (mode_ == OutputMode::InPlace) {
-    openInPlace();
-  } else {
-    openTemporary();
-  }
+OutputTextFile::OutputTextFile(std::string name, OutputMode mode) : name_(std::move(name)) {
+  openTemporary();
+  if (mode == OutputMode::ReplaceAtOnce) takeName();
   buffer_.reserve(OUTPUT_HELD_BYTES);
 }
 
@@ -110,29 +106,24 @@ void OutputTextFile::openTemporary() {
   fail("cannot create the file", EEXIST);
 }
 
-// Tracks.txt: opened at once and emptied.  O_NONBLOCK keeps a FIFO from
-// holding the run until it has a reader; it is refused below.
-void OutputTextFile::openInPlace() {
-  constexpr int FLAGS = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-  descriptor_ = ::open(name_.c_str(), FLAGS | O_TRUNC, NEW_FILE_MODE);
-  if (descriptor_ < 0 && errno == ELOOP) {
-    // A symbolic link: replaced by a new file, and if another link appears
-    // meanwhile the open fails rather than follow it.
-    if (::unlink(name_.c_str()) != 0 && errno != ENOENT) fail("cannot create the file", errno);
-    descriptor_ = ::open(name_.c_str(), FLAGS | O_EXCL, NEW_FILE_MODE);
-  }
-  if (descriptor_ < 0) fail("cannot create the file", errno);
-  const std::string refusal = refusalOfNonRegularFile(descriptor_);
-  if (!refusal.empty()) {
-    ::close(descriptor_);
+// The file takes its name, replacing what had it; when it cannot, it is
+// removed and the descriptor closed.
+void OutputTextFile::takeName() {
+  const int error = ::rename(temporaryName_.c_str(), name_.c_str()) == 0 ? 0 : errno;
+  if (error != 0) {
+    if (descriptor_ >= 0) ::close(descriptor_);
     descriptor_ = -1;
-    throw FileError("cannot create the file", fullPath(name_), refusal);
+    ::unlink(temporaryName_.c_str());
   }
+  temporary_names::release(temporarySlot_);
+  temporarySlot_ = -1;
+  temporaryName_.clear();
+  if (error != 0) fail("cannot create the file", error);
 }
 
 OutputTextFile::~OutputTextFile() {
   if (descriptor_ < 0) return;
-  if (mode_ == OutputMode::InPlace) {
+  if (temporaryName_.empty()) {
     writeAll(descriptor_, buffer_.data(), buffer_.size());
     ::close(descriptor_);
     return;
@@ -163,25 +154,22 @@ void OutputTextFile::write(std::string_view text) {
 
 void OutputTextFile::close() {
   if (descriptor_ < 0) return;
-  const int descriptor = descriptor_;
-  int error = writeAll(descriptor, buffer_.data(), buffer_.size());
+  int error = writeAll(descriptor_, buffer_.data(), buffer_.size());
   buffer_.clear();
-  descriptor_ = -1;
   // A file system may report a failed write only when the file is closed.
-  if (::close(descriptor) != 0 && error == 0) error = errno;
-  if (mode_ == OutputMode::InPlace) {
+  if (::close(descriptor_) != 0 && error == 0) error = errno;
+  descriptor_ = -1;
+  if (temporaryName_.empty()) {
     if (error != 0) fail("cannot write the file", error);
     return;
   }
-  const char* cause = "cannot write the file";
-  if (error == 0 && ::rename(temporaryName_.c_str(), name_.c_str()) != 0) {
-    error = errno;
-    cause = "cannot create the file";
+  if (error != 0) {
+    ::unlink(temporaryName_.c_str());
+    temporary_names::release(temporarySlot_);
+    temporarySlot_ = -1;
+    fail("cannot write the file", error);
   }
-  if (error != 0) ::unlink(temporaryName_.c_str());
-  temporary_names::release(temporarySlot_);
-  temporarySlot_ = -1;
-  if (error != 0) fail(cause, error);
+  takeName();
 }
 
 void OutputTextFile::fail(const std::string& cause, int error) const {

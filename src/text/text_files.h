@@ -46,50 +46,48 @@ class Console : public LineSink {
   std::ostream& out_;
 };
 
-// How an output file takes its name.
+// When an output file takes its name.  Either way it is written as a new
+// file under a temporary name in the same folder and renamed to its name,
+// so that it replaces whatever file had the name (a symbolic link too, which
+// is never followed; a folder is not replaced but reported).
 enum class OutputMode {
-  // Written under a temporary name in the same folder and renamed over the
-  // name by close(), so that a run that fails or is stopped leaves the
-  // earlier file whole and no temporary file behind.  A symbolic link at the
-  // name is replaced by the new file, never followed.
+  // When it is closed, complete: a run that fails or is stopped before
+  // leaves the earlier file whole and no temporary file behind.
   ReplaceWhenComplete,
-  // Opened under its own name at once and emptied (Tracks.txt, which a run
-  // without turns leaves empty).  A symbolic link at the name is replaced by
-  // a new regular file, never followed; any other file that is not a regular
-  // file (a folder, a FIFO, a device) is refused.
-  InPlace,
+  // At once, empty, and then the lines reach it as the run goes (Tracks.txt,
+  // which a run without turns leaves empty).
+  ReplaceAtOnce,
 };
 
 // A text file written for the run.  Lines are collected in memory and
-// reach the file in pieces of 64 KiB, the rest when it is closed.  Failures throw FileError naming the file
-// by its full path (for a replaced file, the final name, never the
+// reach the file in pieces of 64 KiB, the rest when it is closed.  Failures
+// throw FileError naming the file by its full path (the final name, never a
 // temporary one).
 class OutputTextFile : public LineSink {
  public:
   explicit OutputTextFile(std::string name,
                           OutputMode mode = OutputMode::ReplaceWhenComplete);
-  // A file replaced when complete that was not closed leaves the earlier
-  // file as it was and removes its temporary file; a file written in place
-  // gets the lines written so far.  Never throws.
+  // A file that was to be replaced when complete and was not closed leaves
+  // the earlier file as it was and removes its temporary file; a file that
+  // took its name at once gets the lines written so far.  Never throws.
   ~OutputTextFile() override;
   OutputTextFile(const OutputTextFile&) = delete;
   OutputTextFile& operator=(const OutputTextFile&) = delete;
 
   void write(std::string_view text) override;
-  // Writes what is left and closes the file; a file replaced when complete
-  // then takes its name.  A failure is reported like a failed write.
+  // Writes what is left and closes the file, which then takes its name if it
+  // has not yet.  A failure is reported like a failed write.
   void close();
   const std::string& name() const { return name_; }
 
  private:
   void openTemporary();
-  void openInPlace();
+  void takeName();
   void flushBuffer();
   [[noreturn]] void fail(const std::string& cause, int error) const;
 
   std::string name_;
-  OutputMode mode_;
-  std::string temporaryName_;  // empty when written in place
+  std::string temporaryName_;  // empty once the file has its name
   int temporarySlot_ = -1;     // the temporary name's place among the names a stop removes
   int descriptor_ = -1;
   std::string buffer_;

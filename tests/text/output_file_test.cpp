@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -29,10 +30,10 @@ using testing::readFile;
 using testing::ScratchFolder;
 using testing::writeFile;
 
-const OutputMode MODES[] = {OutputMode::ReplaceWhenComplete, OutputMode::InPlace};
+const OutputMode MODES[] = {OutputMode::ReplaceWhenComplete, OutputMode::ReplaceAtOnce};
 
 std::string modeName(OutputMode mode) {
-  return mode == OutputMode::InPlace ? "in place" : "replaced when complete";
+  return mode == OutputMode::ReplaceAtOnce ? "replaced at once" : "replaced when complete";
 }
 
 std::set<std::string> namesIn(const fs::path& folder) {
@@ -134,56 +135,79 @@ TEST(OutputFile, GetsTheModeOfANewFileLessTheUmask) {
   }
 }
 
-TEST(InPlaceOutputFile, IsEmptiedWhenItIsOpened) {
+TEST(AtOnceOutputFile, TakesItsNameEmptyWhenItIsOpened) {
   ScratchFolder folder;
   writeFile("Tracks.txt", "an old listing\r\n");
-  OutputTextFile file("Tracks.txt", OutputMode::InPlace);
+  OutputTextFile file("Tracks.txt", OutputMode::ReplaceAtOnce);
   EXPECT_EQ(readFile("Tracks.txt"), "");
+  EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"Tracks.txt"});
   file.write("a new listing\r\n");
   file.close();
   EXPECT_EQ(readFile("Tracks.txt"), "a new listing\r\n");
 }
 
-TEST(InPlaceOutputFile, KeepsWhatWasWrittenWhenARunStopsBeforeItIsClosed) {
+TEST(AtOnceOutputFile, KeepsWhatWasWrittenWhenARunStopsBeforeItIsClosed) {
   ScratchFolder folder;
   {
-    OutputTextFile file("Tracks.txt", OutputMode::InPlace);
+    OutputTextFile file("Tracks.txt", OutputMode::ReplaceAtOnce);
     file.write("listed before the stop\r\n");
   }
   EXPECT_EQ(readFile("Tracks.txt"), "listed before the stop\r\n");
 }
 
-// What is not a regular file at the name is refused at once, without waiting
-// for a reader of a FIFO; nothing of it is changed.
-TEST(InPlaceOutputFile, RefusesAFolderAFifoAndADevice) {
+// Another file at the name, a hard link of another name among them, is
+// replaced without being opened: a FIFO holds nothing up, a device is not
+// written, the other name keeps its text.  A folder is reported, unchanged.
+TEST(AtOnceOutputFile, ReplacesWhatHasItsNameButAFolder) {
   struct Case {
     const char* what;
-    const char* detail;
+    const char* detail;  // of the report; empty when the file is replaced
   };
   const Case cases[] = {
+      {"FIFO", ""},
+      {"device", ""},
+      {"hard link", ""},
       {"folder", "Is a directory"},
-      {"FIFO", "Is a FIFO (named pipe), not a regular file"},
-      {"device", "Is a device, not a regular file"},
   };
   for (const Case& c : cases) {
     ScratchFolder folder;
     const std::string what = c.what;
-    if (what == "folder") fs::create_directory("Tracks.txt");
     if (what == "FIFO") {
       ASSERT_EQ(::mkfifo("Tracks.txt", 0644), 0);
     }
-    if (what == "device") {
-      if (::mknod("Tracks.txt", S_IFCHR | 0666, makedev(1, 3)) != 0) {
-        GTEST_SKIP() << "mknod: " << std::strerror(errno);
-      }
+    if (what == "device" && ::mknod("Tracks.txt", S_IFCHR | 0666, makedev(1, 3)) != 0) {
+      GTEST_SKIP() << "mknod: " << std::strerror(errno);
     }
-    // A FIFO with a reader: opening it for writing would succeed.
-    const int reader = what == "FIFO" ? ::open("Tracks.txt", O_RDONLY | O_NONBLOCK) : -1;
-    const FileError error = errorOf([] { OutputTextFile file("Tracks.txt", OutputMode::InPlace); });
-    EXPECT_EQ(error.cause(), "cannot create the file") << what;
-    EXPECT_EQ(error.path(), (folder.path() / "Tracks.txt").string()) << what;
-    EXPECT_EQ(error.detail(), c.detail) << what;
-    if (reader >= 0) ::close(reader);
+    if (what == "hard link") {
+      writeFile("other.txt", "another name's text\r\n");
+      fs::create_hard_link("other.txt", "Tracks.txt");
+    }
+    if (what == "folder") {
+      fs::create_directory("Tracks.txt");
+      writeFile("Tracks.txt/kept.txt", "kept\n");
+    }
+    const FileError error = errorOf([] {
+      OutputTextFile file("Tracks.txt", OutputMode::ReplaceAtOnce);
+      file.write("listing\r\n");
+      file.close();
+    });
+    if (*c.detail == '\0') {
+      EXPECT_EQ(error.cause(), "<no error>") << what << ": " << error.detail();
+      EXPECT_EQ(fs::symlink_status("Tracks.txt").type(), fs::file_type::regular) << what;
+      EXPECT_EQ(readFile("Tracks.txt"), "listing\r\n") << what;
+    } else {
+      EXPECT_EQ(error.cause(), "cannot create the file") << what;
+      EXPECT_EQ(error.path(), (folder.path() / "Tracks.txt").string()) << what;
+      EXPECT_EQ(error.detail(), c.detail) << what;
+      EXPECT_EQ(readFile("Tracks.txt/kept.txt"), "kept\n") << what;
+    }
+    if (what == "hard link") {
+      EXPECT_EQ(readFile("other.txt"), "another name's text\r\n");
+    }
+    const std::set<std::string> names = namesIn(folder.path());
+    EXPECT_TRUE(std::none_of(names.begin(), names.end(),
+                             [](const std::string& name) { return name[0] == '.'; }))
+        << what << ": a temporary file is left";
   }
 }
 
@@ -201,11 +225,11 @@ TEST(OutputFile, FailuresNameTheFileByItsFullPath) {
   const FailureCase cases[] = {
       {"missing folder", OutputMode::ReplaceWhenComplete, "no_such_folder/out.txt",
        "cannot create the file", "No such file or directory"},
-      {"missing folder", OutputMode::InPlace, "no_such_folder/out.txt", "cannot create the file",
+      {"missing folder", OutputMode::ReplaceAtOnce, "no_such_folder/out.txt", "cannot create the file",
        "No such file or directory"},
       {"a folder at the name", OutputMode::ReplaceWhenComplete, "taken",
        "cannot create the file", "Is a directory"},
-      {"a folder at the name", OutputMode::InPlace, "taken", "cannot create the file",
+      {"a folder at the name", OutputMode::ReplaceAtOnce, "taken", "cannot create the file",
        "Is a directory"},
   };
   for (const FailureCase& c : cases) {
