@@ -1,7 +1,7 @@
 // Timing of the coordinate text: one number through the scratch file, one
 // whole coordinate line, and the field formatting alone for comparison.
-// Runs in the working folder, where it creates and removes SCRATCH_PAD, the
-// same way a run does.
+// Runs in the working folder, where it opens the private scratch file of a
+// run (mapped into memory) the same way a run does.
 #include <benchmark/benchmark.h>
 
 #include <string_view>

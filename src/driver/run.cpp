@@ -165,17 +165,23 @@ std::optional<std::string> runNameOption(const std::string& given, Console& cons
 void runProjection(Console& console, RunData& run, const std::optional<std::string>& runName,
                    RouteChecks& checks) {
   writeSampleFiles();
-  OutputTextFile tracksFile(TRACKS_FILE);  // emptied at once
+  OutputTextFile tracksFile(TRACKS_FILE, OutputMode::ReplaceAtOnce);  // emptied at once
   writeBanner(console);
   writePrompt(console);
 
   run.parameters.runName = runName ? *runName : readRunNameOrStop(console);
   computeProjection(run, console, tracksFile);
 
-  writeAllTracksReport(run.table, run.parameters.pointCount, RunParameters::PROGRAM_VERSION,
-                       run.parameters.runName, run.path, run.turns);
+  // allTracks.txt takes its name only once the KML document is complete, so
+  // that a run that fails or is stopped while writing the document leaves
+  // the earlier report and document together.
+  OutputTextFile allTracksFile(ALL_TRACKS_FILE);
+  writeAllTracksReportTo(allTracksFile, run.table, run.parameters.pointCount,
+                         RunParameters::PROGRAM_VERSION, run.parameters.runName, run.path,
+                         run.turns);
   writeKmlDocument(run.table, run.parameters.pointCount, run.path.splayFlag,
                    run.parameters.runName);
+  allTracksFile.close();
   checks.writeOutputs(run);
   tracksFile.close();
   writeClosingText(console, run.parameters.runName);

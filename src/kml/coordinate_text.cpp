@@ -1,10 +1,12 @@
 #include "kml/coordinate_text.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 #include <string_view>
 
 #include "model/run_stop.h"
@@ -16,11 +18,8 @@ namespace {
 // Width of the text read back from the scratch file, and of the buffers.
 constexpr std::size_t READ_BACK_WIDTH = 10;
 constexpr std::size_t BUFFER_WIDTH = 80;
-
-const FieldList& coordinateLineFields() {
-  static const FieldList list("13X, A");
-  return list;
-}
+// The blanks before the tuple in a line of a coordinates list.
+constexpr std::size_t LEADING_BLANKS = 13;
 
 }  // namespace
 
@@ -39,66 +38,129 @@ const FieldList& altitudeField() {
   return list;
 }
 
-ScratchPad::ScratchPad() {
-  descriptor_ = ::open(SCRATCH_PAD_FILE, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (descriptor_ < 0) fail("cannot open the file", errno);
+namespace {
+
+// The working folder, for the reports on the scratch file, which has no
+// name of its own.
+std::string scratchFolder() { return fullPath("."); }
+
+// An unnamed file in the working folder; -1 with errno set when it cannot
+// be had.
+int openUnnamedFile() {
+  return ::open(".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
 }
 
-ScratchPad::~ScratchPad() {
-  if (descriptor_ < 0) return;
-  ::close(descriptor_);
-  ::unlink(SCRATCH_PAD_FILE);
-}
-
-void ScratchPad::fail(const char* cause, int error) const {
-  throw FileError(cause, fullPath(SCRATCH_PAD_FILE), error != 0 ? std::strerror(error) : "");
-}
-
-// Writes whole lines at the start of the file.
-void ScratchPad::writeAt0(const std::string& line) {
-  std::size_t done = 0;
-  while (done < line.size()) {
-    const ssize_t written = ::pwrite(descriptor_, line.data() + done, line.size() - done,
-                                     static_cast<off_t>(done));
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) fail("cannot write the file", written < 0 ? errno : ENOSPC);
-    done += static_cast<std::size_t>(written);
+// A file under a name no other file has, removed as soon as it is open.
+// The name is held for removal on a stop for the moment it exists.
+int openRemovedNameFile() {
+  static unsigned counter = 0;
+  const std::string prefix = ".orvek-scratch." + std::to_string(::getpid()) + "-";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = prefix + std::to_string(++counter) + ".tmp";
+    const int slot = temporary_names::hold(name);
+    if (slot < 0) return -1;
+    const int descriptor =
+        ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int error = errno;
+    if (descriptor >= 0) ::unlink(name.c_str());
+    temporary_names::release(slot);
+    if (descriptor >= 0) return descriptor;
+    if (error != EEXIST) {
+      errno = error;
+      return -1;
+    }
   }
+  errno = EEXIST;
+  return -1;
+}
+
+// Writes all of `size` bytes at `offset`; 0 or the error number.
+int writeAt(int descriptor, const char* data, std::size_t size, off_t offset) {
+  while (size > 0) {
+    const ssize_t written = ::pwrite(descriptor, data, size, offset);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return written < 0 ? errno : ENOSPC;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+    offset += written;
+  }
+  return 0;
+}
+
+bool offersNoUnnamedFiles(int error) {
+  return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+}  // namespace
+
+ScratchPad::ScratchPad(ScratchFileKind kind) {
+  descriptor_ = kind == ScratchFileKind::Unnamed ? openUnnamedFile() : -1;
+  if (kind == ScratchFileKind::RemovedName ||
+      (descriptor_ < 0 && offersNoUnnamedFiles(errno))) {
+    descriptor_ = openRemovedNameFile();
+  }
+  if (descriptor_ < 0) fail("cannot create the scratch file", errno);
+  // The space is reserved before the pages are mapped, so that a full disk
+  // is a failure here and never a SIGBUS when a number is written into a
+  // page the file system cannot back.  It is reserved by writing it whole
+  // (zeros), as posix_fallocate does where a file system cannot preallocate:
+  // on ext4 an extent preallocated for an unnamed file costs milliseconds
+  // to free when the file is closed, a written page next to nothing.
+  static const char ZEROS[FILE_BYTES] = {};
+  const int error = writeAt(descriptor_, ZEROS, FILE_BYTES, 0);
+  if (error != 0) fail("cannot reserve space for the scratch file", error);
+  void* pages = ::mmap(nullptr, FILE_BYTES, PROT_READ | PROT_WRITE, MAP_SHARED, descriptor_, 0);
+  if (pages == MAP_FAILED) fail("cannot map the scratch file", errno);
+  pages_ = static_cast<char*>(pages);
+}
+
+ScratchPad::~ScratchPad() { release(); }
+
+void ScratchPad::release() {
+  if (pages_) ::munmap(pages_, FILE_BYTES);
+  pages_ = nullptr;
+  if (descriptor_ >= 0) ::close(descriptor_);
+  descriptor_ = -1;
+}
+
+void ScratchPad::fail(const char* cause, int error) {
+  release();
+  throw FileError(cause, scratchFolder(), error != 0 ? std::strerror(error) : "");
 }
 
 std::string ScratchPad::numberText(float value, const FieldList& field) {
-  if (descriptor_ < 0) fail("write to a closed file", 0);
+  if (!pages_) fail("write to a closed scratch file", 0);
 
   // The file is rewound and given a blank line, then rewound again and given
   // the field line, which replaces the blank line whole (a field line is
   // never shorter).  Nothing reads the file between the two, so the field
-  // line goes straight to the start of the file with one positioned write.
-  const std::string fieldLine = formatLines(field, {value});
-  writeAt0(fieldLine);
-
-  // The file must end after the field line.  A write that reaches past the
-  // old end already leaves it there, so the file is cut only when it was
-  // longer (a longer field before, or a file left from an earlier run).
-  const auto newLength = static_cast<long long>(fieldLine.size());
-  if (length_ < 0 || length_ > newLength) {
-    while (::ftruncate(descriptor_, static_cast<off_t>(newLength)) != 0) {
-      if (errno != EINTR) fail("cannot write the file", errno);
-    }
+  // line goes straight to the start of the file.
+  const std::vector<FieldItem>& items = field.items();
+  if (items.size() != 1 || items[0].kind != FieldItem::Kind::Real) {
+    throw std::invalid_argument("a number text needs a single Fw.d field");
   }
-  length_ = newLength;
+  std::string fieldLine = formatFixed(value, items[0].width, items[0].decimals);
+  fieldLine += LINE_END;
+  if (fieldLine.size() > FILE_BYTES) {
+    throw std::invalid_argument("a field line longer than the scratch file");
+  }
+  std::memcpy(pages_, fieldLine.data(), fieldLine.size());
+  // The text of the file ends after the field line: what is left of a
+  // longer line before is cleared.
+  if (lineBytes_ > fieldLine.size()) {
+    std::memset(pages_ + fieldLine.size(), 0, lineBytes_ - fieldLine.size());
+  }
+  lineBytes_ = fieldLine.size();
 
-  // The first 10 characters of the first line; a shorter line reads as if
-  // blank-filled.
+  // Rewound once more: the first 10 characters of the first line, read from
+  // the file's pages; a shorter line reads as if blank-filled.
+  const volatile char* const file = pages_;
   char buffer[READ_BACK_WIDTH];
-  ssize_t got;
-  do {
-    got = ::pread(descriptor_, buffer, READ_BACK_WIDTH, 0);
-  } while (got < 0 && errno == EINTR);
-  if (got < 0) fail("cannot read the file", errno);
   std::size_t lineLength = 0;
-  while (lineLength < static_cast<std::size_t>(got) && buffer[lineLength] != '\r' &&
-         buffer[lineLength] != '\n') {
-    ++lineLength;
+  while (lineLength < READ_BACK_WIDTH) {
+    const char c = file[lineLength];
+    if (c == '\r' || c == '\n' || c == '\0') break;
+    buffer[lineLength++] = c;
   }
 
   // Leading blanks moved to the end, then cut after the last non-blank.
@@ -111,10 +173,12 @@ std::string ScratchPad::numberText(float value, const FieldList& field) {
 
 void ScratchPad::closeAndRemove() {
   if (descriptor_ < 0) return;
-  const int descriptor = descriptor_;
+  int error = 0;
+  if (pages_ && ::munmap(pages_, FILE_BYTES) != 0) error = errno;
+  pages_ = nullptr;
+  if (::close(descriptor_) != 0 && error == 0) error = errno;
   descriptor_ = -1;
-  if (::close(descriptor) != 0) fail("cannot close the file", errno);
-  if (::unlink(SCRATCH_PAD_FILE) != 0) fail("cannot delete the file", errno);
+  if (error != 0) fail("cannot close the scratch file", error);
 }
 
 std::string coordinateTuple(ScratchPad& scratch, const TrackTable& table, int variant,
@@ -131,9 +195,12 @@ std::string coordinateTuple(ScratchPad& scratch, const TrackTable& table, int va
 
 void coordinateLine(LineSink& kml, ScratchPad& scratch, const TrackTable& table, int variant,
                     int point) {
-  std::string buffer = coordinateTuple(scratch, table, variant, point);
-  if (buffer.size() < BUFFER_WIDTH) buffer.resize(BUFFER_WIDTH, ' ');
-  kml.writeLines(coordinateLineFields(), {buffer});
+  // The fields 13X, A: 13 blanks, then the tuple in its 80-character buffer.
+  std::string line(LEADING_BLANKS, ' ');
+  line += coordinateTuple(scratch, table, variant, point);
+  if (line.size() < LEADING_BLANKS + BUFFER_WIDTH) line.resize(LEADING_BLANKS + BUFFER_WIDTH, ' ');
+  line += LINE_END;
+  kml.write(line);
 }
 
 }  // namespace orvek

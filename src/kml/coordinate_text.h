@@ -1,6 +1,6 @@
 // The text of the coordinates in the KML document: every number goes
-// through the scratch file SCRATCH_PAD, written there in its fixed field and
-// read back as text without the blanks of the field.
+// through the run's scratch file, written there in its fixed field and read
+// back as text without the blanks of the field.
 #pragma once
 
 #include <string>
@@ -11,6 +11,9 @@
 
 namespace orvek {
 
+// The name of the scratch file shared by every run in earlier versions of
+// the program.  The scratch file is now private to the run: a file of this
+// name in the working folder is never opened, changed or deleted.
 inline constexpr const char* SCRATCH_PAD_FILE = "SCRATCH_PAD";
 
 // Single-precision factor from feet (Elev) to the metres of a coordinate.
@@ -21,16 +24,23 @@ const FieldList& longitudeField();  // F10.5, degrees
 const FieldList& latitudeField();   // F9.5, degrees
 const FieldList& altitudeField();   // F9.3, metres
 
-// The scratch file, open for writing and reading from construction until
-// closeAndRemove().  A file of that name already in the working folder is
-// used as it is.  Every conversion works on one descriptor with positioned
-// writes and reads, so no conversion reopens, seeks or flushes anything.
-// Failures throw FileError naming SCRATCH_PAD by its full path.
+// How the private scratch file comes to be: an unnamed file in the working
+// folder, or, where the file system offers none, a file created under a
+// name of its own and removed at once.  Both are files that no other run,
+// link or user can reach.
+enum class ScratchFileKind { Unnamed, RemovedName };
+
+// The run's scratch file, open from construction until closeAndRemove(): a
+// private file in the working folder whose space is reserved when it is
+// opened and which is mapped into memory, so that a number is written into
+// the file's pages and read back from them with no system call.  A full
+// disk is therefore a failure to open the scratch file, never a fault while
+// a number is written.  Failures throw FileError naming the working folder.
 class ScratchPad {
  public:
-  ScratchPad();
-  // Closes and removes the file if closeAndRemove() has not done it (a run
-  // that stops with an error leaves no scratch file either); never throws.
+  explicit ScratchPad(ScratchFileKind kind = ScratchFileKind::Unnamed);
+  // Unmaps and closes the file if closeAndRemove() has not (the file goes
+  // with its last descriptor); never throws.
   ~ScratchPad();
   ScratchPad(const ScratchPad&) = delete;
   ScratchPad& operator=(const ScratchPad&) = delete;
@@ -39,15 +49,19 @@ class ScratchPad {
   // blanks: 1 to 10 characters, asterisks when the number does not fit.
   std::string numberText(float value, const FieldList& field);
 
-  // Closes the file and deletes it.
+  // Unmaps and closes the file, which leaves the file system with it.
   void closeAndRemove();
 
+  // The space reserved for the file: far more than the longest field line.
+  static constexpr std::size_t FILE_BYTES = 4096;
+
  private:
-  [[noreturn]] void fail(const char* cause, int error) const;
-  void writeAt0(const std::string& line);
+  [[noreturn]] void fail(const char* cause, int error);
+  void release();
 
   int descriptor_ = -1;
-  long long length_ = -1;  // the file's length in bytes; -1 while unknown
+  char* pages_ = nullptr;      // the file's pages, FILE_BYTES long
+  std::size_t lineBytes_ = 0;  // the length of the field line in the file
 };
 
 // The tuple "longitude,latitude,altitude" of point p of variant v, the

@@ -59,7 +59,8 @@ void writeTerrainPolygons(LineSink& kml, ScratchPad& scratch, const TrackTable& 
                           int pointCount) {
   writeEmptyKmlLine(kml);
   writeKmlLine(kml, indent::B7, "****  Polygon for Terrain Clearance  **** Start");
-  const int lastStep = std::min(pointCount, MAX_POINTS) - 1;
+  // A count below 2 has no step (and the smallest count has no count - 1).
+  const int lastStep = pointCount < 2 ? 0 : std::min(pointCount, MAX_POINTS) - 1;
   for (int n = 1; n <= lastStep; ++n) writeStepPolygon(kml, scratch, table, n);
 }
 

@@ -1,6 +1,12 @@
 #include "text/text_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -22,31 +28,148 @@ bool Console::readLine(std::string& line) {
   return true;
 }
 
-OutputTextFile::OutputTextFile(std::string name) : name_(std::move(name)) {
-  file_ = std::fopen(name_.c_str(), "wb");
-  if (!file_) fail("cannot create the file", errno);
+namespace {
+
+// What an output file holds before it writes.
+constexpr std::size_t OUTPUT_HELD_BYTES = 64 * 1024;
+// What an input file reads at a time.
+constexpr std::size_t INPUT_PIECE_BYTES = 64 * 1024;
+
+// Mode of a new file: as any program creates one, less the umask.
+constexpr mode_t NEW_FILE_MODE = 0666;
+
+// Writes all of `size` bytes; 0 or the error number.
+int writeAll(int descriptor, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(descriptor, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (written == 0) return ENOSPC;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return 0;
+}
+
+// Why an open file that must be a regular file is refused, in the words of
+// the system's own reports; empty for a regular file.
+std::string refusalOfNonRegularFile(int descriptor) {
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) return std::strerror(errno);
+  const mode_t mode = status.st_mode;
+  if (S_ISREG(mode)) return {};
+  if (S_ISDIR(mode)) return std::strerror(EISDIR);
+  if (S_ISFIFO(mode)) return "Is a FIFO (named pipe), not a regular file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "Is a device, not a regular file";
+  if (S_ISSOCK(mode)) return "Is a socket, not a regular file";
+  return "Not a regular file";
+}
+
+// A name beside `name`, in the same folder, that no other file has: a dot,
+// the name, the process number and a count.
+std::string temporaryNameFor(const std::string& name) {
+  static const long processId = static_cast<long>(::getpid());
+  static unsigned counter = 0;
+  const std::size_t slash = name.rfind('/');
+  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+  return name.substr(0, base) + "." + name.substr(base) + "." + std::to_string(processId) +
+         "-" + std::to_string(++counter) + ".tmp";
+}
+
+}  // namespace
+
+OutputTextFile::OutputTextFile(std::string name, OutputMode mode) : name_(std::move(name)) {
+  openTemporary();
+  if (mode == OutputMode::ReplaceAtOnce) takeName();
+  buffer_.reserve(OUTPUT_HELD_BYTES);
+}
+
+// A new file under a name of its own, never through a link: the name is held
+// for removal on a stop before the file exists.
+void OutputTextFile::openTemporary() {
+  constexpr unsigned ATTEMPTS = 100;
+  for (unsigned attempt = 0; attempt < ATTEMPTS; ++attempt) {
+    temporaryName_ = temporaryNameFor(name_);
+    temporarySlot_ = temporary_names::hold(temporaryName_);
+    if (temporarySlot_ < 0) fail("cannot create the file", errno);
+    descriptor_ = ::open(temporaryName_.c_str(),
+                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, NEW_FILE_MODE);
+    if (descriptor_ >= 0) return;
+    const int error = errno;
+    temporary_names::release(temporarySlot_);
+    temporarySlot_ = -1;
+    temporaryName_.clear();
+    if (error != EEXIST) fail("cannot create the file", error);
+  }
+  fail("cannot create the file", EEXIST);
+}
+
+// The file takes its name, replacing what had it; when it cannot, it is
+// removed and the descriptor closed.
+void OutputTextFile::takeName() {
+  const int error = ::rename(temporaryName_.c_str(), name_.c_str()) == 0 ? 0 : errno;
+  if (error != 0) {
+    if (descriptor_ >= 0) ::close(descriptor_);
+    descriptor_ = -1;
+    ::unlink(temporaryName_.c_str());
+  }
+  temporary_names::release(temporarySlot_);
+  temporarySlot_ = -1;
+  temporaryName_.clear();
+  if (error != 0) fail("cannot create the file", error);
 }
 
 OutputTextFile::~OutputTextFile() {
-  if (file_) std::fclose(file_);
+  if (descriptor_ < 0) return;
+  if (temporaryName_.empty()) {
+    writeAll(descriptor_, buffer_.data(), buffer_.size());
+    ::close(descriptor_);
+    return;
+  }
+  ::close(descriptor_);
+  ::unlink(temporaryName_.c_str());
+  temporary_names::release(temporarySlot_);
+}
+
+void OutputTextFile::flushBuffer() {
+  const int error = writeAll(descriptor_, buffer_.data(), buffer_.size());
+  buffer_.clear();
+  if (error != 0) fail("cannot write the file", error);
 }
 
 void OutputTextFile::write(std::string_view text) {
-  if (!file_) fail("write to a closed file", 0);
-  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
-    fail("cannot write the file", errno);
+  if (descriptor_ < 0) fail("write to a closed file", 0);
+  if (buffer_.size() + text.size() > OUTPUT_HELD_BYTES) {
+    flushBuffer();
+    if (text.size() >= OUTPUT_HELD_BYTES) {
+      const int error = writeAll(descriptor_, text.data(), text.size());
+      if (error != 0) fail("cannot write the file", error);
+      return;
+    }
   }
+  buffer_.append(text);
 }
 
 void OutputTextFile::close() {
-  if (!file_) return;
-  std::FILE* file = file_;
-  file_ = nullptr;
-  const bool failed = std::ferror(file) != 0;
-  const int flushError = std::fflush(file) == 0 ? 0 : errno;
-  if (std::fclose(file) != 0 || failed || flushError != 0) {
-    fail("cannot write the file", flushError != 0 ? flushError : errno);
+  if (descriptor_ < 0) return;
+  int error = writeAll(descriptor_, buffer_.data(), buffer_.size());
+  buffer_.clear();
+  // A file system may report a failed write only when the file is closed.
+  if (::close(descriptor_) != 0 && error == 0) error = errno;
+  descriptor_ = -1;
+  if (temporaryName_.empty()) {
+    if (error != 0) fail("cannot write the file", error);
+    return;
   }
+  if (error != 0) {
+    ::unlink(temporaryName_.c_str());
+    temporary_names::release(temporarySlot_);
+    temporarySlot_ = -1;
+    fail("cannot write the file", error);
+  }
+  takeName();
 }
 
 void OutputTextFile::fail(const std::string& cause, int error) const {
@@ -56,38 +179,82 @@ void OutputTextFile::fail(const std::string& cause, int error) const {
 }
 
 InputTextFile::InputTextFile(std::string name) : name_(std::move(name)) {
-  file_ = std::fopen(name_.c_str(), "rb");
-  if (!file_ && errno == ENOENT) {
-    // Appending creates the file without emptying one that appeared meanwhile.
-    if (std::FILE* created = std::fopen(name_.c_str(), "ab")) std::fclose(created);
-    file_ = std::fopen(name_.c_str(), "rb");
-  }
-  if (!file_) {
-    const int error = errno;
-    throw FileError("cannot open the file", fullPath(name_), std::strerror(error));
+  descriptor_ = openOrCreate();
+  const std::string refusal = refusalOfNonRegularFile(descriptor_);
+  if (!refusal.empty()) {
+    ::close(descriptor_);
+    throw FileError("cannot read the file", fullPath(name_), refusal);
   }
 }
 
+// O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+int InputTextFile::openOrCreate() {
+  constexpr int READ_FLAGS = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+  int descriptor = ::open(name_.c_str(), READ_FLAGS);
+  if (descriptor >= 0 || errno != ENOENT) {
+    if (descriptor < 0) fail("cannot open the file", errno);
+    return descriptor;
+  }
+  // Missing: created empty, and only under its own name.
+  descriptor = ::open(name_.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      NEW_FILE_MODE);
+  if (descriptor >= 0) return descriptor;
+  if (errno != EEXIST) fail("cannot create the file", errno);
+  // Something appeared under the name meanwhile, or the name is a link to
+  // a file that does not exist, which is not created through the link.
+  descriptor = ::open(name_.c_str(), READ_FLAGS);
+  if (descriptor >= 0) return descriptor;
+  if (errno == ENOENT) {
+    throw FileError("cannot open the file", fullPath(name_),
+                    "Is a symbolic link to a file that does not exist");
+  }
+  fail("cannot open the file", errno);
+}
+
 InputTextFile::~InputTextFile() {
-  if (file_) std::fclose(file_);
+  if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+void InputTextFile::fail(const std::string& cause, int error) const {
+  throw FileError(cause, fullPath(name_), std::strerror(error));
+}
+
+// Reads the next piece of the file after what is still unread; false at the
+// end of the file.
+bool InputTextFile::fillBuffer() {
+  if (ended_) return false;
+  buffer_.erase(0, next_);
+  next_ = 0;
+  const std::size_t kept = buffer_.size();
+  buffer_.resize(kept + INPUT_PIECE_BYTES);
+  ssize_t got;
+  do {
+    got = ::read(descriptor_, buffer_.data() + kept, INPUT_PIECE_BYTES);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) {
+    const int error = errno;
+    buffer_.resize(kept);
+    throw FileError("cannot read the file", fullPath(name_), std::strerror(error));
+  }
+  buffer_.resize(kept + static_cast<std::size_t>(got));
+  if (got == 0) ended_ = true;
+  return got > 0;
 }
 
 bool InputTextFile::nextLine(std::string& line) {
   line.clear();
-  int c = std::getc(file_);
-  if (c == EOF) {
-    if (std::ferror(file_)) {
-      throw FileError("cannot read the file", fullPath(name_), std::strerror(errno));
-    }
-    return false;
+  std::size_t end = buffer_.find('\n', next_);
+  while (end == std::string::npos) {
+    const std::size_t scanned = buffer_.size() - next_;
+    if (!fillBuffer()) break;
+    end = buffer_.find('\n', next_ + scanned);
   }
-  while (c != EOF && c != '\n') {
-    line += static_cast<char>(c);
-    c = std::getc(file_);
+  if (end == std::string::npos) {
+    if (next_ == buffer_.size()) return false;  // nothing after the last line end
+    end = buffer_.size();
   }
-  if (c == EOF && std::ferror(file_)) {
-    throw FileError("cannot read the file", fullPath(name_), std::strerror(errno));
-  }
+  line.assign(buffer_, next_, end - next_);
+  next_ = end < buffer_.size() ? end + 1 : end;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   ++lineNumber_;
   lastLine_ = line;
@@ -100,6 +267,71 @@ void InputTextFile::addWarning(int row, std::size_t firstColumn, std::size_t wid
                       std::to_string(firstColumn) + "-" +
                       std::to_string(firstColumn + width - 1) + ": " + text);
 }
+
+namespace temporary_names {
+
+namespace {
+
+constexpr int SLOTS = 16;
+constexpr std::size_t NAME_BYTES = 4096;
+
+// Written only outside the handler, read by it: a slot's name is complete
+// before its flag is set, and its flag is cleared before the name changes.
+char heldNames[SLOTS][NAME_BYTES];
+std::atomic<bool> isHeld[SLOTS];
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+constexpr int STOP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void removeHeldNamesAndStop(int signal) {
+  for (int slot = 0; slot < SLOTS; ++slot) {
+    if (isHeld[slot].load()) ::unlink(heldNames[slot]);
+  }
+  // The action is the default again (SA_RESETHAND): the signal, blocked
+  // while this runs, ends the program as soon as the handler returns.
+  ::raise(signal);
+}
+
+void installHandlers() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  struct sigaction action {};
+  action.sa_handler = removeHeldNamesAndStop;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : STOP_SIGNALS) sigaddset(&action.sa_mask, signal);
+  action.sa_flags = SA_RESETHAND;
+  for (const int signal : STOP_SIGNALS) {
+    struct sigaction previous {};
+    if (::sigaction(signal, &action, &previous) == 0 && previous.sa_handler == SIG_IGN) {
+      ::sigaction(signal, &previous, nullptr);  // left ignored, as the caller wants
+    }
+  }
+}
+
+}  // namespace
+
+int hold(const std::string& name) {
+  if (name.size() >= NAME_BYTES) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  installHandlers();
+  for (int slot = 0; slot < SLOTS; ++slot) {
+    if (isHeld[slot].load()) continue;
+    std::memcpy(heldNames[slot], name.c_str(), name.size() + 1);
+    isHeld[slot].store(true);
+    return slot;
+  }
+  errno = EMFILE;
+  return -1;
+}
+
+void release(int slot) {
+  if (slot >= 0 && slot < SLOTS) isHeld[slot].store(false);
+}
+
+}  // namespace temporary_names
 
 namespace {
 

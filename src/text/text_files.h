@@ -2,7 +2,7 @@
 // read operation of a field list.  File failures throw FileError.
 #pragma once
 
-#include <cstdio>
+#include <cstddef>
 #include <initializer_list>
 #include <istream>
 #include <ostream>
@@ -72,31 +72,60 @@ class Console : public LineSink {
   ErrorStream errors_;
 };
 
-// A text file created (or emptied) for writing when it is opened.
+// When an output file takes its name.  Either way it is written as a new
+// file under a temporary name in the same folder and renamed to its name,
+// so that it replaces whatever file had the name (a symbolic link too, which
+// is never followed; a folder is not replaced but reported).
+enum class OutputMode {
+  // When it is closed, complete: a run that fails or is stopped before
+  // leaves the earlier file whole and no temporary file behind.
+  ReplaceWhenComplete,
+  // At once, empty, and then the lines reach it as the run goes (Tracks.txt,
+  // which a run without turns leaves empty).
+  ReplaceAtOnce,
+};
+
+// A text file written for the run.  Lines are collected in memory and
+// reach the file in pieces of 64 KiB, the rest when it is closed.  Failures
+// throw FileError naming the file by its full path (the final name, never a
+// temporary one).
 class OutputTextFile : public LineSink {
  public:
-  explicit OutputTextFile(std::string name);
+  explicit OutputTextFile(std::string name,
+                          OutputMode mode = OutputMode::ReplaceWhenComplete);
+  // A file that was to be replaced when complete and was not closed leaves
+  // the earlier file as it was and removes its temporary file; a file that
+  // took its name at once gets the lines written so far.  Never throws.
   ~OutputTextFile() override;
   OutputTextFile(const OutputTextFile&) = delete;
   OutputTextFile& operator=(const OutputTextFile&) = delete;
 
   void write(std::string_view text) override;
-  // Flushes and closes; a failure is reported like a failed write.
+  // Writes what is left and closes the file, which then takes its name if it
+  // has not yet.  A failure is reported like a failed write.
   void close();
   const std::string& name() const { return name_; }
 
  private:
+  void openTemporary();
+  void takeName();
+  void flushBuffer();
   [[noreturn]] void fail(const std::string& cause, int error) const;
 
   std::string name_;
-  std::FILE* file_ = nullptr;
+  std::string temporaryName_;  // empty once the file has its name
+  int temporarySlot_ = -1;     // the temporary name's place among the names a stop removes
+  int descriptor_ = -1;
+  std::string buffer_;
 };
 
 // A text file read line by line; a line may end in LF or CR LF.
 class InputTextFile {
  public:
   // A missing file is created empty, as a user who has not yet made it
-  // will find it.
+  // will find it; never through a symbolic link.  A name that is not a
+  // regular file (a folder, a FIFO, a device) is refused without waiting
+  // for it.  A symbolic link to a regular file is read like the file.
   explicit InputTextFile(std::string name);
   ~InputTextFile();
   InputTextFile(const InputTextFile&) = delete;
@@ -119,12 +148,31 @@ class InputTextFile {
   void addWarning(int row, std::size_t firstColumn, std::size_t width, const std::string& text);
 
  private:
+  int openOrCreate();
+  bool fillBuffer();
+  [[noreturn]] void fail(const std::string& cause, int error) const;
+
   std::string name_;
-  std::FILE* file_ = nullptr;
+  int descriptor_ = -1;
+  std::string buffer_;
+  std::size_t next_ = 0;  // the first unread character of buffer_
+  bool ended_ = false;
   int lineNumber_ = 0;
   std::string lastLine_;
   std::vector<std::string> warnings_;
 };
+
+// Names of files that exist only while the run writes them.  A run stopped
+// by SIGINT, SIGTERM or SIGHUP removes every name held here before it ends
+// with the signal; the handlers are installed when the first name is held
+// (a signal that was ignored stays ignored).  A name relative to the working
+// folder stays relative to it, since the program never changes its folder.
+// hold() returns the name's place, or -1 with errno set when the name is too
+// long (ENAMETOOLONG) or too many names are held at once (EMFILE).
+namespace temporary_names {
+int hold(const std::string& name);
+void release(int slot);
+}  // namespace temporary_names
 
 // Where a read operation puts a value: a float for Fw.d, a text for Aw.
 using FieldTarget = std::variant<float*, std::string*>;

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "kml_test_support.h"
 #include "model/run_stop.h"
 #include "test_support.h"
@@ -13,7 +11,6 @@ namespace orvek {
 namespace {
 
 using testing::coordinateLineText;
-using testing::readFile;
 using testing::ScratchFolder;
 using testing::setPoint;
 using testing::TextSink;
@@ -47,62 +44,6 @@ TEST(NumberText, IsTheFieldWithoutItsBlanks) {
     EXPECT_EQ(scratch.numberText(c.value, c.field()), c.expected) << c.value;
   }
   scratch.closeAndRemove();
-}
-
-TEST(NumberText, LeavesOnlyTheLastFieldLineInTheScratchFile) {
-  ScratchFolder folder;
-  ScratchPad scratch;
-  scratch.numberText(-78.512139f, longitudeField());
-  EXPECT_EQ(readFile(SCRATCH_PAD_FILE), " -78.51214\r\n");
-  // A shorter field line: the file ends after it.
-  scratch.numberText(-0.03008f, latitudeField());
-  EXPECT_EQ(readFile(SCRATCH_PAD_FILE), " -0.03008\r\n");
-  scratch.numberText(-180.0f, longitudeField());
-  EXPECT_EQ(readFile(SCRATCH_PAD_FILE), "-180.00000\r\n");
-  scratch.closeAndRemove();
-  EXPECT_FALSE(std::filesystem::exists(SCRATCH_PAD_FILE));
-}
-
-TEST(ScratchPadFile, AFileLeftFromAnEarlierRunIsUsedAndDeleted) {
-  ScratchFolder folder;
-  testing::writeFile(SCRATCH_PAD_FILE, std::string(200, 'x') + "\r\nmore\r\n");
-  ScratchPad scratch;
-  EXPECT_EQ(scratch.numberText(0.5f, latitudeField()), "0.50000");
-  EXPECT_EQ(readFile(SCRATCH_PAD_FILE), "  0.50000\r\n");
-  scratch.closeAndRemove();
-  EXPECT_FALSE(std::filesystem::exists(SCRATCH_PAD_FILE));
-}
-
-TEST(ScratchPadFile, IsRemovedWhenARunStopsWhileItIsOpen) {
-  ScratchFolder folder;
-  {
-    ScratchPad scratch;
-    scratch.numberText(1.0f, latitudeField());
-    EXPECT_TRUE(std::filesystem::exists(SCRATCH_PAD_FILE));
-  }
-  EXPECT_FALSE(std::filesystem::exists(SCRATCH_PAD_FILE));
-}
-
-TEST(ScratchPadFile, ThatCannotBeOpenedStopsTheRunNamingItsFullPath) {
-  ScratchFolder folder;
-  std::filesystem::create_directory(SCRATCH_PAD_FILE);
-  try {
-    ScratchPad scratch;
-    FAIL() << "no error";
-  } catch (const FileError& error) {
-    EXPECT_EQ(error.cause(), "cannot open the file");
-    EXPECT_EQ(error.path(), fullPath(SCRATCH_PAD_FILE));
-    EXPECT_EQ(error.path(), (folder.path() / SCRATCH_PAD_FILE).string());
-    EXPECT_FALSE(error.detail().empty());
-  }
-}
-
-TEST(ScratchPadFile, ThatIsDeletedBehindTheProgramStopsTheRunAtTheEnd) {
-  ScratchFolder folder;
-  ScratchPad scratch;
-  scratch.numberText(1.0f, latitudeField());
-  std::filesystem::remove(SCRATCH_PAD_FILE);
-  EXPECT_THROW(scratch.closeAndRemove(), FileError);
 }
 
 struct TupleCase {

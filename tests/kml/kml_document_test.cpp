@@ -252,7 +252,8 @@ TEST(KmlDocumentFile, ReplacesTheFileOfAnEarlierRun) {
   const std::string text = readFile("OrvekOUT_Oxygen_12min_West.kml");
   EXPECT_EQ(text.find('~'), std::string::npos);
   EXPECT_EQ(text.substr(text.size() - 21), "</Document>\r\n</kml>\r\n");
-  EXPECT_FALSE(std::filesystem::exists(SCRATCH_PAD_FILE));
+  // A file of the scratch file's old name is the user's: left as it is.
+  EXPECT_EQ(readFile(SCRATCH_PAD_FILE), "left over\r\n");
 }
 
 TEST(KmlDocumentFile, KeepsTheRunNameAsTypedInTheFileName) {

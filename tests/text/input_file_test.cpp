@@ -1,0 +1,149 @@
+// Input files: read line by line from regular files only; a missing one is
+// created empty, never through a link.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/run_stop.h"
+#include "test_support.h"
+#include "text/text_files.h"
+
+namespace orvek {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readFile;
+using testing::ScratchFolder;
+using testing::writeFile;
+
+std::vector<std::string> allLines(InputTextFile& file) {
+  std::vector<std::string> lines;
+  std::string line;
+  while (file.nextLine(line)) lines.push_back(line);
+  return lines;
+}
+
+// Lines of every length around the size of one read, with both line ends
+// and a last line without any.
+TEST(InputFile, ReadsLinesAcrossThePiecesItReads) {
+  ScratchFolder folder;
+  std::vector<std::string> expected;
+  std::string text;
+  for (int i = 0; i < 3000; ++i) {
+    std::string line(static_cast<std::size_t>((i * 37) % 200), static_cast<char>('a' + i % 26));
+    line += std::to_string(i);
+    expected.push_back(line);
+    text += line + (i % 3 == 0 ? "\n" : "\r\n");
+  }
+  text += "last line without an end";
+  expected.push_back("last line without an end");
+  ASSERT_GT(text.size(), 4u * 64 * 1024);
+  writeFile("input.txt", text);
+  InputTextFile file("input.txt");
+  EXPECT_EQ(allLines(file), expected);
+  EXPECT_EQ(file.lineNumber(), 3001);
+  std::string line = "unchanged?";
+  EXPECT_FALSE(file.nextLine(line));
+  EXPECT_EQ(line, "");
+}
+
+TEST(InputFile, ThatIsEmptyHasNoLine) {
+  ScratchFolder folder;
+  writeFile("input.txt", "");
+  InputTextFile file("input.txt");
+  std::string line;
+  EXPECT_FALSE(file.nextLine(line));
+  EXPECT_TRUE(file.wasEmpty());
+}
+
+TEST(InputFile, ThatIsMissingIsCreatedEmptyWithTheModeOfANewFile) {
+  ScratchFolder folder;
+  const mode_t previous = ::umask(027);
+  {
+    InputTextFile file("input.txt");
+    std::string line;
+    EXPECT_FALSE(file.nextLine(line));
+  }
+  ::umask(previous);
+  struct stat status {};
+  ASSERT_EQ(::lstat("input.txt", &status), 0);
+  EXPECT_TRUE(S_ISREG(status.st_mode));
+  EXPECT_EQ(status.st_size, 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+// Users keep their inputs elsewhere and link them in.
+TEST(InputFile, ThatIsALinkToARegularFileIsReadLikeTheFile) {
+  ScratchFolder outside;
+  writeFile(outside.path() / "kept.txt", "row 1\r\nrow 2\r\n");
+  ScratchFolder folder;
+  fs::create_symlink(outside.path() / "kept.txt", "input.txt");
+  InputTextFile file("input.txt");
+  EXPECT_EQ(allLines(file), (std::vector<std::string>{"row 1", "row 2"}));
+}
+
+// A link to a file that does not exist: the file is not created through it.
+TEST(InputFile, ThatIsALinkToAMissingFileIsNotCreatedThroughIt) {
+  ScratchFolder outside;
+  const fs::path target = outside.path() / "missing.txt";
+  ScratchFolder folder;
+  fs::create_symlink(target, "input.txt");
+  try {
+    InputTextFile file("input.txt");
+    ADD_FAILURE() << "no error";
+  } catch (const FileError& error) {
+    EXPECT_EQ(error.cause(), "cannot open the file");
+    EXPECT_EQ(error.path(), (folder.path() / "input.txt").string());
+    EXPECT_EQ(error.detail(), "Is a symbolic link to a file that does not exist");
+  }
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_TRUE(fs::is_symlink("input.txt"));
+}
+
+// A name that is not a regular file is refused when it is opened, without
+// waiting for a writer of a FIFO, whether named directly or through a link.
+TEST(InputFile, ThatIsNotARegularFileIsRefusedWithoutWaiting) {
+  struct Case {
+    const char* what;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {"folder", "Is a directory"},
+      {"FIFO", "Is a FIFO (named pipe), not a regular file"},
+      {"link to a FIFO", "Is a FIFO (named pipe), not a regular file"},
+      {"link to a device", "Is a device, not a regular file"},
+      {"link to a folder", "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder folder;
+    const std::string what = c.what;
+    if (what == "folder") fs::create_directory("input.txt");
+    if (what == "FIFO") {
+      ASSERT_EQ(::mkfifo("input.txt", 0644), 0);
+    }
+    if (what == "link to a FIFO") {
+      ASSERT_EQ(::mkfifo("pipe", 0644), 0);
+      fs::create_symlink("pipe", "input.txt");
+    }
+    if (what == "link to a device") fs::create_symlink("/dev/zero", "input.txt");
+    if (what == "link to a folder") fs::create_symlink(".", "input.txt");
+    try {
+      InputTextFile file("input.txt");
+      ADD_FAILURE() << what << ": no error";
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.cause(), "cannot read the file") << what;
+      EXPECT_EQ(error.path(), (folder.path() / "input.txt").string()) << what;
+      EXPECT_EQ(error.detail(), c.detail) << what;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orvek
