@@ -9,7 +9,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup-packages.sh" cmake g++ make libgdal-dev gdal-bin
 cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$root/build/release" --target orvek -j 2
+cmake --build "$root/build/release" --target orvek orvek-terrain -j 2
 run_dir="$root/build/example-run"
 rm -rf "$run_dir"
 mkdir -p "$run_dir"

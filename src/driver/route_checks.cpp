@@ -7,6 +7,8 @@
 
 namespace orvek {
 
+#if ORVEK_WITH_TERRAIN
+
 namespace {
 
 ChartStepVerdict chartVerdictOf(TerrainVerdict verdict) {
@@ -63,13 +65,23 @@ RouteChecks::~RouteChecks() {
   releaseTerrainLibrary();
 }
 
+#else  // the program without the terrain check: runs with --terrain are handed over
+
+RouteChecks::RouteChecks(const ProgramOptions& options, Console&) : options_(options) {}
+
+RouteChecks::~RouteChecks() = default;
+
+#endif
+
 void RouteChecks::writeOutputs(const RunData& run) {
   const int pointCount = run.parameters.pointCount;
-  const bool splayOn = run.path.splayFlag == 1.0f;
+#if ORVEK_WITH_TERRAIN
   if (model_) {
+    const bool splayOn = run.path.splayFlag == 1.0f;
     result_ = checkTerrain(run.table, pointCount, splayOn, options_.clearanceFeet, *model_);
     writeTerrainFiles(*result_, *model_, run.path.splayDistance, run.parameters.runName);
   }
+#endif
   if (options_.profile) {
     ProfileChartInput chart;
     chart.table = &run.table;
@@ -77,18 +89,22 @@ void RouteChecks::writeOutputs(const RunData& run) {
     chart.runName = run.parameters.runName;
     chart.turns = chartTurns(run.turns, run.turnArcs);
     chart.clearanceFeet = options_.clearanceFeet;
+#if ORVEK_WITH_TERRAIN
     if (result_) chart.terrain = chartTerrainOf(*result_, *model_);
+#endif
     chart.programVersion = RunParameters::PROGRAM_VERSION;
     writeProfileSvg(profileSvgFileName(run.parameters.runName), chart);
   }
 }
 
 void RouteChecks::writeSummary(Console& console, const RunData& run) const {
+#if ORVEK_WITH_TERRAIN
   if (result_) {
     for (const std::string& line : terrainSummaryLines(*result_, run.parameters.runName)) {
       console.writeMessage({line});
     }
   }
+#endif
   if (options_.profile) {
     console.writeMessage({" <", profileSvgFileName(run.parameters.runName),
                           "> - vertical profile of the flight path"});

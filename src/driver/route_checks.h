@@ -1,6 +1,8 @@
 // What a run adds beside the projection when asked on the command line: the
 // terrain check against an elevation model and the vertical profile
-// picture.  Both read the finished table and never change it.
+// picture.  Both read the finished table and never change it.  The terrain
+// check is built into orvek-terrain only (ORVEK_WITH_TERRAIN); orvek hands
+// runs with --terrain over to it.
 #pragma once
 
 #include <memory>
@@ -39,11 +41,15 @@ class RouteChecks {
 
  private:
   const ProgramOptions& options_;
+#if ORVEK_WITH_TERRAIN
   std::unique_ptr<TerrainModel> model_;
+#endif
   std::optional<TerrainCheckResult> result_;
 };
 
+#if ORVEK_WITH_TERRAIN
 // The terrain figures of the profile picture, from the check's result.
 ChartTerrain chartTerrainOf(const TerrainCheckResult& result, const TerrainModel& model);
+#endif
 
 }  // namespace orvek

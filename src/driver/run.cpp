@@ -11,6 +11,7 @@
 
 #include "driver/options.h"
 #include "driver/route_checks.h"
+#include "driver/terrain_program.h"
 #include "geometry/initial_track.h"
 #include "geometry/turn_construction.h"
 #include "input/input_files.h"
@@ -239,6 +240,16 @@ int runOrvek(const std::vector<std::string>& arguments, std::istream& consoleIn,
     consoleOut.flush();
     return EXIT_NORMAL;
   }
+#if !ORVEK_WITH_TERRAIN
+  if (!options.terrainFiles.empty()) {
+    try {
+      handOverToTerrainProgram(arguments);
+    } catch (const FileError& error) {
+      writeFileErrorReport(console, error);
+      return EXIT_FILE_ERROR;
+    }
+  }
+#endif
   std::optional<std::string> runName;
   if (options.runName) {
     runName = runNameOption(*options.runName, console);

@@ -27,7 +27,8 @@ struct ProgramRun {
 // program name.
 inline ProgramRun runProgram(const std::filesystem::path& folder, const std::string& input,
                              const std::vector<std::string>& arguments = {},
-                             std::chrono::seconds limit = std::chrono::seconds(120)) {
+                             std::chrono::seconds limit = std::chrono::seconds(120),
+                             const std::string& program = ORVEK_EXECUTABLE) {
   std::vector<char*> argv;
   std::string programName = "orvek";
   argv.push_back(programName.data());
@@ -46,7 +47,7 @@ inline ProgramRun runProgram(const std::filesystem::path& folder, const std::str
     dup2(in[0], 0);
     dup2(out[1], 1);
     dup2(err[1], 2);
-    execv(ORVEK_EXECUTABLE, argv.data());
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   close(in[0]);

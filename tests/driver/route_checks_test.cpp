@@ -203,6 +203,25 @@ TEST_F(RouteChecksTest, AClearanceThatIsNotANumberOfFeetIsAUsageError) {
   }
 }
 
+// The program hands a run with --terrain to orvek-terrain beside it; alone,
+// it says what is missing.
+TEST_F(RouteChecksTest, WithoutTheTerrainProgramBesideItTheRunIsAFileError) {
+  testing::ScratchFolder programs;
+  fs::copy_file(ORVEK_EXECUTABLE, programs.path() / "orvek");
+  writeSampleRouteModel(folder.path() / "flat.tif", 0.0);
+  const std::set<std::string> before = filesIn(folder.path());
+  const ProgramRun result =
+      testing::runProgram(folder.path(), "", {"--terrain", "flat.tif", "--no-wait"},
+                          std::chrono::seconds(60), (programs.path() / "orvek").string());
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_TRUE(result.errors.rfind("\r\n ERROR - cannot start the terrain check program\r\n"
+                                  "   File: " +
+                                      (programs.path() / "orvek-terrain").string() + "\r\n",
+                                  0) == 0)
+      << result.errors;
+  EXPECT_EQ(filesIn(folder.path()), before);
+}
+
 // Without the options nothing of them is written.
 TEST_F(RouteChecksTest, APlainRunWritesNoCheckAndNoPicture) {
   const ProgramRun result = run({"--no-wait"});
