@@ -3,8 +3,7 @@
 # (200 points after three turns, splay 24305 ft) over a model of 1-arc-second
 # cells given as nine 1 x 1 degree GeoTIFF tiles of synthetic hills.  Reports
 # the cells checked per second and the peak resident memory of the check
-# alone, and the whole-run time of orvek with and without --terrain once the
-# program takes that option.  Targets: at least 20 million cells per second,
+# alone, and the whole-run time of orvek with and without --terrain.  Targets: at least 20 million cells per second,
 # peak memory under 150 MB.
 #
 # Usage: scripts/terrain-benchmark.sh [RUNS] [COMPRESS]
@@ -23,12 +22,14 @@ build="$root/build/terrain-benchmark"
 echo "== Release build in $build"
 cmake -S "$root" -B "$build" --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
   >/dev/null
-cmake --build "$build" --target orvek orvek_driver -j 2 >/dev/null
+cmake --build "$build" --target orvek orvek-terrain orvek_driver_terrain -j 2 >/dev/null
 bench="$build/terrain_benchmark"
 # The benchmark binary links the program's libraries like orvek does.
 c++ -O2 -std=c++20 -ffp-contract=off -I "$root/src" $(gdal-config --cflags) \
   "$root/tests/terrain/benchmark/terrain_benchmark.cpp" \
-  -Wl,--start-group "$build"/liborvek_*.a -Wl,--end-group $(gdal-config --libs) -o "$bench"
+  -Wl,--start-group "$build"/liborvek_driver_terrain.a "$build"/liborvek_terrain.a \
+  "$build"/liborvek_chart.a "$build"/liborvek_core.a -Wl,--end-group $(gdal-config --libs) \
+  -o "$bench"
 
 if [ -n "${ORVEK_TERRAIN_BENCHMARK_DIR:-}" ]; then
   work=$ORVEK_TERRAIN_BENCHMARK_DIR
@@ -40,57 +41,7 @@ fi
 cd "$work"
 
 # The worst-case inputs, as scripts/benchmark.sh makes them.
-# PATH_INPUT.txt with N track points: a staircase descent from 29000 ft in
-# which level parts and descents alternate point by point; splay on, wind
-# 25 kt.
-make_path_input() {
-  local n=$1
-  {
-    printf ' 01 ORVEK Path input file <PATH_INPUT.txt>\r\n 02\r\n 03\r\n 04\r\n'
-    printf ' 05  Start Position\r\n 06  --------------\r\n'
-    printf ' 07  Latitude  (deg w/decimal) [(+)=North,(-)=South]  =   -0.030080\r\n'
-    printf ' 08  Longitude (deg w/decimal) [(+)=East ,(-)=West ]  =  -78.512139\r\n'
-    printf ' 09  True Bearing  (degrees of angle)                 =  172.69\r\n 10\r\n'
-    printf ' 11  Delta ISA  (degrees Celcius)                     =  12.\r\n 12\r\n'
-    printf ' 13  Wind: \r\n'
-    printf ' 14  ----               Wind Magnitude value in Knots =  25.\r\n'
-    printf ' 15    Degrees True bearing from where wind is coming = 090.\r\n 16\r\n'
-    printf ' 17  Splay: \r\n'
-    printf ' 18  -----     0.=Do Not add Splay   1.=Do Add Splay  =   1.\r\n'
-    printf ' 19            Splay to each side of track (in feet)  = 24305.\r\n 20\r\n 21\r\n 22\r\n'
-    printf ' 23            Altitude Type                          =   0.\r\n 24\r\n 25\r\n'
-    printf ' 26  Total amount of track points                     = %4d.\r\n' "$n"
-    for row in $(seq 27 43); do printf ' %02d\r\n' "$row"; done
-    awk -v n="$n" 'BEGIN {
-      for (k = 1; k <= n; k++) {
-        trk = (k - 1) * 617643.0 / (n - 1);
-        alt = 29000 - int(k / 2) * int(27000 / n * 2);
-        printf "    %3d   %10.1f%10.1f%10.3f\r\n", k, trk, alt, (k - 1) * 0.15;
-      }
-    }'
-  } > PATH_INPUT.txt
-}
-
-# Three turns: left 105, right 175, right 40 degrees.
-make_turn_input() {
-  {
-    printf ' 01\r\n 02\r\n 03\r\n 04\r\n'
-    printf ' 05 Total Amount of Turns   (max of 3 turns allowed)  =             3.\r\n 06\r\n 07\r\n 08\r\n'
-    printf ' 09 Turn START TRACK DISTANCE from initial point (ft) =  28200.\r\n'
-    printf ' 10 Constant RADIUS of Turn (ft)                      =  51000.\r\n'
-    printf ' 11 Turn End HEADING CHANGE (deg) (+)=Right,(-)=Left  =   -105.\r\n'
-    printf ' 12 Gardient Decrement due to turn (%% value)          =    1.10\r\n 13\r\n 14\r\n 15\r\n'
-    printf ' 16 Turn START TRACK DISTANCE from initial point (ft) = 300100.\r\n'
-    printf ' 17 Constant RADIUS of Turn (ft)                      =  47000.\r\n'
-    printf ' 18 Turn End HEADING CHANGE (deg) (+)=Right,(-)=Left  =    175.\r\n'
-    printf ' 19 Gardient Decrement due to turn (%% value)          =    1.10\r\n 20\r\n 21\r\n 22\r\n'
-    printf ' 23 Turn START TRACK DISTANCE from initial point (ft) = 400100.\r\n'
-    printf ' 24 Constant RADIUS of Turn (ft)                      =  39250.\r\n'
-    printf ' 25 Turn End HEADING CHANGE (deg) (+)=Right,(-)=Left  =     40.\r\n'
-    printf ' 26 Gardient Decrement due to turn (%% value)          =    1.10\r\n 27\r\n 28\r\n'
-    printf ' 29  Apply Greadient decrements during Level Flight   =      1.\r\n'
-  } > TURN_INPUT.txt
-}
+source "$root/scripts/worst-case-inputs.sh"
 
 printf 'Worst_case\n\n' > console_input.txt
 run_once() { "$build/orvek" "$@" < console_input.txt >/dev/null 2>&1; }
@@ -162,21 +113,10 @@ median_run_ms() {
 
 echo "== Whole run of orvek ($runs runs, median)"
 echo "   without --terrain: $(median_run_ms) ms"
-# A program that takes --terrain opens the model before it writes anything,
-# so a missing model leaves the folder without sample files.
-probe=$(mktemp -d "${TMPDIR:-/tmp}/orvek-terrain-probe-XXXXXX")
-(cd "$probe" && "$build/orvek" --terrain "$probe/missing.tif" < /dev/null >/dev/null 2>&1) || true
-probe_wrote=no
-[ -e "$probe/Sample_PATH_INPUT.txt" ] && probe_wrote=yes
-rm -rf "$probe"
-if [ "$probe_wrote" = yes ]; then
-  echo "   with --terrain: not measured, this orvek does not take the option yet"
-else
-  terrain_options=()
-  for tile in "${tiles[@]}"; do terrain_options+=(--terrain "$tile"); done
-  echo "   with --terrain:    $(median_run_ms "${terrain_options[@]}") ms"
-  /usr/bin/time -v "$build/orvek" "${terrain_options[@]}" < console_input.txt >/dev/null \
-    2> run_time.txt || true
-  echo "   peak resident memory with --terrain: $(awk '/Maximum resident set size/ {
-    printf "%.1f MB", $NF / 1024 }' run_time.txt)"
-fi
+terrain_options=()
+for tile in "${tiles[@]}"; do terrain_options+=(--terrain "$tile"); done
+echo "   with --terrain:    $(median_run_ms "${terrain_options[@]}") ms"
+/usr/bin/time -v "$build/orvek" "${terrain_options[@]}" < console_input.txt >/dev/null \
+  2> run_time.txt || true
+echo "   peak resident memory with --terrain: $(awk '/Maximum resident set size/ {
+  printf "%.1f MB", $NF / 1024 }' run_time.txt)"
