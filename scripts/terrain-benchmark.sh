@@ -3,8 +3,8 @@
 # (200 points after three turns, splay 24305 ft) over a model of 1-arc-second
 # cells given as nine 1 x 1 degree GeoTIFF tiles of synthetic hills.  Reports
 # the cells checked per second and the peak resident memory of the check
-# alone, and the whole-run time of orvek with and without --terrain.  Targets: at least 20 million cells per second,
-# peak memory under 150 MB.
+# alone, and the whole-run time of orvek with and without --terrain.
+# Targets: at least 20 million cells per second, peak memory under 150 MB.
 #
 # Usage: scripts/terrain-benchmark.sh [RUNS] [COMPRESS]
 #   RUNS      check runs and whole runs to time (default 5)
