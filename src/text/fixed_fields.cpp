@@ -182,28 +182,34 @@ constexpr auto POWERS_OF_TEN = [] {
 }();
 
 // The digits of a magnitude correctly rounded to `decimals` places, with
-// the decimal point (also after the last digit when there are no decimals).
-std::string fixedDigits(float magnitude, int decimals) {
+// the decimal point (also after the last digit when there are no decimals),
+// written into `out`; returns the end of the text.
+char* fixedDigits(float magnitude, int decimals, char* out, char* outEnd) {
   // A float has 24 significant bits and 10^7 fits in 24 more, so up to seven
   // decimals the scaled value is exact in double, and its one rounding (ties
   // to even, as the C library's) gives the correctly rounded digits.
   if (decimals <= 7) {
     const double scaled = static_cast<double>(magnitude) * POWERS_OF_TEN[decimals];
     if (scaled < 1.0e18) {
-      std::string digits = std::to_string(static_cast<std::uint64_t>(std::nearbyint(scaled)));
+      char digits[24];
+      const std::to_chars_result printed = std::to_chars(
+          digits, digits + sizeof digits, static_cast<std::uint64_t>(std::nearbyint(scaled)));
+      const auto count = static_cast<std::size_t>(printed.ptr - digits);
       const auto places = static_cast<std::size_t>(decimals);
-      if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
-      digits.insert(digits.size() - places, 1, '.');
-      return digits;
+      // At least one digit before the point: 0.5 is "0.5", not ".5".
+      const std::size_t zeros = count <= places ? places + 1 - count : 0;
+      char* end = std::copy(digits, printed.ptr, std::fill_n(out, zeros, '0'));
+      // The point goes before the last `places` digits.
+      std::copy_backward(end - places, end, end + 1);
+      *(end - places) = '.';
+      return end + 1;
     }
   }
-  char digits[128];
-  const std::to_chars_result printed =
-      std::to_chars(digits, digits + sizeof digits, static_cast<double>(magnitude),
-                    std::chars_format::fixed, decimals);
-  std::string body(digits, printed.ptr);
-  if (decimals == 0) body += '.';
-  return body;
+  const std::to_chars_result printed = std::to_chars(
+      out, outEnd - 1, static_cast<double>(magnitude), std::chars_format::fixed, decimals);
+  char* end = printed.ptr;
+  if (decimals == 0) *end++ = '.';
+  return end;
 }
 
 [[noreturn]] void mismatch(const char* what) {
@@ -216,22 +222,30 @@ FieldList::FieldList(std::string_view descriptor)
     : items_(DescriptorParser(descriptor).parseAll()) {}
 
 std::string formatFixed(float value, int width, int decimals) {
-  const std::string overflow(static_cast<std::size_t>(width), '*');
-  if (!std::isfinite(value) || decimals < 0 || decimals > 60) return overflow;
+  const auto overflow = [width] { return std::string(static_cast<std::size_t>(width), '*'); };
+  if (!std::isfinite(value) || decimals < 0 || decimals > 60) return overflow();
   // An integer part of more than w digits can never fit: no need to print
   // all the digits of a fill value such as 9.0E20 to find that out.
   if (width < 39 && std::fabs(static_cast<double>(value)) >= POWERS_OF_TEN[width]) {
-    return overflow;
+    return overflow();
   }
-  std::string body = fixedDigits(std::fabs(value), decimals);
-  const std::string sign = value < 0.0f ? "-" : "";
-  if (sign.size() + body.size() > static_cast<std::size_t>(width) &&
-      body.size() > 1 && body[0] == '0' && body[1] == '.') {
-    body.erase(0, 1);  // the leading zero goes only when there is no room
+  // Room for the 39 integer digits of the largest float, the point and 60
+  // decimals.
+  char digits[128];
+  const char* body = digits;
+  const char* end = fixedDigits(std::fabs(value), decimals, digits, digits + sizeof digits);
+  const bool negative = value < 0.0f;
+  auto length = static_cast<std::size_t>(end - body) + (negative ? 1 : 0);
+  if (length > static_cast<std::size_t>(width) && end - body > 1 && body[0] == '0' &&
+      body[1] == '.') {
+    ++body;  // the leading zero goes only when there is no room
+    --length;
   }
-  const std::string text = sign + body;
-  if (text.size() > static_cast<std::size_t>(width)) return overflow;
-  return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+  if (length > static_cast<std::size_t>(width)) return overflow();
+  std::string text(static_cast<std::size_t>(width) - length, ' ');
+  if (negative) text += '-';
+  text.append(body, end);
+  return text;
 }
 
 std::string formatInteger(std::int64_t value, int width) {

@@ -17,6 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::crlfLines;
 using testing::ProgramRun;
+using testing::namesIn;
 using testing::readFile;
 using testing::testData;
 using testing::withRow;
@@ -31,14 +32,6 @@ std::string golden(const std::string& file) {
 
 bool endsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-std::set<std::string> filesIn(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
 }
 
 class CommandLineTest : public ::testing::Test {
@@ -92,7 +85,7 @@ TEST_F(CommandLineTest, OptionsAloneAndCombined) {
     EXPECT_TRUE(fs::exists(where / c.kml)) << what;
     EXPECT_TRUE(testing::sameText(readFile(where / "Tracks.txt"), golden("Tracks.txt"))) << what;
     if (inSub) {
-      EXPECT_EQ(filesIn(folder.path()), std::set<std::string>{sub}) << what;
+      EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{sub}) << what;
     }
     // With --name nothing is read for the name: no prompt input is needed.
     const bool named = std::any_of(c.arguments.begin(), c.arguments.end(), [](const std::string& a) {
@@ -136,13 +129,13 @@ TEST_F(CommandLineTest, UsageErrorsTouchNoFile) {
     EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << what;
     EXPECT_NE(result.errors.find(c.named), std::string::npos) << what << result.errors;
     EXPECT_TRUE(result.errors.rfind("orvek: ", 0) == 0) << what << result.errors;
-    EXPECT_TRUE(filesIn(folder.path()).empty()) << what;
+    EXPECT_TRUE(namesIn(folder.path()).empty()) << what;
   }
 }
 
 TEST_F(CommandLineTest, HelpAndVersionTouchNoFile) {
   writeSampleInputs(folder.path());
-  const std::set<std::string> before = filesIn(folder.path());
+  const std::set<std::string> before = namesIn(folder.path());
   for (const std::string option : {"--help", "-h"}) {
     const ProgramRun result = run({option});
     EXPECT_EQ(result.exitStatus, 0);
@@ -157,7 +150,7 @@ TEST_F(CommandLineTest, HelpAndVersionTouchNoFile) {
   const ProgramRun version = run({"--version"});
   EXPECT_EQ(version.exitStatus, 0);
   EXPECT_EQ(version.console, "orvek (ORVEK) 1.04\n");
-  EXPECT_EQ(filesIn(folder.path()), before);
+  EXPECT_EQ(namesIn(folder.path()), before);
   EXPECT_EQ(readFile(folder.path() / "PATH_INPUT.txt"), golden("PATH_INPUT.txt"));
 }
 
@@ -168,7 +161,7 @@ TEST_F(CommandLineTest, AFolderThatCannotBeEnteredIsAFileError) {
   EXPECT_EQ(result.errors, "\r\n ERROR - cannot enter the folder\r\n   File: " +
                                (folder.path() / "missing").string() +
                                "\r\n   No such file or directory\r\n");
-  EXPECT_TRUE(filesIn(folder.path()).empty());
+  EXPECT_TRUE(namesIn(folder.path()).empty());
 }
 
 // Reports, stop messages and warnings on standard error, all else on

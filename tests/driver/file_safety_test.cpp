@@ -30,6 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ProgramRun;
+using testing::namesIn;
 using testing::readFile;
 using testing::ScratchFolder;
 using testing::testData;
@@ -45,14 +46,6 @@ const std::vector<std::string> OUTPUT_FILES = {"Sample_PATH_INPUT.txt", "Sample_
 
 std::string golden(const std::string& run, const std::string& file) {
   return readFile(testData("golden/" + run + "/" + file));
-}
-
-std::set<std::string> namesIn(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
 }
 
 std::set<std::string> inputsAnd(const std::vector<std::string>& names) {

@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 using testing::crlfLines;
 using testing::joinLines;
 using testing::ProgramRun;
+using testing::namesIn;
 using testing::readFile;
 using testing::sameText;
 using testing::testData;
@@ -47,14 +48,6 @@ std::set<std::string> expectedOutputs(const fs::path& golden) {
   return names;
 }
 
-std::set<std::string> filesIn(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
 // The console text without its last line, the prompt of the wait for Enter,
 // whose wording is free.
 std::string withoutWaitPrompt(const std::string& console) {
@@ -78,7 +71,7 @@ class GoldenRunTest : public ::testing::TestWithParam<std::string> {
     for (const std::string& name : expectedOutputs(golden())) {
       EXPECT_TRUE(sameText(readFile(folder.path() / name), readFile(golden() / name))) << name;
     }
-    EXPECT_EQ(filesIn(folder.path()), expectedOutputs(golden()));
+    EXPECT_EQ(namesIn(folder.path()), expectedOutputs(golden()));
   }
 
   testing::ScratchFolder folder;
@@ -111,7 +104,7 @@ TEST_P(GoldenRunTest, WritesEveryExpectedByteWithNameNoWaitAndFolderOptions) {
   EXPECT_EQ(run.errors, "");
   EXPECT_TRUE(sameText(run.console, withoutWaitPrompt(readFile(golden() / "console.txt"))));
   expectGoldenFiles();
-  EXPECT_TRUE(filesIn(elsewhere.path()).empty());
+  EXPECT_TRUE(namesIn(elsewhere.path()).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, GoldenRunTest, ::testing::ValuesIn(goldenRunNames()),

@@ -69,13 +69,7 @@ class ProgramRunTest : public ::testing::Test {
   std::string file(const std::string& name) const { return readFile(folder.path() / name); }
   bool exists(const std::string& name) const { return fs::exists(folder.path() / name); }
 
-  std::set<std::string> filesLeft() const {
-    std::set<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) {
-      names.insert(entry.path().filename().string());
-    }
-    return names;
-  }
+  std::set<std::string> filesLeft() const { return testing::namesIn(folder.path()); }
 
   bool anyKmlFile() const {
     for (const std::string& name : filesLeft()) {

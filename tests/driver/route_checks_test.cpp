@@ -23,6 +23,7 @@ using testing::crlfLines;
 using testing::ModelBand;
 using testing::ModelGrid;
 using testing::ProgramRun;
+using testing::namesIn;
 using testing::readFile;
 using testing::sameText;
 using testing::testData;
@@ -75,14 +76,6 @@ std::vector<CsvRow> csvRows(const std::string& csv) {
     rows.push_back({std::stoi(fields[0]), fields[10], fields[16]});
   }
   return rows;
-}
-
-std::set<std::string> filesIn(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
 }
 
 class RouteChecksTest : public ::testing::Test {
@@ -183,7 +176,7 @@ TEST_F(RouteChecksTest, TheRequiredClearanceComesFromTheCommandLine) {
 // A model that cannot be used ends the run before any file is written.
 TEST_F(RouteChecksTest, AModelThatDoesNotOpenIsAFileErrorBeforeAnyFile) {
   writeFile(folder.path() / "notes.tif", "not a raster\n");
-  const std::set<std::string> before = filesIn(folder.path());
+  const std::set<std::string> before = namesIn(folder.path());
   for (const std::string model : {"missing.tif", "notes.tif"}) {
     const ProgramRun result = run({"--terrain", model, "--no-wait"});
     EXPECT_EQ(result.exitStatus, 2) << model;
@@ -191,7 +184,7 @@ TEST_F(RouteChecksTest, AModelThatDoesNotOpenIsAFileErrorBeforeAnyFile) {
     EXPECT_NE(result.errors.find("   File: " + (folder.path() / model).string() + "\r\n"),
               std::string::npos)
         << result.errors;
-    EXPECT_EQ(filesIn(folder.path()), before) << model;
+    EXPECT_EQ(namesIn(folder.path()), before) << model;
   }
 }
 
@@ -209,7 +202,7 @@ TEST_F(RouteChecksTest, WithoutTheTerrainProgramBesideItTheRunIsAFileError) {
   testing::ScratchFolder programs;
   fs::copy_file(ORVEK_EXECUTABLE, programs.path() / "orvek");
   writeSampleRouteModel(folder.path() / "flat.tif", 0.0);
-  const std::set<std::string> before = filesIn(folder.path());
+  const std::set<std::string> before = namesIn(folder.path());
   const ProgramRun result =
       testing::runProgram(folder.path(), "", {"--terrain", "flat.tif", "--no-wait"},
                           std::chrono::seconds(60), (programs.path() / "orvek").string());
@@ -219,14 +212,14 @@ TEST_F(RouteChecksTest, WithoutTheTerrainProgramBesideItTheRunIsAFileError) {
                                       (programs.path() / "orvek-terrain").string() + "\r\n",
                                   0) == 0)
       << result.errors;
-  EXPECT_EQ(filesIn(folder.path()), before);
+  EXPECT_EQ(namesIn(folder.path()), before);
 }
 
 // Without the options nothing of them is written.
 TEST_F(RouteChecksTest, APlainRunWritesNoCheckAndNoPicture) {
   const ProgramRun result = run({"--no-wait"});
   EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(filesIn(folder.path()),
+  EXPECT_EQ(namesIn(folder.path()),
             (std::set<std::string>{"PATH_INPUT.txt", "TURN_INPUT.txt", "Sample_PATH_INPUT.txt",
                                    "Sample_TURN_INPUT.txt", "Tracks.txt", "allTracks.txt", KML}));
 }

@@ -24,6 +24,7 @@ namespace orvek {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::namesIn;
 using testing::readFile;
 using testing::ScratchFolder;
 using testing::writeFile;
@@ -68,14 +69,6 @@ std::string fileBytes(int descriptor) {
 // A field line followed by zero bytes to the size of the file.
 std::string lineThenZeros(const std::string& line) {
   return line + std::string(ScratchPad::FILE_BYTES - line.size(), '\0');
-}
-
-std::set<std::string> namesIn(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
 }
 
 TEST(ScratchPadFile, IsAFileOfTheWorkingFolderWithoutAName) {

@@ -26,6 +26,7 @@ namespace orvek {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::namesIn;
 using testing::readFile;
 using testing::ScratchFolder;
 using testing::writeFile;
@@ -34,14 +35,6 @@ const OutputMode MODES[] = {OutputMode::ReplaceWhenComplete, OutputMode::Replace
 
 std::string modeName(OutputMode mode) {
   return mode == OutputMode::ReplaceAtOnce ? "replaced at once" : "replaced when complete";
-}
-
-std::set<std::string> namesIn(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
 }
 
 // The file error of `action`, or a marker cause when there was none.
