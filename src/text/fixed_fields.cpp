@@ -144,28 +144,35 @@ class DescriptorParser {
   std::size_t pos_ = 0;
 };
 
-// The line being built by a write operation: characters land at the current
-// column, skipped columns become blanks, and the line ends after its last
-// written character.
+// The lines of a write operation, built in place at the end of its text:
+// characters land at the current column of the current line, skipped
+// columns become blanks, and a line ends after its last written character.
 class LineBuilder {
  public:
+  explicit LineBuilder(std::string& out) : out_(out), lineStart_(out.size()) {}
+
   void put(std::string_view text) {
-    if (column_ > line_.size()) line_.append(column_ - line_.size(), ' ');
-    const std::size_t overwritten = std::min(text.size(), line_.size() - column_);
-    line_.replace(column_, overwritten, text);
+    const std::size_t at = lineStart_ + column_;
+    if (at >= out_.size()) {
+      out_.append(at - out_.size(), ' ');
+      out_.append(text);
+    } else {
+      const std::size_t overwritten = std::min(text.size(), out_.size() - at);
+      out_.replace(at, overwritten, text);
+    }
     column_ += text.size();
   }
   void tab(int column) { column_ = static_cast<std::size_t>(column - 1); }
   void skip(int count) { column_ += static_cast<std::size_t>(count); }
-  void endLine(std::string& out) {
-    out += line_;
-    out += LINE_END;
-    line_.clear();
+  void endLine() {
+    out_ += LINE_END;
+    lineStart_ = out_.size();
     column_ = 0;
   }
 
  private:
-  std::string line_;
+  std::string& out_;
+  std::size_t lineStart_;  // where the current line starts in out_
   std::size_t column_ = 0;
 };
 
@@ -258,7 +265,7 @@ std::string formatInteger(std::int64_t value, int width) {
 
 std::string formatLines(const FieldList& list, std::initializer_list<FieldValue> values) {
   std::string out;
-  LineBuilder line;
+  LineBuilder line(out);
   auto next = values.begin();
   for (const FieldItem& item : list.items()) {
     if (item.takesValue() && next == values.end()) mismatch("too few values");
@@ -290,7 +297,7 @@ std::string formatLines(const FieldList& list, std::initializer_list<FieldValue>
         line.skip(item.width);
         break;
       case FieldItem::Kind::Slash:
-        line.endLine(out);
+        line.endLine();
         break;
       case FieldItem::Kind::Literal:
         line.put(item.literal);
@@ -298,7 +305,7 @@ std::string formatLines(const FieldList& list, std::initializer_list<FieldValue>
     }
   }
   if (next != values.end()) mismatch("too many values");
-  line.endLine(out);
+  line.endLine();
   return out;
 }
 
