@@ -71,20 +71,7 @@ final_point_count() { tail -n 1 allTracks.txt | cut -c1-3 | tr -d ' \r'; }
 
 # The most input points whose turns stay within the 200 points of the table
 # (138 give exactly 200 with the turn construction as it stands).
-make_turn_input
-points=""
-for n in $(seq 138 -1 100); do
-  make_path_input "$n"
-  rm -f allTracks.txt
-  if run_in . "$new_orvek" && [ -f allTracks.txt ]; then
-    points=$n
-    break
-  fi
-done
-if [ -z "$points" ]; then
-  echo "no worst-case input found" >&2
-  exit 1
-fi
+points=$(make_worst_case_inputs run_in . "$new_orvek")
 kml=OrvekOUT_Worst_case.kml
 lines=$(grep -c '^             [-*0-9]' "$kml")
 echo "== Worst case: $points input points, $(final_point_count) points after the turns"

@@ -47,20 +47,7 @@ printf 'Worst_case\n\n' > console_input.txt
 run_once() { "$build/orvek" "$@" < console_input.txt >/dev/null 2>&1; }
 
 # The most input points whose turns stay within the 200 points of the table.
-make_turn_input
-points=""
-for n in $(seq 138 -1 100); do
-  make_path_input "$n"
-  rm -f allTracks.txt
-  if run_once && [ -f allTracks.txt ]; then
-    points=$n
-    break
-  fi
-done
-if [ -z "$points" ]; then
-  echo "no worst-case input found" >&2
-  exit 1
-fi
+points=$(make_worst_case_inputs run_once)
 
 read -r south west north east final_points < <("$bench" extent)
 echo "== Worst case: $points input points, $final_points points after the turns"

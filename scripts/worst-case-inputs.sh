@@ -53,3 +53,21 @@ make_turn_input() {
     printf ' 29  Apply Greadient decrements during Level Flight   =      1.\r\n'
   } > TURN_INPUT.txt
 }
+
+# The most input points (138 down to 100) whose turns stay within the 200
+# points of the table: writes both input files and prints the count, or
+# fails.  The arguments are the command that runs orvek in this folder.
+make_worst_case_inputs() {
+  make_turn_input
+  local n
+  for n in $(seq 138 -1 100); do
+    make_path_input "$n"
+    rm -f allTracks.txt
+    if "$@" && [ -f allTracks.txt ]; then
+      echo "$n"
+      return 0
+    fi
+  done
+  echo "no worst-case input found" >&2
+  return 1
+}

@@ -44,6 +44,13 @@ std::string golden(const std::string& run, const std::string& file) {
   return readFile(testData("golden/" + run + "/" + file));
 }
 
+// The golden console of the sample run up to the end of its turn listings,
+// where a stop after the turns leaves it.
+std::string sampleListing() {
+  const std::string console = golden("sample", "console.txt");
+  return console.substr(0, console.find("\r\n\r\n    ****") + 2);
+}
+
 bool startsWith(const std::string& text, const std::string& head) {
   return text.rfind(head, 0) == 0;
 }
@@ -293,9 +300,7 @@ TEST_F(ProgramRunTest, ABadAltitudeTypeStopsAfterTheTurns) {
   const ProgramRun result = run(RUN_NAME_INPUT);
   EXPECT_EQ(result.exitStatus, 1);
   // The turns were listed as in the golden run, then the three lines.
-  const std::string expected = golden("sample", "console.txt");
-  const std::string listing = expected.substr(0, expected.find("\r\n\r\n    ****") + 2);
-  EXPECT_TRUE(sameText(result.console, listing + WAIT_PROMPT));
+  EXPECT_TRUE(sameText(result.console, sampleListing() + WAIT_PROMPT));
   EXPECT_EQ(result.errors,
             "\r\n"
             " ERROR in defining the Altitude type\r\n"
@@ -310,9 +315,7 @@ TEST_F(ProgramRunTest, APathBeyondTheFloatRangeStopsInsteadOfPrintingIt) {
               golden("sample", "TURN_INPUT.txt"));
   const ProgramRun result = run(RUN_NAME_INPUT);
   EXPECT_EQ(result.exitStatus, 1);
-  const std::string expected = golden("sample", "console.txt");
-  const std::string listing = expected.substr(0, expected.find("\r\n\r\n    ****") + 2);
-  EXPECT_TRUE(sameText(result.console, listing + WAIT_PROMPT));
+  EXPECT_TRUE(sameText(result.console, sampleListing() + WAIT_PROMPT));
   EXPECT_EQ(result.errors,
             " ERROR - The input values carry the flight path beyond the range of\r\n"
             "         the computation: point 42 has no finite position, altitude or time.\r\n"
