@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -128,7 +129,7 @@ void ScratchPad::fail(const char* cause, int error) {
   throw FileError(cause, scratchFolder(), error != 0 ? std::strerror(error) : "");
 }
 
-std::string ScratchPad::numberText(float value, const FieldList& field) {
+char* ScratchPad::writeNumberText(float value, const FieldList& field, char* out) {
   if (!pages_) fail("write to a closed scratch file", 0);
 
   // The file is rewound and given a blank line, then rewound again and given
@@ -139,18 +140,17 @@ std::string ScratchPad::numberText(float value, const FieldList& field) {
   if (items.size() != 1 || items[0].kind != FieldItem::Kind::Real) {
     throw std::invalid_argument("a number text needs a single Fw.d field");
   }
-  std::string fieldLine = formatFixed(value, items[0].width, items[0].decimals);
-  fieldLine += LINE_END;
-  if (fieldLine.size() > FILE_BYTES) {
+  const auto width = static_cast<std::size_t>(items[0].width);
+  const std::size_t lineBytes = width + LINE_END.size();
+  if (lineBytes > FILE_BYTES) {
     throw std::invalid_argument("a field line longer than the scratch file");
   }
-  std::memcpy(pages_, fieldLine.data(), fieldLine.size());
+  char* const fieldEnd = writeFixed(pages_, value, items[0].width, items[0].decimals);
+  std::memcpy(fieldEnd, LINE_END.data(), LINE_END.size());
   // The text of the file ends after the field line: what is left of a
   // longer line before is cleared.
-  if (lineBytes_ > fieldLine.size()) {
-    std::memset(pages_ + fieldLine.size(), 0, lineBytes_ - fieldLine.size());
-  }
-  lineBytes_ = fieldLine.size();
+  if (lineBytes_ > lineBytes) std::memset(pages_ + lineBytes, 0, lineBytes_ - lineBytes);
+  lineBytes_ = lineBytes;
 
   // Rewound once more: the first 10 characters of the first line, read from
   // the file's pages; a shorter line reads as if blank-filled.
@@ -166,9 +166,14 @@ std::string ScratchPad::numberText(float value, const FieldList& field) {
   // Leading blanks moved to the end, then cut after the last non-blank.
   const std::string_view text(buffer, lineLength);
   const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
+  if (first == std::string_view::npos) return out;
   const std::size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
+  return std::copy(buffer + first, buffer + last + 1, out);
+}
+
+std::string ScratchPad::numberText(float value, const FieldList& field) {
+  char text[READ_BACK_WIDTH];
+  return std::string(text, writeNumberText(value, field, text));
 }
 
 void ScratchPad::closeAndRemove() {
@@ -181,26 +186,41 @@ void ScratchPad::closeAndRemove() {
   if (error != 0) fail("cannot close the scratch file", error);
 }
 
-std::string coordinateTuple(ScratchPad& scratch, const TrackTable& table, int variant,
-                            int point) {
+namespace {
+
+// The tuple written at `out` (room for 3 * 10 + 2 characters); returns its end.
+char* writeCoordinateTuple(ScratchPad& scratch, const TrackTable& table, int variant, int point,
+                           char* out) {
   // Formed in single precision: the altitude text follows the float product.
   const float altitudeMetres = table(variant, Elev, point) * FEET_TO_METRES;
-  std::string tuple = scratch.numberText(table(variant, LONG, point), longitudeField());
-  tuple += ',';
-  tuple += scratch.numberText(table(variant, LAT, point), latitudeField());
-  tuple += ',';
-  tuple += scratch.numberText(altitudeMetres, altitudeField());
-  return tuple;
+  out = scratch.writeNumberText(table(variant, LONG, point), longitudeField(), out);
+  *out++ = ',';
+  out = scratch.writeNumberText(table(variant, LAT, point), latitudeField(), out);
+  *out++ = ',';
+  return scratch.writeNumberText(altitudeMetres, altitudeField(), out);
+}
+
+constexpr std::size_t TUPLE_WIDTH = 3 * READ_BACK_WIDTH + 2;
+static_assert(TUPLE_WIDTH <= BUFFER_WIDTH);
+
+}  // namespace
+
+std::string coordinateTuple(ScratchPad& scratch, const TrackTable& table, int variant,
+                            int point) {
+  char tuple[TUPLE_WIDTH];
+  return std::string(tuple, writeCoordinateTuple(scratch, table, variant, point, tuple));
 }
 
 void coordinateLine(LineSink& kml, ScratchPad& scratch, const TrackTable& table, int variant,
                     int point) {
-  // The fields 13X, A: 13 blanks, then the tuple in its 80-character buffer.
-  std::string line(LEADING_BLANKS, ' ');
-  line += coordinateTuple(scratch, table, variant, point);
-  if (line.size() < LEADING_BLANKS + BUFFER_WIDTH) line.resize(LEADING_BLANKS + BUFFER_WIDTH, ' ');
-  line += LINE_END;
-  kml.write(line);
+  // The fields 13X, A: 13 blanks, then the tuple in its 80-character buffer,
+  // blank after the tuple.
+  char line[LEADING_BLANKS + BUFFER_WIDTH + LINE_END.size()];
+  char* const tuple = std::fill_n(line, LEADING_BLANKS, ' ');
+  char* const tupleEnd = writeCoordinateTuple(scratch, table, variant, point, tuple);
+  std::fill(tupleEnd, tuple + BUFFER_WIDTH, ' ');
+  std::memcpy(tuple + BUFFER_WIDTH, LINE_END.data(), LINE_END.size());
+  kml.write(std::string_view(line, sizeof line));
 }
 
 }  // namespace orvek

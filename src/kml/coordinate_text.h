@@ -48,6 +48,9 @@ class ScratchPad {
   // The number written in `field` (a single Fw.d item) without its leading
   // blanks: 1 to 10 characters, asterisks when the number does not fit.
   std::string numberText(float value, const FieldList& field);
+  // The same text written at `out`, which has room for 10 characters;
+  // returns its end.
+  char* writeNumberText(float value, const FieldList& field, char* out);
 
   // Unmaps and closes the file, which leaves the file system with it.
   void closeAndRemove();

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 namespace orvek {
@@ -151,16 +152,16 @@ class LineBuilder {
  public:
   explicit LineBuilder(std::string& out) : out_(out), lineStart_(out.size()) {}
 
-  void put(std::string_view text) {
+  // Room for `width` characters at the current column, which then moves on
+  // past them: the line is blank-filled up to their end where it is shorter.
+  char* place(std::size_t width) {
     const std::size_t at = lineStart_ + column_;
-    if (at >= out_.size()) {
-      out_.append(at - out_.size(), ' ');
-      out_.append(text);
-    } else {
-      const std::size_t overwritten = std::min(text.size(), out_.size() - at);
-      out_.replace(at, overwritten, text);
-    }
-    column_ += text.size();
+    if (at + width > out_.size()) out_.resize(at + width, ' ');
+    column_ += width;
+    return out_.data() + at;
+  }
+  void put(std::string_view text) {
+    if (!text.empty()) std::memcpy(place(text.size()), text.data(), text.size());
   }
   void tab(int column) { column_ = static_cast<std::size_t>(column - 1); }
   void skip(int count) { column_ += static_cast<std::size_t>(count); }
@@ -198,18 +199,21 @@ char* fixedDigits(float magnitude, int decimals, char* out, char* outEnd) {
   if (decimals <= 7) {
     const double scaled = static_cast<double>(magnitude) * POWERS_OF_TEN[decimals];
     if (scaled < 1.0e18) {
-      char digits[24];
-      const std::to_chars_result printed = std::to_chars(
-          digits, digits + sizeof digits, static_cast<std::uint64_t>(std::nearbyint(scaled)));
-      const auto count = static_cast<std::size_t>(printed.ptr - digits);
-      const auto places = static_cast<std::size_t>(decimals);
-      // At least one digit before the point: 0.5 is "0.5", not ".5".
-      const std::size_t zeros = count <= places ? places + 1 - count : 0;
-      char* end = std::copy(digits, printed.ptr, std::fill_n(out, zeros, '0'));
-      // The point goes before the last `places` digits.
-      std::copy_backward(end - places, end, end + 1);
-      *(end - places) = '.';
-      return end + 1;
+      // The digits from the last decimal backwards, the point after the
+      // integer digits, and at least one integer digit: 0.5 is "0.5", not ".5".
+      auto digits = static_cast<std::uint64_t>(std::nearbyint(scaled));
+      char reversed[24];
+      char* first = reversed + sizeof reversed;
+      for (int place = 0; place < decimals; ++place) {
+        *--first = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+      }
+      *--first = '.';
+      do {
+        *--first = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+      } while (digits != 0);
+      return std::copy(first, reversed + sizeof reversed, out);
     }
   }
   const std::to_chars_result printed = std::to_chars(
@@ -228,8 +232,9 @@ char* fixedDigits(float magnitude, int decimals, char* out, char* outEnd) {
 FieldList::FieldList(std::string_view descriptor)
     : items_(DescriptorParser(descriptor).parseAll()) {}
 
-std::string formatFixed(float value, int width, int decimals) {
-  const auto overflow = [width] { return std::string(static_cast<std::size_t>(width), '*'); };
+char* writeFixed(char* out, float value, int width, int decimals) {
+  const auto field = static_cast<std::size_t>(width);
+  const auto overflow = [&] { return std::fill_n(out, field, '*'); };
   if (!std::isfinite(value) || decimals < 0 || decimals > 60) return overflow();
   // An integer part of more than w digits can never fit: no need to print
   // all the digits of a fill value such as 9.0E20 to find that out.
@@ -243,28 +248,39 @@ std::string formatFixed(float value, int width, int decimals) {
   const char* end = fixedDigits(std::fabs(value), decimals, digits, digits + sizeof digits);
   const bool negative = value < 0.0f;
   auto length = static_cast<std::size_t>(end - body) + (negative ? 1 : 0);
-  if (length > static_cast<std::size_t>(width) && end - body > 1 && body[0] == '0' &&
-      body[1] == '.') {
+  if (length > field && end - body > 1 && body[0] == '0' && body[1] == '.') {
     ++body;  // the leading zero goes only when there is no room
     --length;
   }
-  if (length > static_cast<std::size_t>(width)) return overflow();
-  std::string text(static_cast<std::size_t>(width) - length, ' ');
-  if (negative) text += '-';
-  text.append(body, end);
+  if (length > field) return overflow();
+  out = std::fill_n(out, field - length, ' ');
+  if (negative) *out++ = '-';
+  return std::copy(body, end, out);
+}
+
+std::string formatFixed(float value, int width, int decimals) {
+  std::string text(static_cast<std::size_t>(width), ' ');
+  writeFixed(text.data(), value, width, decimals);
   return text;
 }
 
-std::string formatInteger(std::int64_t value, int width) {
-  const std::string text = std::to_string(value);
-  if (text.size() > static_cast<std::size_t>(width)) {
-    return std::string(static_cast<std::size_t>(width), '*');
-  }
-  return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+char* writeInteger(char* out, std::int64_t value, int width) {
+  const auto field = static_cast<std::size_t>(width);
+  char digits[24];
+  const std::to_chars_result printed = std::to_chars(digits, digits + sizeof digits, value);
+  const auto length = static_cast<std::size_t>(printed.ptr - digits);
+  if (length > field) return std::fill_n(out, field, '*');
+  return std::copy(digits, printed.ptr, std::fill_n(out, field - length, ' '));
 }
 
-std::string formatLines(const FieldList& list, std::initializer_list<FieldValue> values) {
-  std::string out;
+std::string formatInteger(std::int64_t value, int width) {
+  std::string text(static_cast<std::size_t>(width), ' ');
+  writeInteger(text.data(), value, width);
+  return text;
+}
+
+void appendLines(std::string& out, const FieldList& list,
+                 std::initializer_list<FieldValue> values) {
   LineBuilder line(out);
   auto next = values.begin();
   for (const FieldItem& item : list.items()) {
@@ -273,13 +289,14 @@ std::string formatLines(const FieldList& list, std::initializer_list<FieldValue>
       case FieldItem::Kind::Integer: {
         const auto* v = std::get_if<std::int64_t>(&(next++)->get());
         if (!v) mismatch("I needs an integer");
-        line.put(formatInteger(*v, item.width));
+        writeInteger(line.place(static_cast<std::size_t>(item.width)), *v, item.width);
         break;
       }
       case FieldItem::Kind::Real: {
         const auto* v = std::get_if<float>(&(next++)->get());
         if (!v) mismatch("F needs a float");
-        line.put(formatFixed(*v, item.width, item.decimals));
+        writeFixed(line.place(static_cast<std::size_t>(item.width)), *v, item.width,
+                   item.decimals);
         break;
       }
       case FieldItem::Kind::Text: {
@@ -306,6 +323,11 @@ std::string formatLines(const FieldList& list, std::initializer_list<FieldValue>
   }
   if (next != values.end()) mismatch("too many values");
   line.endLine();
+}
+
+std::string formatLines(const FieldList& list, std::initializer_list<FieldValue> values) {
+  std::string out;
+  appendLines(out, list, values);
   return out;
 }
 

@@ -77,14 +77,23 @@ class FieldValue {
 // there is room, right-aligned, asterisks when it does not fit or is not
 // finite.
 std::string formatFixed(float value, int width, int decimals);
+// The same field written at `out`, which has room for `width` characters;
+// returns the end of the field.
+char* writeFixed(char* out, float value, int width, int decimals);
 
 // Iw of a value: right-aligned, asterisks when it does not fit.
 std::string formatInteger(std::int64_t value, int width);
+// The same field written at `out`, which has room for `width` characters;
+// returns the end of the field.
+char* writeInteger(char* out, std::int64_t value, int width);
 
 // The text of a write operation: every line of the field list with its line
 // end.  Throws std::invalid_argument when the values do not match the items.
 std::string formatLines(const FieldList& list,
                         std::initializer_list<FieldValue> values);
+// The same text appended to `out`.
+void appendLines(std::string& out, const FieldList& list,
+                 std::initializer_list<FieldValue> values);
 
 // A plain message line: one blank, then the texts joined; no texts gives an
 // empty line.  Ends with the line end.

@@ -26,11 +26,18 @@ class LineSink {
   virtual void write(std::string_view text) = 0;
 
   void writeLines(const FieldList& list, std::initializer_list<FieldValue> values) {
-    write(formatLines(list, values));
+    lineText_.clear();
+    appendLines(lineText_, list, values);
+    write(lineText_);
   }
   void writeMessage(std::initializer_list<std::string_view> texts) {
     write(messageLine(texts));
   }
+
+ private:
+  // The text of the latest write operation, kept so that its space serves
+  // the next one.
+  std::string lineText_;
 };
 
 // The console: lines typed on standard input, the dialogue on standard

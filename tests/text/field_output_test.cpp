@@ -160,9 +160,20 @@ TEST(LineOutput, HandlesSlashesSkipsRepeatsAndQuotes) {
   EXPECT_EQ(formatLines(FieldList("2(I2, '|')"), {1, 2}), " 1| 2|\r\n");
   EXPECT_EQ(formatLines(FieldList("'it''s', \"say \"\"hi\"\"\""), {}), "it'ssay \"hi\"\r\n");
   EXPECT_EQ(formatLines(FieldList("T5, 'b', T1, 'a'"), {}), "a   b\r\n");
+  // A field written back over a line and on past its end.
+  EXPECT_EQ(formatLines(FieldList("'abcd', T3, F5.1"), {1.5f}), "ab  1.5\r\n");
+  EXPECT_EQ(formatLines(FieldList("'abcdefgh', T3, I2, /, T2, I1"), {7, 4}), "ab 7efgh\r\n 4\r\n");
   EXPECT_EQ(formatLines(FieldList(""), {}), "\r\n");
   EXPECT_EQ(formatLines(FieldList("A, A"), {"Program ORVEK version ", "1.04   "}),
             "Program ORVEK version 1.04   \r\n");
+}
+
+TEST(LineOutput, AppendsAfterTextAlreadyWritten) {
+  // Columns count from the start of the appended lines, not of the text.
+  std::string text = "earlier line\r\n";
+  appendLines(text, FieldList("T3, I2, T1, 'x'"), {42});
+  appendLines(text, FieldList("F6.2"), {-1.25f});
+  EXPECT_EQ(text, "earlier line\r\nx 42\r\n -1.25\r\n");
 }
 
 TEST(LineOutput, RefusesValuesThatDoNotMatchTheItems) {
