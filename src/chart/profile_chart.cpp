@@ -9,6 +9,7 @@
 #include "chart/svg_text.h"
 #include "kml/level_end_points.h"
 #include "model/constants.h"
+#include "text/number_text.h"
 #include "text/text_files.h"
 
 namespace orvek {
@@ -240,8 +241,8 @@ std::string polylinePoints(const PlotFrame& frame, const std::vector<Vertex>& ru
 
 void writeHead(SvgText& svg, const std::string& runName) {
   svg.line(R"(<?xml version="1.0" encoding="UTF-8" standalone="no"?>)");
-  const std::string width = fixedText(DRAWING_WIDTH, 0);
-  const std::string height = fixedText(DRAWING_HEIGHT, 0);
+  const std::string width = decimalText(DRAWING_WIDTH, 0);
+  const std::string height = decimalText(DRAWING_HEIGHT, 0);
   svg.line(R"(<svg xmlns="http://www.w3.org/2000/svg" version="1.1")" +
            attribute("width", width) + attribute("height", height) +
            attribute("viewBox", "0 0 " + width + " " + height) +
@@ -418,7 +419,7 @@ void writeLevelEnds(SvgText& svg, const PlotFrame& frame, const ChartContent& co
 
 // The value with one decimal, as the terrain check's table and CSV give it.
 std::string leastClearanceLabel(double clearanceFeet) {
-  return "least clearance " + fixedText(clearanceFeet, 1) + " ft";
+  return "least clearance " + decimalText(clearanceFeet, 1) + " ft";
 }
 
 // Where the label of the least clearance stands: above the mark, clear of
@@ -464,7 +465,7 @@ std::string turnLabel(const ChartTurn& turn) {
   const auto change = static_cast<double>(turn.headingChangeDeg);
   if (std::isfinite(change)) {
     label += change < 0.0 ? "  L " : "  R ";
-    label += fixedText(std::round(std::fabs(change)), 0) + "\u00B0";
+    label += decimalText(std::round(std::fabs(change)), 0) + "\u00B0";
   }
   return label;
 }
@@ -502,7 +503,7 @@ void writeAxes(SvgText& svg, const PlotFrame& frame, const AxisTicks& xTicks,
     svg.line(R"(<text class="x-tick-label" stroke="none" fill="#000000" text-anchor="middle")" +
              attribute("x", coordinateText(x)) +
              attribute("y", coordinateText(frame.bottom() + 20.0)) + ">" +
-             fixedText(nm, xTicks.decimals) + "</text>");
+             decimalText(nm, xTicks.decimals) + "</text>");
   }
   svg.line("<text id=\"x-axis-title\" stroke=\"none\" fill=\"#000000\" text-anchor=\"middle\"" +
            attribute("x", coordinateText(frame.left + frame.width / 2.0)) +
@@ -515,7 +516,7 @@ void writeAxes(SvgText& svg, const PlotFrame& frame, const AxisTicks& xTicks,
     svg.line(lineElement(R"( class="y-tick")", frame.left - TICK_LENGTH, y, frame.left, y));
     svg.line("<text class=\"y-tick-label\" stroke=\"none\" fill=\"#000000\" text-anchor=\"end\"" +
              attribute("x", coordinateText(frame.left - 9.0)) +
-             attribute("y", coordinateText(y + 4.0)) + ">" + fixedText(feet, yTicks.decimals) +
+             attribute("y", coordinateText(y + 4.0)) + ">" + decimalText(feet, yTicks.decimals) +
              "</text>");
   }
   const std::string middleY = coordinateText(frame.top + frame.height / 2.0);

@@ -1,11 +1,10 @@
 #include "chart/svg_text.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <system_error>
 
 #include "kml/kml_document.h"
+#include "text/number_text.h"
 
 namespace orvek::chart {
 
@@ -57,24 +56,12 @@ bool isLabelCharacter(std::uint32_t codePoint) {
 
 }  // namespace
 
-std::string fixedText(double value, int decimals) {
-  char digits[400];
-  const std::to_chars_result printed =
-      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
-  if (printed.ec != std::errc()) return "0";
-  std::string text(digits, printed.ptr);
-  if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) {
-    text.erase(0, 1);
-  }
-  return text;
-}
-
-std::string coordinateText(double value) { return fixedText(value, 2); }
+std::string coordinateText(double value) { return decimalText(value, 2); }
 
 std::string feetText(float feet) {
   const auto value = static_cast<double>(feet);
   if (!std::isfinite(value)) return "?";
-  return fixedText(value, value == std::trunc(value) ? 0 : 1);
+  return decimalText(value, value == std::trunc(value) ? 0 : 1);
 }
 
 std::string xmlText(const std::string& text) {

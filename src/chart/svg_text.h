@@ -5,10 +5,6 @@
 
 namespace orvek::chart {
 
-// Fixed-point digits with the given decimals, independent of the locale;
-// a value that rounds to zero is written without a minus sign.
-std::string fixedText(double value, int decimals);
-
 // A drawing coordinate: two decimals.
 std::string coordinateText(double value);
 

@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <variant>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "driver/options.h"
 #include "driver/route_checks.h"

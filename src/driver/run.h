@@ -5,7 +5,6 @@
 #include <istream>
 #include <ostream>
 #include <string>
-
 #include <vector>
 
 #include "geometry/turn_construction.h"

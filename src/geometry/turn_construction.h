@@ -27,6 +27,6 @@ struct TurnArcExtent {
 // MAX_POINTS points, or whose arc begins with a radius that is not a
 // positive number, throws RunStop.
 TurnArcExtent constructTurn(TrackTable& table, int& pointCount, const TurnSpec& turn,
-                   float headingStep, const PointListener& listPoint);
+                            float headingStep, const PointListener& listPoint);
 
 }  // namespace orvek

@@ -1,12 +1,12 @@
 #include "input/input_files.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "input/sample_files.h"
 #include "model/run_stop.h"
 #include "text/fixed_fields.h"
+#include "text/number_text.h"
 #include "text/text_files.h"
 
 namespace orvek {
@@ -32,10 +32,10 @@ constexpr std::size_t POINT_FIRST_COLUMN = 11;
 constexpr std::size_t POINT_WIDTH = 30;
 
 // A count as typed: up to six decimals, without trailing zeros.
-std::string decimalText(float value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.6f", static_cast<double>(value));
-  std::string shown = text;
+std::string countText(float value) {
+  std::string shown = decimalText(double{value}, 6);
+  if (shown.empty()) return "not a finite number";
+  // Six decimals always leave the point to stop at.
   while (shown.back() == '0') shown.pop_back();
   if (shown.back() == '.') shown.pop_back();
   return shown;
@@ -65,7 +65,7 @@ void notePointCountMisreads(InputTextFile& file, float countValue, int count) {
     }
   } else if (countValue != std::round(countValue)) {
     file.addWarning(POINT_COUNT_ROW, VALUE_COLUMN, VALUE_WIDTH,
-                    "the point count " + decimalText(countValue) +
+                    "the point count " + countText(countValue) +
                         " is not a whole number; it is rounded to " + std::to_string(count));
   }
 }

@@ -7,6 +7,7 @@
 
 #include "kml/kml_document.h"
 #include "model/track_table.h"
+#include "text/number_text.h"
 
 namespace orvek {
 
@@ -27,23 +28,23 @@ std::string rightAligned(const std::string& text, std::size_t width) {
 }
 
 std::string placeText(const GeoPlace& place) {
-  return "latitude " + fixedText(place.latitudeDeg, 6) + ", longitude " +
-         fixedText(place.longitudeDeg, 6);
+  return "latitude " + decimalText(place.latitudeDeg, 6) + ", longitude " +
+         decimalText(place.longitudeDeg, 6);
 }
 
 // The fields of one step, as both the CSV and the table give them.
 std::vector<std::string> stepFields(const TerrainStepResult& step) {
   const bool terrain = step.hasTerrain;
   auto ifTerrain = [terrain](double value, int decimals) {
-    return terrain ? fixedText(value, decimals) : std::string();
+    return terrain ? decimalText(value, decimals) : std::string();
   };
   return {integerText(step.step),
           integerText(step.fromPoint),
           integerText(step.toPoint),
-          fixedText(step.fromNm, 3),
-          fixedText(step.toNm, 3),
-          fixedText(step.pathFeetFrom, 1),
-          fixedText(step.pathFeetTo, 1),
+          decimalText(step.fromNm, 3),
+          decimalText(step.toNm, 3),
+          decimalText(step.pathFeetFrom, 1),
+          decimalText(step.pathFeetTo, 1),
           ifTerrain(step.highestTerrainFeet, 1),
           ifTerrain(step.highestPlace.latitudeDeg, 6),
           ifTerrain(step.highestPlace.longitudeDeg, 6),
@@ -97,32 +98,32 @@ std::string cellSizeText(const TerrainModel& model) {
 
 std::string corridorText(const TerrainCheckResult& result, float splayDistanceFeet) {
   if (!result.splayOn) return "path line only, splay off";
-  return fixedText(double{splayDistanceFeet}, 1) + " ft to each side of the path";
+  return decimalText(double{splayDistanceFeet}, 1) + " ft to each side of the path";
 }
 
 std::string leastClearanceText(const TerrainCheckResult& result) {
   if (result.leastStepIndex < 0) return "none: no terrain data under the route";
   const TerrainStepResult& step = result.steps[static_cast<std::size_t>(result.leastStepIndex)];
-  return fixedText(step.leastClearanceFeet, 1) + " ft (margin " + fixedText(step.marginFeet, 1) +
+  return decimalText(step.leastClearanceFeet, 1) + " ft (margin " + decimalText(step.marginFeet, 1) +
          " ft) at step " + integerText(step.step) + ", " + placeText(step.leastPlace);
 }
 
 std::string kmlCoordinate(double latitudeDeg, double longitudeDeg, double altitudeFeet) {
-  return fixedText(longitudeDeg, 6) + "," + fixedText(latitudeDeg, 6) + "," +
-         fixedText(altitudeFeet * METRES_PER_FOOT_KML, 1);
+  return decimalText(longitudeDeg, 6) + "," + decimalText(latitudeDeg, 6) + "," +
+         decimalText(altitudeFeet * METRES_PER_FOOT_KML, 1);
 }
 
 std::string stepDescription(const TerrainStepResult& step, float clearanceFeet) {
   std::string text = std::string(verdictText(step.verdict)) + ": step " +
                      integerText(step.step) + ", points " + integerText(step.fromPoint) +
-                     " to " + integerText(step.toPoint) + ", " + fixedText(step.fromNm, 3) +
-                     " to " + fixedText(step.toNm, 3) + " nm; path " +
-                     fixedText(step.pathFeetFrom, 1) + " to " + fixedText(step.pathFeetTo, 1) +
-                     " ft; required clearance " + fixedText(double{clearanceFeet}, 1) + " ft. ";
+                     " to " + integerText(step.toPoint) + ", " + decimalText(step.fromNm, 3) +
+                     " to " + decimalText(step.toNm, 3) + " nm; path " +
+                     decimalText(step.pathFeetFrom, 1) + " to " + decimalText(step.pathFeetTo, 1) +
+                     " ft; required clearance " + decimalText(double{clearanceFeet}, 1) + " ft. ";
   if (step.hasTerrain) {
-    text += "Least clearance " + fixedText(step.leastClearanceFeet, 1) + " ft (margin " +
-            fixedText(step.marginFeet, 1) + " ft) at " + placeText(step.leastPlace) +
-            "; highest terrain " + fixedText(step.highestTerrainFeet, 1) + " ft at " +
+    text += "Least clearance " + decimalText(step.leastClearanceFeet, 1) + " ft (margin " +
+            decimalText(step.marginFeet, 1) + " ft) at " + placeText(step.leastPlace) +
+            "; highest terrain " + decimalText(step.highestTerrainFeet, 1) + " ft at " +
             placeText(step.highestPlace) + ". ";
   } else {
     text += "No terrain data under the area. ";
@@ -161,17 +162,17 @@ void writeAreaPlacemark(LineSink& out, const TerrainStepResult& step, float clea
 void writeLeastClearancePin(LineSink& out, const TerrainStepResult& step) {
   writeLine(out, "    <Placemark>");
   writeLine(out, "      <name>step_" + integerText(step.step) + " least clearance " +
-                     fixedText(step.leastClearanceFeet, 1) + " ft</name>");
+                     decimalText(step.leastClearanceFeet, 1) + " ft</name>");
   writeLine(out, "      <description>" +
                      escapeXmlText("Least clearance of step " + integerText(step.step) + ": " +
-                                   fixedText(step.leastClearanceFeet, 1) + " ft at " +
+                                   decimalText(step.leastClearanceFeet, 1) + " ft at " +
                                    placeText(step.leastPlace)) +
                      "</description>");
   writeLine(out, "      <styleUrl>#least_clearance</styleUrl>");
   writeLine(out, "      <Point>");
   writeLine(out, "        <altitudeMode>clampToGround</altitudeMode>");
-  writeLine(out, "        <coordinates>" + fixedText(step.leastPlace.longitudeDeg, 6) + "," +
-                     fixedText(step.leastPlace.latitudeDeg, 6) + ",0</coordinates>");
+  writeLine(out, "        <coordinates>" + decimalText(step.leastPlace.longitudeDeg, 6) + "," +
+                     decimalText(step.leastPlace.latitudeDeg, 6) + ",0</coordinates>");
   writeLine(out, "      </Point>");
   writeLine(out, "    </Placemark>");
 }
@@ -188,18 +189,6 @@ void writeStyle(LineSink& out, const char* id, const char* lineColour, const cha
 
 std::string terrainKmlFileName(const std::string& runName) {
   return "OrvekTERRAIN_" + trimmedRunName(runName) + ".kml";
-}
-
-std::string fixedText(double value, int decimals) {
-  if (!std::isfinite(value)) return {};
-  // The largest double has 309 digits before the point.
-  char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.*f", std::min(decimals, 20), value);
-  std::string text = buffer;
-  if (!text.empty() && text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) {
-    text.erase(0, 1);
-  }
-  return text;
 }
 
 void writeTerrainCsv(LineSink& out, const TerrainCheckResult& result) {
@@ -229,7 +218,7 @@ void writeTerrainTable(LineSink& out, const TerrainCheckResult& result, const Te
   writeLine(out, labelled("Model CRS:", model.crsName()));
   writeLine(out, labelled("Cell size:", cellSizeText(model)));
   writeLine(out, labelled("Height unit:", model.heightUnit().name));
-  writeLine(out, labelled("Required clearance:", fixedText(double{result.clearanceFeet}, 1) + " ft"));
+  writeLine(out, labelled("Required clearance:", decimalText(double{result.clearanceFeet}, 1) + " ft"));
   writeLine(out, labelled("Corridor:", corridorText(result, splayDistanceFeet)));
   for (std::size_t i = 0; i < model.warnings().size(); ++i) {
     writeLine(out, labelled(i == 0 ? "Warnings:" : "", model.warnings()[i]));
@@ -257,7 +246,7 @@ void writeTerrainKml(LineSink& out, const TerrainCheckResult& result, const std:
   writeLine(out, "  <name>" + escapeXmlText(terrainKmlFileName(runName)) + "</name>");
   writeLine(out, "  <description>" +
                      escapeXmlText("Terrain check: steps BELOW the required clearance of " +
-                                   fixedText(double{result.clearanceFeet}, 1) +
+                                   decimalText(double{result.clearanceFeet}, 1) +
                                    " ft in red, steps with NO DATA in grey") +
                      "</description>");
   writeStyle(out, "below", "ff0000ff", "7f0000ff");
@@ -307,7 +296,7 @@ std::vector<std::string> terrainSummaryLines(const TerrainCheckResult& result,
   return {
       "Terrain check: " + integerText(result.clearSteps) + " steps CLEAR, " +
           integerText(result.belowSteps) + " BELOW, " + integerText(result.noDataSteps) +
-          " NO DATA (required clearance " + fixedText(double{result.clearanceFeet}, 1) + " ft)",
+          " NO DATA (required clearance " + decimalText(double{result.clearanceFeet}, 1) + " ft)",
       "Least clearance of the route: " + leastClearanceText(result),
       " <" + std::string(TERRAIN_CSV_FILE) + ">  -  terrain check, one row per step",
       " <" + std::string(TERRAIN_TABLE_FILE) + ">  -  terrain check table for reading",

@@ -17,10 +17,6 @@ inline constexpr const char* TERRAIN_TABLE_FILE = "terrainCheck.txt";
 // "OrvekTERRAIN_" + the run name without trailing blanks + ".kml".
 std::string terrainKmlFileName(const std::string& runName);
 
-// A value with `decimals` decimals ("%.*f"), never "-0.0"; empty when the
-// value is not finite.
-std::string fixedText(double value, int decimals);
-
 // The header line and one row per step, comma-separated.
 void writeTerrainCsv(LineSink& out, const TerrainCheckResult& result);
 

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "model/run_stop.h"
+#include "text/number_text.h"
 
 namespace orvek {
 
@@ -378,12 +379,6 @@ std::string shownField(const std::string& field) {
   return printable(text);
 }
 
-std::string fixedText(float value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
-  return text;
-}
-
 class RecordReader {
  public:
   RecordReader(InputTextFile& file, EndOfFileAdvice advice) : file_(file), advice_(advice) {}
@@ -434,7 +429,7 @@ class RecordReader {
     if (decimals > 0 && hasDigit && field.find('.') == std::string::npos) {
       file_.addWarning(file_.lineNumber(), column_, width,
                        shownField(field) + " has no decimal point and reads as " +
-                           fixedText(value, decimals) + " (the last " +
+                           decimalText(double{value}, decimals) + " (the last " +
                            std::to_string(decimals) + " digits taken as decimals)");
     }
     const std::size_t last = column_ + width - 1;
@@ -449,7 +444,7 @@ class RecordReader {
                        std::string("a number runs across the ") +
                            (leftRunsIn ? "left" : "right") + " edge of the field; only " +
                            shownField(field) + " is read, as " +
-                           fixedText(value, decimals));
+                           decimalText(double{value}, decimals));
     }
   }
 

@@ -173,7 +173,8 @@ class InputTextFile {
 // by SIGINT, SIGTERM or SIGHUP removes every name held here before it ends
 // with the signal; the handlers are installed when the first name is held
 // (a signal that was ignored stays ignored).  A name relative to the working
-// folder stays relative to it, since the program never changes its folder.
+// folder stays relative to it: the program enters its folder (--dir) before
+// it writes any file and never changes folder after.
 // hold() returns the name's place, or -1 with errno set when the name is too
 // long (ENAMETOOLONG) or too many names are held at once (EMFILE).
 namespace temporary_names {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -87,15 +88,33 @@ TEST(TerrainCheck, AMesaJustOutsideTheCorridorLeavesEveryStepClear) {
   }
 }
 
+// A cell of the model and the verdict of a one-step route when that cell
+// alone rises to 1500 ft: below the clearance plane at either end of the
+// step when it is checked.
+struct HighCell {
+  int column, row;
+  const char* verdict;
+};
+
+void expectVerdictsOverOneHighCell(const TrackTable& route, bool splayOn, int cellsChecked,
+                                   std::span<const HighCell> cases) {
+  for (const HighCell& test : cases) {
+    ScratchFolder folder;
+    writeMesaModel("mesa.tif", {test.column, test.column, test.row, test.row, 1500.0});
+    TerrainModel model({"mesa.tif"});
+    const TerrainCheckResult result = checkTerrain(route, 2, splayOn, 2000.0f, model);
+    ASSERT_EQ(result.steps.size(), 1u);
+    EXPECT_EQ(result.steps[0].cells, cellsChecked);
+    EXPECT_STREQ(verdictText(result.steps[0].verdict), test.verdict)
+        << "cell " << test.column << ", " << test.row;
+  }
+}
+
 // One step from column 16 to column 24 along row 32, splay 4 rows: the area
 // is the square columns 16-24 by rows 28-36, whose corners lie on cell
 // corners.  A cell that meets it only at such a corner is checked.
 TEST(TerrainCheck, ACellTouchingTheAreaAtOneCornerIsChecked) {
-  struct Case {
-    int column, row;
-    const char* verdict;
-  };
-  const Case cases[] = {
+  const HighCell cases[] = {
       {24, 27, "BELOW"},  // meets corner (24, 28)
       {15, 36, "BELOW"},  // meets corner (16, 36)
       {15, 27, "BELOW"},  // meets corner (16, 28)
@@ -105,18 +124,8 @@ TEST(TerrainCheck, ACellTouchingTheAreaAtOneCornerIsChecked) {
   };
   const TrackTable route = eastboundRoute(latitudeOfRow(32.0f), longitudeOfColumn(16.0f),
                                           8.0f * CELL, 4.0f * CELL, {3000.0f, 2500.0f}, 6000.0f);
-  for (const Case& test : cases) {
-    ScratchFolder folder;
-    // 1500 ft: below the clearance plane at either end of the step.
-    writeMesaModel("mesa.tif", {test.column, test.column, test.row, test.row, 1500.0});
-    TerrainModel model({"mesa.tif"});
-    const TerrainCheckResult result = checkTerrain(route, 2, true, 2000.0f, model);
-    ASSERT_EQ(result.steps.size(), 1u);
-    // Columns 15-24 by rows 27-36.
-    EXPECT_EQ(result.steps[0].cells, 100);
-    EXPECT_STREQ(verdictText(result.steps[0].verdict), test.verdict)
-        << "cell " << test.column << ", " << test.row;
-  }
+  // Columns 15-24 by rows 27-36.
+  expectVerdictsOverOneHighCell(route, true, 100, cases);
 }
 
 // One step from column 8.5 to 16.5 along row 32, 10000 ft down to 6000 ft,
@@ -168,25 +177,12 @@ TEST(TerrainCheck, WithTheSplayOffOnlyTheCellsOfThePathLineAreChecked) {
                         {latitudeOfRow(40.5f), longitudeOfColumn(8.5f), 3000.0f, 0.0f});
   testing::setMainPoint(route, 2,
                         {latitudeOfRow(42.5f), longitudeOfColumn(12.5f), 2800.0f, 3000.0f});
-  struct Case {
-    int column, row;
-    const char* verdict;
-  };
-  const Case cases[] = {
+  const HighCell cases[] = {
       {8, 40, "BELOW"},  {9, 40, "BELOW"},  {9, 41, "BELOW"},  {10, 41, "BELOW"},
       {11, 42, "BELOW"}, {12, 42, "BELOW"}, {10, 40, "CLEAR"}, {10, 42, "CLEAR"},
       {8, 41, "CLEAR"},  {12, 41, "CLEAR"}, {13, 42, "CLEAR"}, {7, 40, "CLEAR"},
   };
-  for (const Case& test : cases) {
-    ScratchFolder folder;
-    writeMesaModel("mesa.tif", {test.column, test.column, test.row, test.row, 1500.0});
-    TerrainModel model({"mesa.tif"});
-    const TerrainCheckResult result = checkTerrain(route, 2, false, 2000.0f, model);
-    ASSERT_EQ(result.steps.size(), 1u);
-    EXPECT_EQ(result.steps[0].cells, 7);
-    EXPECT_STREQ(verdictText(result.steps[0].verdict), test.verdict)
-        << "cell " << test.column << ", " << test.row;
-  }
+  expectVerdictsOverOneHighCell(route, false, 7, cases);
 }
 
 // The required clearance is what the least clearance is held against: a

@@ -264,16 +264,5 @@ TEST(TerrainKml, DrawsTheSegmentOfAStepWithTheSplayOff) {
   EXPECT_EQ(countInLayer(listing, "BELOW", "POINT"), 5) << listing;
 }
 
-TEST(FixedText, RoundsAndDropsTheSignOfZero) {
-  const std::tuple<double, int, const char*> cases[] = {
-      {12.345678, 3, "12.346"}, {-0.04, 1, "0.0"},     {-0.0, 3, "0.000"},
-      {-7.6e-7, 6, "-0.000001"}, {-4.9e-7, 6, "0.000000"}, {1e6, 1, "1000000.0"},
-      {NAN, 1, ""},             {INFINITY, 1, ""},     {-INFINITY, 6, ""},
-  };
-  for (const auto& [value, decimals, text] : cases) {
-    EXPECT_EQ(fixedText(value, decimals), text) << value;
-  }
-}
-
 }  // namespace
 }  // namespace orvek

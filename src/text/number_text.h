@@ -1,0 +1,15 @@
+// Numbers in plain decimal notation, for the texts that are not fixed
+// columns: messages, comma-separated values, tables of the terrain check and
+// the profile picture.
+#pragma once
+
+#include <string>
+
+namespace orvek {
+
+// A value with `decimals` decimals, as "%.*f" writes it in the C locale but
+// never "-0.0": a negative value that rounds to zero is written as zero.
+// Empty when the value is not finite.
+std::string decimalText(double value, int decimals);
+
+}  // namespace orvek
