@@ -21,15 +21,9 @@ build="$root/build/terrain-benchmark"
 
 echo "== Release build in $build"
 cmake -S "$root" -B "$build" --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-  >/dev/null
-cmake --build "$build" --target orvek orvek-terrain orvek_driver_terrain -j 2 >/dev/null
+  -DORVEK_TERRAIN_BENCHMARK=ON >/dev/null
+cmake --build "$build" --target orvek orvek-terrain terrain_benchmark -j 2 >/dev/null
 bench="$build/terrain_benchmark"
-# The benchmark binary links the program's libraries like orvek does.
-c++ -O2 -std=c++20 -ffp-contract=off -I "$root/src" $(gdal-config --cflags) \
-  "$root/tests/terrain/benchmark/terrain_benchmark.cpp" \
-  -Wl,--start-group "$build"/liborvek_driver_terrain.a "$build"/liborvek_terrain.a \
-  "$build"/liborvek_chart.a "$build"/liborvek_core.a -Wl,--end-group $(gdal-config --libs) \
-  -o "$bench"
 
 if [ -n "${ORVEK_TERRAIN_BENCHMARK_DIR:-}" ]; then
   work=$ORVEK_TERRAIN_BENCHMARK_DIR

@@ -7,10 +7,12 @@
 
 #include "chart/chart_axes.h"
 #include "chart/svg_text.h"
-#include "kml/level_end_points.h"
 #include "model/constants.h"
+#include "profile/level_ends.h"
 #include "text/number_text.h"
+#include "text/plain_text.h"
 #include "text/text_files.h"
+#include "text/xml_text.h"
 
 namespace orvek {
 
@@ -654,7 +656,7 @@ std::vector<ChartTurn> chartTurns(const TurnInput& turnInput,
 }
 
 std::string profileSvgFileName(const std::string& runName) {
-  return "OrvekPROFILE_" + trimmedRunName(runName) + ".svg";
+  return "OrvekPROFILE_" + withoutTrailingBlanks(runName) + ".svg";
 }
 
 std::string profileSvgText(const ProfileChartInput& input) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "model/track_table.h"
+#include "text/plain_text.h"
 
 namespace orvek {
 
@@ -105,7 +106,7 @@ std::variant<ProgramOptions, UsageError> parseOptions(const std::vector<std::str
 }
 
 std::string versionText() {
-  return "orvek (ORVEK) " + trimmedRunName(RunParameters::PROGRAM_VERSION) + "\n";
+  return "orvek (ORVEK) " + withoutTrailingBlanks(RunParameters::PROGRAM_VERSION) + "\n";
 }
 
 std::string usageText() {

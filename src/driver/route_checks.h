@@ -1,20 +1,17 @@
 // What a run adds beside the projection when asked on the command line: the
 // terrain check against an elevation model and the vertical profile
-// picture.  Both read the finished table and never change it.  The terrain
-// check is built into orvek-terrain only (ORVEK_WITH_TERRAIN); orvek hands
-// runs with --terrain over to it.
+// picture.  Both read the finished table and never change it.
+//
+// One interface, two builds: `orvek` links route_checks_plain.cpp, which
+// has no terrain check (runs with --terrain are handed over to
+// `orvek-terrain` before they start), and `orvek-terrain` links
+// route_checks_terrain.cpp.
 #pragma once
 
 #include <memory>
-#include <optional>
-#include <string>
-#include <vector>
 
-#include "chart/profile_chart.h"
 #include "driver/options.h"
 #include "driver/run.h"
-#include "terrain/terrain_check.h"
-#include "terrain/terrain_model.h"
 #include "text/text_files.h"
 
 namespace orvek {
@@ -24,12 +21,11 @@ class RouteChecks {
   // Opens the elevation model of --terrain, before any file is written;
   // its warnings go to the console's report stream.  Throws FileError.
   RouteChecks(const ProgramOptions& options, Console& console);
-  // Lets GDAL go once the model is closed.
   ~RouteChecks();
   RouteChecks(const RouteChecks&) = delete;
   RouteChecks& operator=(const RouteChecks&) = delete;
 
-  // After the KML document: the terrain check with its three files and the
+  // After the KML document: the terrain check with its files and the
   // profile picture, as the options ask.  Throws FileError.
   void writeOutputs(const RunData& run);
 
@@ -40,16 +36,9 @@ class RouteChecks {
   bool routeFails() const;
 
  private:
+  struct TerrainCheck;  // the model and the check's result, in the build that has them
   const ProgramOptions& options_;
-#if ORVEK_WITH_TERRAIN
-  std::unique_ptr<TerrainModel> model_;
-#endif
-  std::optional<TerrainCheckResult> result_;
+  std::unique_ptr<TerrainCheck> terrain_;
 };
-
-#if ORVEK_WITH_TERRAIN
-// The terrain figures of the profile picture, from the check's result.
-ChartTerrain chartTerrainOf(const TerrainCheckResult& result, const TerrainModel& model);
-#endif
 
 }  // namespace orvek

@@ -12,6 +12,7 @@
 #include "driver/options.h"
 #include "driver/route_checks.h"
 #include "driver/terrain_program.h"
+#include "geometry/heading_normalisation.h"
 #include "geometry/initial_track.h"
 #include "geometry/turn_construction.h"
 #include "input/input_files.h"
@@ -26,6 +27,7 @@
 #include "report/disclaimer.h"
 #include "report/track_listing.h"
 #include "text/fixed_fields.h"
+#include "text/plain_text.h"
 #include "text/run_name.h"
 #include "text/text_files.h"
 
@@ -110,7 +112,7 @@ void writeClosingText(Console& console, const std::string& runName) {
   console.writeMessage({" -----------------------------------"});
   static const FieldList KML_FILE_LINE(
       R"(1X, " <OrvekOUT_", A, ".kml>", " - Google Earth Flight Path projection")");
-  console.writeLines(KML_FILE_LINE, {trimmedRunName(runName)});
+  console.writeLines(KML_FILE_LINE, {withoutTrailingBlanks(runName)});
   console.writeMessage({" <allTracks.txt>    -  text data of Flight Path projection"});
   console.writeMessage({" -----------------------------------"});
   console.writeMessage({});
@@ -217,15 +219,6 @@ void computeProjection(RunData& run, Console& console, LineSink& tracksFile) {
   checkProjectionIsFinite(table, pointCount, splayOn);
 }
 
-void normaliseHeadings(TrackTable& table, int pointCount) {
-  for (int p = 2; p <= pointCount; ++p) {
-    float& heading = table(WithDecrement, Thdg, p);
-    if (heading == 0.0f) heading = 360.0f;
-    if (heading > 360.0f) heading -= 360.0f;
-    if (heading > 720.0f) heading -= 720.0f;
-  }
-}
-
 int runOrvek(const std::vector<std::string>& arguments, std::istream& consoleIn,
              std::ostream& consoleOut, std::ostream& consoleErrors) {
   Console console(consoleIn, consoleOut, consoleErrors);
@@ -240,16 +233,12 @@ int runOrvek(const std::vector<std::string>& arguments, std::istream& consoleIn,
     consoleOut.flush();
     return EXIT_NORMAL;
   }
-#if !ORVEK_WITH_TERRAIN
-  if (!options.terrainFiles.empty()) {
-    try {
-      handOverToTerrainProgram(arguments);
-    } catch (const FileError& error) {
-      writeFileErrorReport(console, error);
-      return EXIT_FILE_ERROR;
-    }
+  try {
+    handOverTerrainRun(options, arguments);
+  } catch (const FileError& error) {
+    writeFileErrorReport(console, error);
+    return EXIT_FILE_ERROR;
   }
-#endif
   std::optional<std::string> runName;
   if (options.runName) {
     runName = runNameOption(*options.runName, console);

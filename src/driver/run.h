@@ -35,8 +35,4 @@ void computeProjection(RunData& run, Console& console, LineSink& tracksFile);
 int runOrvek(const std::vector<std::string>& arguments, std::istream& consoleIn,
              std::ostream& consoleOut, std::ostream& consoleErrors);
 
-// Headings of points 2 to pointCount of the main path: 0 becomes 360, then
-// above 360 loses 360, then above 720 loses 720 more; negatives stay.
-void normaliseHeadings(TrackTable& table, int pointCount);
-
 }  // namespace orvek

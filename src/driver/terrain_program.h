@@ -5,14 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "driver/options.h"
+
 namespace orvek {
 
 // The file name of the program with the terrain check.
 inline constexpr const char* TERRAIN_PROGRAM = "orvek-terrain";
 
-// Replaces this process with the program with the terrain check, in the
-// same folder as this program, given the same arguments.  Returns only when
-// it cannot be started: throws FileError naming it.
-[[noreturn]] void handOverToTerrainProgram(const std::vector<std::string>& arguments);
+// In `orvek`: a run with --terrain replaces this process with the program
+// with the terrain check, in the same folder as this program, given the same
+// arguments; returns only when that cannot be started, throwing FileError
+// naming it.  In `orvek-terrain`, which has the check: does nothing.
+void handOverTerrainRun(const ProgramOptions& options, const std::vector<std::string>& arguments);
 
 }  // namespace orvek

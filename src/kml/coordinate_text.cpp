@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "model/constants.h"
 #include "model/run_stop.h"
 
 namespace orvek {

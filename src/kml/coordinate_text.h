@@ -17,7 +17,6 @@ namespace orvek {
 inline constexpr const char* SCRATCH_PAD_FILE = "SCRATCH_PAD";
 
 // Single-precision factor from feet (Elev) to the metres of a coordinate.
-inline constexpr float FEET_TO_METRES = 0.3048f;
 
 // The fields of the three numbers of a coordinate tuple.
 const FieldList& longitudeField();  // F10.5, degrees

@@ -5,7 +5,9 @@
 #include "kml/kml_lines.h"
 #include "kml/level_end_points.h"
 #include "kml/terrain_polygons.h"
+#include "text/plain_text.h"
 #include "text/run_name.h"
+#include "text/xml_text.h"
 
 namespace orvek {
 
@@ -112,23 +114,7 @@ void writePathPlacemark(LineSink& kml, ScratchPad& scratch, const TrackTable& ta
 }  // namespace
 
 std::string kmlFileName(const std::string& runName) {
-  return "OrvekOUT_" + trimmedRunName(runName) + ".kml";
-}
-
-std::string escapeXmlText(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
-    }
-  }
-  return out;
+  return "OrvekOUT_" + withoutTrailingBlanks(runName) + ".kml";
 }
 
 std::string kmlDocumentName(const std::string& runName) {

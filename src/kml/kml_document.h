@@ -20,9 +20,6 @@ std::string kmlFileName(const std::string& runName);
 // & < > " ' written as XML entities so that the document stays well-formed.
 std::string kmlDocumentName(const std::string& runName);
 
-// & < > " ' as the XML entities &amp; &lt; &gt; &quot; &apos;.
-std::string escapeXmlText(const std::string& text);
-
 // Writes the whole KML document (created or replaced) for the run, with its
 // coordinates turned into text through the scratch file, which is removed
 // at the end; the KML file is closed at the end.

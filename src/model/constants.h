@@ -2,6 +2,12 @@
 // the float that the path arithmetic uses.
 #pragma once
 
+#include <cfloat>
+
+// Every printed digit rests on float operations rounded to float each time:
+// no evaluation in a wider type (as x87 code would do).
+static_assert(FLT_EVAL_METHOD == 0, "float expressions must be evaluated in float");
+
 namespace orvek {
 
 // Pi as a float (3.1415927410125732); widened to double where the
@@ -20,6 +26,14 @@ constexpr float LONGITUDE_SCALE_FEET_PER_NM = 6076.115f;
 constexpr float DEGREES_PER_NM = 0.016666668f;
 // Feet per degree of latitude of the flat frame beside the path (60 nm).
 constexpr float FEET_PER_DEGREE_LAT = 364566.9f;
+// Metres per foot as a float: the altitudes of the KML coordinates.
+constexpr float FEET_TO_METRES = 0.3048f;
+
+// The same units for what computes in double precision beside the path
+// (the terrain check and its reports): the international foot, exactly, and
+// the nautical mile of the position step, 6076.1157 ft.
+constexpr double METRES_PER_FOOT = 0.3048;
+constexpr double FEET_PER_NAUTICAL_MILE = 6076.1157;
 
 static_assert(PI_FLOAT == 3.1415927f);
 static_assert(TWO_PI_FLOAT == 6.2831855f);

@@ -40,9 +40,4 @@ std::int32_t roundToNearest(float value) {
   return static_cast<std::int32_t>(rounded);
 }
 
-std::string trimmedRunName(const std::string& runName) {
-  const auto last = runName.find_last_not_of(' ');
-  return last == std::string::npos ? std::string() : runName.substr(0, last + 1);
-}
-
 }  // namespace orvek

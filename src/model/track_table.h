@@ -114,7 +114,5 @@ struct RunParameters {
 // range saturate and a NaN gives 0.
 std::int32_t roundToNearest(float value);
 
-// The run name without its trailing blanks (leading blanks kept).
-std::string trimmedRunName(const std::string& runName);
 
 }  // namespace orvek

@@ -4,6 +4,7 @@
 
 #include "report/disclaimer.h"
 #include "text/fixed_fields.h"
+#include "text/plain_text.h"
 #include "text/text_files.h"
 
 namespace orvek {
@@ -135,7 +136,7 @@ void writeAllTracksReportTo(LineSink& out, const TrackTable& table, int pointCou
   writeHeading(out, programVersion);
   writePathInputEcho(out, path);
   writeTurnInputEcho(out, turns);
-  out.writeLines(KML_NAME_LINES, {trimmedRunName(runName)});
+  out.writeLines(KML_NAME_LINES, {withoutTrailingBlanks(runName)});
   bool first = true;
   for (const PathTable& pathTable : PATH_TABLES) {
     if (!first) out.writeMessage({});

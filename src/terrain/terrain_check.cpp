@@ -284,8 +284,8 @@ void StepScan::run(const TrackTable& table, int step, bool splayOn, float cleara
   result.toPoint = to;
   const double fromTrackFeet = table(WithDecrement, TRK, from);
   const double toTrackFeet = table(WithDecrement, TRK, to);
-  result.fromNm = fromTrackFeet / TERRAIN_FEET_PER_NM;
-  result.toNm = toTrackFeet / TERRAIN_FEET_PER_NM;
+  result.fromNm = fromTrackFeet / FEET_PER_NAUTICAL_MILE;
+  result.toNm = toTrackFeet / FEET_PER_NAUTICAL_MILE;
   fromFeet_ = table(WithDecrement, Elev, from);
   toFeet_ = table(WithDecrement, Elev, to);
   result.pathFeetFrom = fromFeet_;
@@ -314,7 +314,7 @@ void StepScan::run(const TrackTable& table, int step, bool splayOn, float cleara
     const double middle = (static_cast<double>(s) + 0.5) / stationCount;
     stations_[s].step = step;
     stations_[s].distanceNm =
-        (fromTrackFeet + middle * (toTrackFeet - fromTrackFeet)) / TERRAIN_FEET_PER_NM;
+        (fromTrackFeet + middle * (toTrackFeet - fromTrackFeet)) / FEET_PER_NAUTICAL_MILE;
     stations_[s].pathFeet = pathAltitudeFeet(fromFeet_, toFeet_, middle);
   }
 
@@ -330,7 +330,7 @@ void StepScan::run(const TrackTable& table, int step, bool splayOn, float cleara
     result.leastClearanceFeet = leastClearanceFeet_;
     result.leastPlace = cellCentre(leastColumn_, leastRow_);
     result.leastNm =
-        (fromTrackFeet + leastAlong_ * (toTrackFeet - fromTrackFeet)) / TERRAIN_FEET_PER_NM;
+        (fromTrackFeet + leastAlong_ * (toTrackFeet - fromTrackFeet)) / FEET_PER_NAUTICAL_MILE;
     result.leastPathFeet = pathAltitudeFeet(fromFeet_, toFeet_, leastAlong_);
     result.marginFeet = leastClearanceFeet_ - double{clearanceFeet};
   }

@@ -10,9 +10,6 @@
 
 namespace orvek {
 
-// Feet per nautical mile of the distances the check reports (TRK / this).
-inline constexpr double TERRAIN_FEET_PER_NM = 6076.1157;
-
 enum class TerrainVerdict { Clear, Below, NoData };
 
 // "CLEAR", "BELOW" or "NO DATA".

@@ -15,8 +15,7 @@ namespace orvek {
 // the coordinate transformations a check stays well under 150 MB.
 inline constexpr std::int64_t TERRAIN_BLOCK_CACHE_BYTES = 48LL * 1024 * 1024;
 
-// Metres per foot: the international foot and the US survey foot.
-inline constexpr double METRES_PER_FOOT = 0.3048;
+// Metres per US survey foot (the international foot is METRES_PER_FOOT).
 inline constexpr double METRES_PER_US_SURVEY_FOOT = 1200.0 / 3937.0;
 
 // The height unit of band 1: its name as the program shows it and the

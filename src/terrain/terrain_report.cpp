@@ -5,15 +5,16 @@
 #include <cstdio>
 #include <string_view>
 
-#include "kml/kml_document.h"
+#include "model/constants.h"
 #include "model/track_table.h"
 #include "text/number_text.h"
+#include "text/plain_text.h"
+#include "text/xml_text.h"
 
 namespace orvek {
 
 namespace {
 
-constexpr double METRES_PER_FOOT_KML = 0.3048;
 
 void writeLine(LineSink& out, std::string_view text) {
   std::string line(text);
@@ -110,7 +111,7 @@ std::string leastClearanceText(const TerrainCheckResult& result) {
 
 std::string kmlCoordinate(double latitudeDeg, double longitudeDeg, double altitudeFeet) {
   return decimalText(longitudeDeg, 6) + "," + decimalText(latitudeDeg, 6) + "," +
-         decimalText(altitudeFeet * METRES_PER_FOOT_KML, 1);
+         decimalText(altitudeFeet * METRES_PER_FOOT, 1);
 }
 
 std::string stepDescription(const TerrainStepResult& step, float clearanceFeet) {
@@ -188,7 +189,7 @@ void writeStyle(LineSink& out, const char* id, const char* lineColour, const cha
 }  // namespace
 
 std::string terrainKmlFileName(const std::string& runName) {
-  return "OrvekTERRAIN_" + trimmedRunName(runName) + ".kml";
+  return "OrvekTERRAIN_" + withoutTrailingBlanks(runName) + ".kml";
 }
 
 void writeTerrainCsv(LineSink& out, const TerrainCheckResult& result) {

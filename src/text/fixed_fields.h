@@ -28,8 +28,8 @@ inline constexpr std::string_view LINE_END = "\r\n";
 
 struct FieldItem {
   enum class Kind { Integer, Real, Text, TextIn, Tab, Skip, Slash, Literal };
-  FieldItem(Kind kind, int width = 0, int decimals = 0, std::string literal = {})
-      : kind(kind), width(width), decimals(decimals), literal(std::move(literal)) {}
+  FieldItem(Kind itemKind, int itemWidth = 0, int itemDecimals = 0, std::string itemLiteral = {})
+      : kind(itemKind), width(itemWidth), decimals(itemDecimals), literal(std::move(itemLiteral)) {}
 
   Kind kind;
   int width;     // Iw, Fw.d, Aw; the column of Tc; the count of nX

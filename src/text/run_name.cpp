@@ -1,16 +1,16 @@
 #include "text/run_name.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "model/track_table.h"
+#include "text/plain_text.h"
 
 namespace orvek {
 
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-bool isContinuationByte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // Where the name of a line starts, after leading blanks.
 std::size_t nameStart(const std::string& line) {
@@ -55,51 +55,11 @@ std::string nameOfLine(const std::string& line, std::size_t& end) {
   return plainName(line, start, end);
 }
 
-// The length of the UTF-8 sequence that starts with `lead`, or 0 when no
-// sequence starts with it.
-std::size_t utf8SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-// True when the text is well-formed UTF-8: no stray continuation byte, no
-// overlong form, no surrogate, nothing beyond U+10FFFF.
-bool isUtf8(const std::string& text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = utf8SequenceLength(lead);
-    if (length == 0 || i + length > text.size()) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      if (!isContinuationByte(static_cast<unsigned char>(text[i + k]))) return false;
-    }
-    if (length >= 3) {
-      const auto second = static_cast<unsigned char>(text[i + 1]);
-      if (lead == 0xE0 && second < 0xA0) return false;  // overlong
-      if (lead == 0xED && second > 0x9F) return false;  // surrogate
-      if (lead == 0xF0 && second < 0x90) return false;  // overlong
-      if (lead == 0xF4 && second > 0x8F) return false;  // beyond U+10FFFF
-    }
-    i += length;
-  }
-  return true;
-}
-
 void warn(Console& console, const std::string& text) {
   console.errors().writeMessage({"WARNING - ", text});
 }
 
 }  // namespace
-
-std::size_t utf8CharacterCount(const std::string& text) {
-  std::size_t count = 0;
-  for (const char c : text) {
-    if (!isContinuationByte(static_cast<unsigned char>(c))) ++count;
-  }
-  return count;
-}
 
 std::optional<std::string> runNameFromLine(const std::string& line) {
   if (nameStart(line) == line.size()) return std::nullopt;
@@ -141,8 +101,9 @@ std::string fittedRunName(const std::string& name) {
   std::string fitted;
   std::size_t characters = 0;
   for (std::size_t i = 0; i < name.size();) {
-    std::size_t length = utf8SequenceLength(static_cast<unsigned char>(name[i]));
-    if (length == 0 || i + length > name.size()) length = 1;
+    std::uint32_t codePoint = 0;
+    std::size_t length = utf8Sequence(name, i, codePoint);
+    if (length == 0) length = 1;
     if (characters == static_cast<std::size_t>(RUN_NAME_LENGTH)) break;
     fitted.append(name, i, length);
     ++characters;
@@ -162,7 +123,7 @@ std::optional<std::string> runNameOfLine(const std::string& line, Console& conso
   problem = runNameProblem(*name);
   if (!problem.empty()) return std::nullopt;
   std::string fitted = fittedRunName(*name);
-  const std::string used = trimmedRunName(fitted);
+  const std::string used = withoutTrailingBlanks(fitted);
   if (utf8CharacterCount(*name) > static_cast<std::size_t>(RUN_NAME_LENGTH)) {
     warn(console, "The run name is cut to " + std::to_string(RUN_NAME_LENGTH) +
                       " characters: \"" + used + "\" is used.");

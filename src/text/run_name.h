@@ -39,7 +39,4 @@ std::optional<std::string> runNameOfLine(const std::string& line, Console& conso
 // asked for again.  No value when the console input ends first.
 std::optional<std::string> readRunName(Console& console);
 
-// The number of UTF-8 characters of a text (lead bytes counted).
-std::size_t utf8CharacterCount(const std::string& text);
-
 }  // namespace orvek

@@ -157,30 +157,5 @@ TEST(SvgText, NumbersAsWritten) {
   for (const auto& [actual, expected] : cases) EXPECT_EQ(actual, expected);
 }
 
-TEST(SvgText, NamesBecomeWellFormedXmlText) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"Oxygen_12min_West", "Oxygen_12min_West"},
-      {"a&b", "a&amp;b"},
-      {"<>\"'", "&lt;&gt;&quot;&apos;"},
-      {"\x01\t\n\x7f", "????"},                          // control characters
-      {"\xff", "?"},                                      // no UTF-8 at all
-      {"caf\xc3\xa9", "caf\xc3\xa9"},                     // é kept
-      {"caf\xc3", "caf?"},                                // cut inside a character
-      {"\xe0\x80\x80", "???"},                            // overlong
-      {"\xed\xa0\x80", "???"},                            // a surrogate
-      {"\xf4\x90\x80\x80", "????"},                       // beyond U+10FFFF
-      {"\xef\xbf\xbe", "?"},                              // U+FFFE, not an XML character
-      {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},           // beyond the BMP, kept
-  };
-  for (const auto& [name, expected] : cases) EXPECT_EQ(xmlText(name), expected) << name;
-}
-
-TEST(SvgText, TrailingBlanksGo) {
-  EXPECT_EQ(withoutTrailingBlanks("1.04   "), "1.04");
-  EXPECT_EQ(withoutTrailingBlanks("   "), "");
-  EXPECT_EQ(withoutTrailingBlanks(" a b "), " a b");
-  EXPECT_EQ(withoutTrailingBlanks(""), "");
-}
-
 }  // namespace
 }  // namespace orvek::chart

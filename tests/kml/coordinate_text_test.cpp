@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "kml_test_support.h"
+#include "model/constants.h"
 #include "model/run_stop.h"
 #include "test_support.h"
 

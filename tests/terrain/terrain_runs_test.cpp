@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "program_run.h"
-#include "terrain/terrain_models.h"
+#include "driver/program_run.h"
+#include "terrain_models.h"
 #include "test_support.h"
 
 namespace orvek {

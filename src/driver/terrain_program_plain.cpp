@@ -1,3 +1,4 @@
+// The program without the terrain check hands its --terrain runs over.
 #include "driver/terrain_program.h"
 
 #include <unistd.h>
@@ -22,7 +23,8 @@ std::filesystem::path terrainProgramPath() {
 
 }  // namespace
 
-void handOverToTerrainProgram(const std::vector<std::string>& arguments) {
+void handOverTerrainRun(const ProgramOptions& options, const std::vector<std::string>& arguments) {
+  if (options.terrainFiles.empty()) return;
   const std::string program = terrainProgramPath().string();
   std::vector<std::string> words;
   words.push_back(program);

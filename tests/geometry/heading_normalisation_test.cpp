@@ -1,6 +1,7 @@
+#include "geometry/heading_normalisation.h"
+
 #include <gtest/gtest.h>
 
-#include "driver/run.h"
 #include "model/track_table.h"
 
 namespace orvek {

@@ -1,13 +1,15 @@
-#include "driver/route_checks.h"
-
+// The program with the terrain check (orvek-terrain).
 #include <filesystem>
+#include <optional>
+#include <string>
 
-#include "chart/profile_chart.h"
+#include "driver/profile_picture.h"
+#include "driver/route_checks.h"
+#include "terrain/terrain_check.h"
+#include "terrain/terrain_model.h"
 #include "terrain/terrain_report.h"
 
 namespace orvek {
-
-#if ORVEK_WITH_TERRAIN
 
 namespace {
 
@@ -30,8 +32,7 @@ std::string modelNames(const TerrainModel& model) {
   return names;
 }
 
-}  // namespace
-
+// The terrain figures of the profile picture, from the check's result.
 ChartTerrain chartTerrainOf(const TerrainCheckResult& result, const TerrainModel& model) {
   ChartTerrain terrain;
   for (const ProfileStation& station : result.profile) {
@@ -51,68 +52,55 @@ ChartTerrain chartTerrainOf(const TerrainCheckResult& result, const TerrainModel
   return terrain;
 }
 
+}  // namespace
+
+struct RouteChecks::TerrainCheck {
+  std::unique_ptr<TerrainModel> model;
+  std::optional<TerrainCheckResult> result;
+};
+
 RouteChecks::RouteChecks(const ProgramOptions& options, Console& console) : options_(options) {
   if (options.terrainFiles.empty()) return;
-  model_ = std::make_unique<TerrainModel>(options.terrainFiles);
-  for (const std::string& warning : model_->warnings()) {
+  terrain_ = std::make_unique<TerrainCheck>();
+  terrain_->model = std::make_unique<TerrainModel>(options.terrainFiles);
+  for (const std::string& warning : terrain_->model->warnings()) {
     console.errors().writeMessage({"WARNING - ", warning});
   }
 }
 
 RouteChecks::~RouteChecks() {
-  if (!model_) return;
-  model_.reset();
+  if (!terrain_) return;
+  terrain_.reset();
+  // Lets GDAL go once the model is closed.
   releaseTerrainLibrary();
 }
 
-#else  // the program without the terrain check: runs with --terrain are handed over
-
-RouteChecks::RouteChecks(const ProgramOptions& options, Console&) : options_(options) {}
-
-RouteChecks::~RouteChecks() = default;
-
-#endif
-
 void RouteChecks::writeOutputs(const RunData& run) {
-  const int pointCount = run.parameters.pointCount;
-#if ORVEK_WITH_TERRAIN
-  if (model_) {
+  std::optional<ChartTerrain> chartTerrain;
+  if (terrain_) {
     const bool splayOn = run.path.splayFlag == 1.0f;
-    result_ = checkTerrain(run.table, pointCount, splayOn, options_.clearanceFeet, *model_);
-    writeTerrainFiles(*result_, *model_, run.path.splayDistance, run.parameters.runName);
+    terrain_->result = checkTerrain(run.table, run.parameters.pointCount, splayOn,
+                                    options_.clearanceFeet, *terrain_->model);
+    writeTerrainFiles(*terrain_->result, *terrain_->model, run.path.splayDistance,
+                      run.parameters.runName);
+    chartTerrain = chartTerrainOf(*terrain_->result, *terrain_->model);
   }
-#endif
-  if (options_.profile) {
-    ProfileChartInput chart;
-    chart.table = &run.table;
-    chart.pointCount = pointCount;
-    chart.runName = run.parameters.runName;
-    chart.turns = chartTurns(run.turns, run.turnArcs);
-    chart.clearanceFeet = options_.clearanceFeet;
-#if ORVEK_WITH_TERRAIN
-    if (result_) chart.terrain = chartTerrainOf(*result_, *model_);
-#endif
-    chart.programVersion = RunParameters::PROGRAM_VERSION;
-    writeProfileSvg(profileSvgFileName(run.parameters.runName), chart);
-  }
+  writeProfilePicture(options_, run, std::move(chartTerrain));
 }
 
 void RouteChecks::writeSummary(Console& console, const RunData& run) const {
-#if ORVEK_WITH_TERRAIN
-  if (result_) {
-    for (const std::string& line : terrainSummaryLines(*result_, run.parameters.runName)) {
+  if (terrain_ && terrain_->result) {
+    for (const std::string& line : terrainSummaryLines(*terrain_->result, run.parameters.runName)) {
       console.writeMessage({line});
     }
   }
-#endif
-  if (options_.profile) {
-    console.writeMessage({" <", profileSvgFileName(run.parameters.runName),
-                          "> - vertical profile of the flight path"});
-  }
+  writeProfilePictureName(options_, console, run);
 }
 
 bool RouteChecks::routeFails() const {
-  return result_ && (result_->belowSteps > 0 || result_->noDataSteps > 0);
+  if (!terrain_ || !terrain_->result) return false;
+  const TerrainCheckResult& result = *terrain_->result;
+  return result.belowSteps > 0 || result.noDataSteps > 0;
 }
 
 }  // namespace orvek

@@ -1,0 +1,26 @@
+#include "driver/profile_picture.h"
+
+namespace orvek {
+
+void writeProfilePicture(const ProgramOptions& options, const RunData& run,
+                         std::optional<ChartTerrain> terrain) {
+  if (!options.profile) return;
+  ProfileChartInput chart;
+  chart.table = &run.table;
+  chart.pointCount = run.parameters.pointCount;
+  chart.runName = run.parameters.runName;
+  chart.turns = chartTurns(run.turns, run.turnArcs);
+  chart.clearanceFeet = options.clearanceFeet;
+  chart.terrain = std::move(terrain);
+  chart.programVersion = RunParameters::PROGRAM_VERSION;
+  writeProfileSvg(profileSvgFileName(run.parameters.runName), chart);
+}
+
+void writeProfilePictureName(const ProgramOptions& options, Console& console,
+                             const RunData& run) {
+  if (!options.profile) return;
+  console.writeMessage({" <", profileSvgFileName(run.parameters.runName),
+                        "> - vertical profile of the flight path"});
+}
+
+}  // namespace orvek

@@ -1,0 +1,23 @@
+// The vertical profile picture of --profile, as both builds of the program
+// draw it; the terrain figures come from the check where there is one.
+#pragma once
+
+#include <optional>
+
+#include "chart/profile_chart.h"
+#include "driver/options.h"
+#include "driver/run.h"
+#include "text/text_files.h"
+
+namespace orvek {
+
+// Writes OrvekPROFILE_<run name>.svg when --profile asks for it.  Throws
+// FileError.
+void writeProfilePicture(const ProgramOptions& options, const RunData& run,
+                         std::optional<ChartTerrain> terrain);
+
+// The console line that names the picture, when --profile asks for it.
+void writeProfilePictureName(const ProgramOptions& options, Console& console,
+                             const RunData& run);
+
+}  // namespace orvek

@@ -1,0 +1,26 @@
+// Small text helpers shared by the readers and writers: UTF-8 sequences and
+// trailing blanks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orvek {
+
+// The length of the well-formed UTF-8 sequence at text[at] and its code
+// point, or 0 when the bytes there are not one (a stray continuation byte,
+// a cut or overlong sequence, a surrogate, anything beyond U+10FFFF).
+std::size_t utf8Sequence(std::string_view text, std::size_t at, std::uint32_t& codePoint);
+
+// True when the whole text is well-formed UTF-8.
+bool isUtf8(std::string_view text);
+
+// The number of UTF-8 characters of a text (lead bytes counted).
+std::size_t utf8CharacterCount(std::string_view text);
+
+// The text without its trailing blanks (leading and inner blanks kept).
+std::string withoutTrailingBlanks(std::string_view text);
+
+}  // namespace orvek
