@@ -1,0 +1,36 @@
+// The SHA-256 digests that name the input files of a run, against the test
+// vectors published with the algorithm (FIPS 180-2) and sha256sum.
+#include "text/file_digest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "model/run_stop.h"
+#include "test_support.h"
+
+namespace orvek {
+namespace {
+
+TEST(FileDigest, MatchesThePublishedVectors) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+  };
+  for (const auto& [bytes, digest] : cases) EXPECT_EQ(sha256Hex(bytes), digest) << bytes;
+}
+
+TEST(FileDigest, OfAFileAsSha256sumGivesIt) {
+  testing::ScratchFolder folder;
+  // A million 'a': longer than one read piece.
+  testing::writeFile(folder.path() / "a.txt", std::string(1000000, 'a'));
+  EXPECT_EQ(sha256OfFile((folder.path() / "a.txt").string()),
+            "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+  EXPECT_THROW(sha256OfFile((folder.path() / "missing.txt").string()), FileError);
+}
+
+}  // namespace
+}  // namespace orvek
