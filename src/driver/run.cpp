@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <variant>
@@ -26,6 +27,7 @@
 #include "report/all_tracks_report.h"
 #include "report/disclaimer.h"
 #include "report/track_listing.h"
+#include "text/file_digest.h"
 #include "text/fixed_fields.h"
 #include "text/plain_text.h"
 #include "text/run_name.h"
@@ -53,6 +55,18 @@ std::string readRunNameOrStop(Console& console) {
                     "the console input ended before a run name was typed");
   }
   return *name;
+}
+
+// The run as the outputs that name their run show it.
+RunIdentity runIdentityOf(const std::string& runName) {
+  RunIdentity identity;
+  identity.runName = withoutTrailingBlanks(runName);
+  identity.utcDateTime = utcDateTimeText(std::time(nullptr));
+  identity.programVersion = withoutTrailingBlanks(RunParameters::PROGRAM_VERSION);
+  for (const char* input : {PATH_INPUT_FILE, TURN_INPUT_FILE}) {
+    identity.inputs.push_back({fullPath(input), sha256OfFile(input)});
+  }
+  return identity;
 }
 
 void checkTurnCount(int turnCount) {
@@ -201,6 +215,7 @@ void computeProjection(RunData& run, Console& console, LineSink& tracksFile) {
   table.reset();
   std::vector<std::string> warnings;
   readInputFiles(table, run.path, run.turns, pointCount, &warnings);
+  run.identity = runIdentityOf(run.parameters.runName);
   for (const std::string& warning : warnings) {
     console.errors().writeMessage({"WARNING - ", warning});
   }

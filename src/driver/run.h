@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/turn_construction.h"
+#include "model/run_identity.h"
 #include "model/track_table.h"
 #include "text/text_files.h"
 
@@ -21,6 +22,10 @@ struct RunData {
   RunParameters parameters;
   // The stretch of track each constructed turn's arc covers, turn 1 first.
   std::vector<TurnArcExtent> turnArcs;
+  // The run name, the time the run started, the program and the input
+  // files with their digests, for the outputs that name their run; set
+  // once the input files are read.
+  RunIdentity identity;
 };
 
 // From the reset of the table to the splay limits: reads the input files,
