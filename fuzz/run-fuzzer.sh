@@ -20,7 +20,7 @@ echo "== building $build/input_fuzzer"
 clang++ -std=c++20 -g -O1 -ffp-contract=off -fno-omit-frame-pointer \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -I "$root/src" -I "$root/tests" \
-  "$root/fuzz/input_fuzzer.cpp" "${sources[@]}" -o "$build/input_fuzzer"
+  "$root/fuzz/input_fuzzer.cpp" "${sources[@]}" -lnettle -o "$build/input_fuzzer"
 
 # Seeds: the sample files as a run writes them, and the same with three turns.
 golden="$root/tests/data/golden"

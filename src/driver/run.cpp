@@ -193,7 +193,7 @@ void runProjection(Console& console, RunData& run, const std::optional<std::stri
   // that a run that fails or is stopped while writing the document leaves
   // the earlier report and document together.
   OutputTextFile allTracksFile(ALL_TRACKS_FILE);
-  writeAllTracksReportTo(allTracksFile, run.table, run.parameters.pointCount,
+  writeAllTracksReport(allTracksFile, run.table, run.parameters.pointCount,
                          RunParameters::PROGRAM_VERSION, run.parameters.runName, run.path,
                          run.turns);
   writeKmlDocument(run.table, run.parameters.pointCount, run.path.splayFlag,

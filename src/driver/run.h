@@ -35,8 +35,10 @@ struct RunData {
 void computeProjection(RunData& run, Console& console, LineSink& tracksFile);
 
 // Runs the program with the command-line arguments (after the program name)
-// and the given console; returns the exit status (0 normal end, 1 a stop
-// the program tests itself, 2 a file error, 64 a usage error).
+// and the given console; returns the exit status: 0 normal end, 1 a stop
+// the program tests itself, 2 a file error, 3 a route with --terrain that
+// has a step below its required clearance, 4 one that was not fully checked,
+// 64 a usage error, 74 when standard output cannot be written.
 int runOrvek(const std::vector<std::string>& arguments, std::istream& consoleIn,
              std::ostream& consoleOut, std::ostream& consoleErrors);
 

@@ -130,7 +130,7 @@ void writePathTable(LineSink& out, const TrackTable& table, int pointCount,
 
 }  // namespace
 
-void writeAllTracksReportTo(LineSink& out, const TrackTable& table, int pointCount,
+void writeAllTracksReport(LineSink& out, const TrackTable& table, int pointCount,
                             const std::string& programVersion, const std::string& runName,
                             const PathInput& path, const TurnInput& turns) {
   writeHeading(out, programVersion);
@@ -143,14 +143,6 @@ void writeAllTracksReportTo(LineSink& out, const TrackTable& table, int pointCou
     first = false;
     writePathTable(out, table, pointCount, pathTable);
   }
-}
-
-void writeAllTracksReport(const TrackTable& table, int pointCount,
-                          const std::string& programVersion, const std::string& runName,
-                          const PathInput& path, const TurnInput& turns) {
-  OutputTextFile file(ALL_TRACKS_FILE);
-  writeAllTracksReportTo(file, table, pointCount, programVersion, runName, path, turns);
-  file.close();
 }
 
 }  // namespace orvek

@@ -201,8 +201,11 @@ TEST_F(RandomInputTest, ExtremeValuesEndInOutputsOrAStop) {
       ++stopped;
       continue;
     }
-    writeAllTracksReport(run.table, run.parameters.pointCount, RunParameters::PROGRAM_VERSION,
-                         run.parameters.runName, run.path, run.turns);
+    OutputTextFile report(ALL_TRACKS_FILE);
+    writeAllTracksReport(report, run.table, run.parameters.pointCount,
+                         RunParameters::PROGRAM_VERSION, run.parameters.runName, run.path,
+                         run.turns);
+    report.close();
     writeKmlDocument(run.table, run.parameters.pointCount, run.path.splayFlag,
                      run.parameters.runName);
     ASSERT_TRUE(std::filesystem::exists(kmlFileName(run.parameters.runName)));

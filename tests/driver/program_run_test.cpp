@@ -271,17 +271,59 @@ TEST_F(ProgramRunTest, ConsoleInputThatEndsBeforeANameEndsTheRun) {
 
 // ------------------------------------------------------- stops with a wait
 
-TEST_F(ProgramRunTest, FourTurnsStopWithTwoMessagesAndTheWait) {
-  writeInputs(golden("sample", "PATH_INPUT.txt"),
-              withRow(golden("sample", "TURN_INPUT.txt"), 5, 56, "4."));
-  // A line that is not empty makes the wait ask again.
-  const ProgramRun result = run("Oxygen_12min_West\nnot yet\n\n");
-  EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(result.console, PROMPT_TRANSCRIPT + WAIT_PROMPT + WAIT_PROMPT);
-  EXPECT_EQ(result.errors,
-            " ERROR - Amount of Turns Exceeds 3 Turns.\r\n"
-            "         Re-Start, and set amount of turns to less than 3.\r\n");
-  expectEarlyEndFiles("four turns");
+// A stop the program tests itself: its message lines on standard error, the
+// wait for Enter (a line that is not empty makes it ask again), exit status
+// 1, and no report or KML document.
+TEST_F(ProgramRunTest, AStopShowsItsMessagesAndWaitsForEnter) {
+  struct StopCase {
+    const char* what;
+    std::string pathText;
+    std::string turnText;
+    std::string consoleInput;
+    std::string console;  // standard output
+    std::string errors;   // standard error
+    bool turnsListed;     // the stop came after the turns, listed as in the sample run
+  };
+  const std::string path = golden("sample", "PATH_INPUT.txt");
+  const std::string turn = golden("sample", "TURN_INPUT.txt");
+  const StopCase cases[] = {
+      {"four turns", path, withRow(turn, 5, 56, "4."), "Oxygen_12min_West\nnot yet\n\n",
+       PROMPT_TRANSCRIPT + WAIT_PROMPT + WAIT_PROMPT,
+       " ERROR - Amount of Turns Exceeds 3 Turns.\r\n"
+       "         Re-Start, and set amount of turns to less than 3.\r\n",
+       false},
+      {"altitude type 2", withRow(path, 23, 56, "   2."), turn, RUN_NAME_INPUT,
+       sampleListing() + WAIT_PROMPT,
+       "\r\n"
+       " ERROR in defining the Altitude type\r\n"
+       " Program will stop.\r\n",
+       true},
+      // A wind at the top of the float range drifts the points past it.
+      {"wind of 3.4E38 kt", withRow(path, 14, 56, "         3.4E38"), turn, RUN_NAME_INPUT,
+       sampleListing() + WAIT_PROMPT,
+       " ERROR - The input values carry the flight path beyond the range of\r\n"
+       "         the computation: point 42 has no finite position, altitude or time.\r\n"
+       "         Re-Start, and check the values of PATH_INPUT.txt and TURN_INPUT.txt.\r\n",
+       true},
+      // Row 26 asks for 201 points and no point row follows.
+      {"count 201", withRow(firstRows(path, 43), 26, 56, "201."), turn, RUN_NAME_INPUT,
+       PROMPT_TRANSCRIPT + WAIT_PROMPT,
+       " ERROR - Total amount of track points exceeds 200 (201 in PATH_INPUT.txt, row 26).\r\n"
+       "         Re-Start, and set the amount of track points to 200 or less.\r\n",
+       false},
+  };
+  for (const StopCase& c : cases) {
+    folder.clear();
+    writeInputs(c.pathText, c.turnText);
+    const ProgramRun result = run(c.consoleInput);
+    EXPECT_EQ(result.exitStatus, 1) << c.what;
+    EXPECT_TRUE(sameText(result.console, c.console)) << c.what;
+    EXPECT_EQ(result.errors, c.errors) << c.what;
+    expectEarlyEndFiles(c.what, !c.turnsListed);
+    if (c.turnsListed) {
+      EXPECT_TRUE(sameText(file("Tracks.txt"), golden("sample", "Tracks.txt"))) << c.what;
+    }
+  }
 }
 
 TEST_F(ProgramRunTest, TheWaitEndsWhenTheConsoleInputEnds) {
@@ -292,52 +334,6 @@ TEST_F(ProgramRunTest, TheWaitEndsWhenTheConsoleInputEnds) {
   EXPECT_TRUE(result.console.size() >= WAIT_PROMPT.size() &&
               result.console.substr(result.console.size() - WAIT_PROMPT.size()) == WAIT_PROMPT)
       << result.console;
-}
-
-TEST_F(ProgramRunTest, ABadAltitudeTypeStopsAfterTheTurns) {
-  writeInputs(withRow(golden("sample", "PATH_INPUT.txt"), 23, 56, "   2."),
-              golden("sample", "TURN_INPUT.txt"));
-  const ProgramRun result = run(RUN_NAME_INPUT);
-  EXPECT_EQ(result.exitStatus, 1);
-  // The turns were listed as in the golden run, then the three lines.
-  EXPECT_TRUE(sameText(result.console, sampleListing() + WAIT_PROMPT));
-  EXPECT_EQ(result.errors,
-            "\r\n"
-            " ERROR in defining the Altitude type\r\n"
-            " Program will stop.\r\n");
-  expectEarlyEndFiles("altitude type 2", false);
-  EXPECT_TRUE(sameText(file("Tracks.txt"), golden("sample", "Tracks.txt")));
-}
-
-TEST_F(ProgramRunTest, APathBeyondTheFloatRangeStopsInsteadOfPrintingIt) {
-  // A wind at the top of the float range drifts the points past it.
-  writeInputs(withRow(golden("sample", "PATH_INPUT.txt"), 14, 56, "         3.4E38"),
-              golden("sample", "TURN_INPUT.txt"));
-  const ProgramRun result = run(RUN_NAME_INPUT);
-  EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_TRUE(sameText(result.console, sampleListing() + WAIT_PROMPT));
-  EXPECT_EQ(result.errors,
-            " ERROR - The input values carry the flight path beyond the range of\r\n"
-            "         the computation: point 42 has no finite position, altitude or time.\r\n"
-            "         Re-Start, and check the values of PATH_INPUT.txt and TURN_INPUT.txt.\r\n");
-  expectEarlyEndFiles("wind of 3.4E38 kt", false);
-}
-
-TEST_F(ProgramRunTest, ACountAbove200StopsBeforeAnyPointRow) {
-  // Row 26 asks for 201 points and no point row follows.
-  writeInputs(withRow(firstRows(golden("sample", "PATH_INPUT.txt"), 43), 26, 56, "201."),
-              golden("sample", "TURN_INPUT.txt"));
-  const ProgramRun result = run(RUN_NAME_INPUT);
-  EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(result.console, PROMPT_TRANSCRIPT + WAIT_PROMPT);
-  const std::vector<std::string> lines = crlfLines(result.errors);
-  ASSERT_EQ(lines.size(), 2u) << result.errors;
-  EXPECT_TRUE(startsWith(lines[0], " ERROR - ")) << lines[0];
-  for (const char* part : {"201", "PATH_INPUT.txt", "row 26"}) {
-    EXPECT_NE(lines[0].find(part), std::string::npos) << lines[0];
-  }
-  EXPECT_EQ(result.errors.find("end-of-file"), std::string::npos);
-  expectEarlyEndFiles("count 201");
 }
 
 }  // namespace

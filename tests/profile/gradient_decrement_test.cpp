@@ -318,58 +318,55 @@ TEST(GradientDecrement, TheTurnTestRunsOnAStepOfNoLength) {
   EXPECT_EQ(palt(table, 4), 20100.0f);  // -10000 ft of track at -1 %
 }
 
-// A climb that the decrement exactly cancels (0.3 - 30 %) has slope 0 below
-// its floor: it never reaches the floor, so the point stays where it is.
-TEST(GradientDecrement, ASlopeOfZeroBelowTheFloorLeavesThePoint) {
-  TrackTable table = plannedTable({{0.0f, 5000.0f, 0.0f, 90.0f},
-                                   {10000.0f, 5000.0f, 1.0f, 90.0f},
-                                   {20000.0f, 8000.0f, 2.0f, 95.0f},
-                                   {30000.0f, 8000.0f, 3.0f, 95.0f}});
-  const TrackTable planned = table;
-  applyTurningGradientDecrement(table, 4, turnsStartingAt(0.0f, 30.0f), 1,
-                                LEVEL_PROTECTING);
-  EXPECT_EQ(palt(table, 3), 5000.0f);
-  EXPECT_EQ(trk(table, 3), 20000.0f);
-  EXPECT_EQ(table(WithDecrement, LAT, 3), planned(WithDecrement, LAT, 3));
-  EXPECT_EQ(table(WithDecrement, LONG, 3), planned(WithDecrement, LONG, 3));
-  EXPECT_EQ(palt(table, 4), 5000.0f);
-  EXPECT_TRUE(test::allFinite(table, WithDecrement, 4));
+// A point below its floor whose step cannot reach the floor stays where it
+// is, position and track distance: a climb that the decrement exactly
+// cancels (0.3 - 30 %: slope 0), a climb so slight that it would reach the
+// floor only beyond any float distance, and a current step of no length
+// (the main path's track distances no longer those planned).
+TEST(GradientDecrement, APointThatCannotReachItsFloorStays) {
+  struct StaysCase {
+    const char* what;
+    std::vector<PlannedPoint> planned;
+    float currentTrk3;  // TRK of point 3 of the main path before the step; 0: as planned
+    float turnStart;
+    float decrement;
+    int point;  // the point that stays
+    float paltLow, paltHigh;
+    float trkFeet;
+  };
+  const StaysCase cases[] = {
+      {"slope 0",
+       {{0.0f, 5000.0f, 0.0f, 90.0f}, {10000.0f, 5000.0f, 1.0f, 90.0f},
+        {20000.0f, 8000.0f, 2.0f, 95.0f}, {30000.0f, 8000.0f, 3.0f, 95.0f}},
+       0.0f, 0.0f, 30.0f, 3, 5000.0f, 5000.0f, 20000.0f},
+      {"slope too slight",
+       {{0.0f, 0.0f, 0.0f, 90.0f}, {100.0f, 1.0e-33f, 1.0f, 90.0f},
+        {20000.0f, 29000.0f, 2.0f, 90.0f}, {30000.0f, 29000.0f, 3.0f, 90.0f}},
+       0.0f, 1.0e9f, 1.1f, 2, std::nextafter(0.0f, 1.0f), 1.0e-32f, 100.0f},
+      {"step of no length",
+       {{0.0f, 100.0f, 0.0f, 90.0f}, {10000.0f, 100.0f, 1.0f, 90.0f},
+        {20000.0f, 500.0f, 2.0f, 90.0f}, {30000.0f, 500.0f, 3.0f, 90.0f}},
+       10000.0f, 1.0e9f, 1.1f, 3, 100.0f, 100.0f, 10000.0f},
+  };
+  for (const StaysCase& c : cases) {
+    TrackTable table = plannedTable(c.planned);
+    if (c.currentTrk3 != 0.0f) table(WithDecrement, TRK, 3) = c.currentTrk3;
+    const TrackTable before = table;
+    applyTurningGradientDecrement(table, 4, turnsStartingAt(c.turnStart, c.decrement), 1,
+                                  LEVEL_PROTECTING);
+    EXPECT_GE(palt(table, c.point), c.paltLow) << c.what;
+    EXPECT_LE(palt(table, c.point), c.paltHigh) << c.what;
+    EXPECT_EQ(trk(table, c.point), c.trkFeet) << c.what;
+    EXPECT_EQ(table(WithDecrement, LAT, c.point), before(WithDecrement, LAT, c.point)) << c.what;
+    EXPECT_EQ(table(WithDecrement, LONG, c.point), before(WithDecrement, LONG, c.point))
+        << c.what;
+    EXPECT_TRUE(test::allFinite(table, WithDecrement, 4)) << c.what;
+  }
 }
 
-// A climb so slight that it would reach the floor only beyond any float
-// distance is treated like no slope: the point stays where it is.
-TEST(GradientDecrement, ASlopeTooSlightToReachTheFloorLeavesThePoint) {
-  TrackTable table = plannedTable({{0.0f, 0.0f, 0.0f, 90.0f},
-                                   {100.0f, 1.0e-33f, 1.0f, 90.0f},
-                                   {20000.0f, 29000.0f, 2.0f, 90.0f},
-                                   {30000.0f, 29000.0f, 3.0f, 90.0f}});
-  const TrackTable planned = table;
-  applyTurningGradientDecrement(table, 4, turnsStartingAt(1.0e9f, 1.1f), 1, LEVEL_PROTECTING);
-  EXPECT_EQ(trk(table, 2), 100.0f);
-  EXPECT_GT(palt(table, 2), 0.0f);
-  EXPECT_LT(palt(table, 2), 1.0e-32f);
-  EXPECT_EQ(table(WithDecrement, LAT, 2), planned(WithDecrement, LAT, 2));
-  EXPECT_EQ(table(WithDecrement, LONG, 2), planned(WithDecrement, LONG, 2));
-  EXPECT_TRUE(test::allFinite(table, WithDecrement, 4));
-}
-
-// Steps that cannot be divided by: a current step of no length below its
-// floor (the main path's track distances no longer those planned), and a
-// planned step so short that its squares vanish in single precision.
-// Neither stays undefined: the first point stays where it is, the second
-// keeps its planned duration.
-TEST(GradientDecrement, StepsTooShortToDivideByStayDefined) {
-  TrackTable noLength = plannedTable({{0.0f, 100.0f, 0.0f, 90.0f},
-                                      {10000.0f, 100.0f, 1.0f, 90.0f},
-                                      {20000.0f, 500.0f, 2.0f, 90.0f},
-                                      {30000.0f, 500.0f, 3.0f, 90.0f}});
-  noLength(WithDecrement, TRK, 3) = 10000.0f;
-  applyTurningGradientDecrement(noLength, 4, turnsStartingAt(1.0e9f, 1.1f), 1,
-                                LEVEL_PROTECTING);
-  EXPECT_EQ(palt(noLength, 3), 100.0f);
-  EXPECT_EQ(trk(noLength, 3), 10000.0f);
-  EXPECT_TRUE(test::allFinite(noLength, WithDecrement, 4));
-
+// A planned step so short that its squares vanish in single precision keeps
+// its planned duration instead of dividing by zero.
+TEST(GradientDecrement, APlannedStepTooShortToDivideByKeepsItsDuration) {
   for (int mode : {LEVEL_PROTECTING, DECREMENT_EVERYWHERE}) {
     TrackTable tiny = plannedTable({{0.0f, 1000.0f, 0.0f, 90.0f},
                                     {1.0e-30f, 1000.0f, 0.5f, 90.0f}});

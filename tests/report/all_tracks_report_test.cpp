@@ -5,19 +5,15 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "model/run_stop.h"
 #include "test_support.h"
 
 namespace orvek {
 namespace {
 
 using testing::crlfLines;
-using testing::readFile;
-using testing::ScratchFolder;
 
 using Lines = std::vector<std::string>;
 
@@ -60,9 +56,10 @@ TurnInput sampleTurnInput() {
 Lines reportLines(const TrackTable& table, int pointCount, const std::string& runName,
                   const PathInput& path = samplePathInput(),
                   const TurnInput& turns = sampleTurnInput()) {
-  ScratchFolder folder;
-  writeAllTracksReport(table, pointCount, RunParameters::PROGRAM_VERSION, runName, path, turns);
-  return crlfLines(readFile(ALL_TRACKS_FILE));
+  testing::TextSink report;
+  writeAllTracksReport(report, table, pointCount, RunParameters::PROGRAM_VERSION, runName, path,
+                       turns);
+  return crlfLines(report.text());
 }
 
 // Everything before the path tables, for the sample input.
@@ -293,34 +290,6 @@ TEST(AllTracksReport, EchoFieldsShowTheirValuesOrAsterisks) {
     const Lines lines = reportLines(table, 0, SAMPLE_RUN_NAME, path, turns);
     ASSERT_GT(lines.size(), c.line) << c.what;
     EXPECT_EQ(lines[c.line], c.expected) << c.what;
-  }
-}
-
-TEST(AllTracksReportFile, ReplacesAnEarlierFileFromItsStart) {
-  ScratchFolder folder;
-  testing::writeFile(ALL_TRACKS_FILE, std::string(100000, '~'));
-  TrackTable table;
-  table.reset();
-  writeAllTracksReport(table, 0, RunParameters::PROGRAM_VERSION, SAMPLE_RUN_NAME,
-                       samplePathInput(), sampleTurnInput());
-  const std::string text = readFile(ALL_TRACKS_FILE);
-  EXPECT_EQ(text.find('~'), std::string::npos);
-  EXPECT_EQ(text.substr(0, 32), " Program ORVEK version 1.04   \r\n");
-  EXPECT_EQ(text.substr(text.size() - HEADING_2.size() - 2), HEADING_2 + "\r\n");
-}
-
-TEST(AllTracksReportFile, ThatCannotBeCreatedStopsTheRunNamingTheFile) {
-  ScratchFolder folder;
-  std::filesystem::create_directory(ALL_TRACKS_FILE);
-  TrackTable table;
-  try {
-    writeAllTracksReport(table, 0, RunParameters::PROGRAM_VERSION, SAMPLE_RUN_NAME,
-                         samplePathInput(), sampleTurnInput());
-    FAIL() << "no error";
-  } catch (const FileError& error) {
-    EXPECT_EQ(error.cause(), "cannot create the file");
-    EXPECT_EQ(error.path(), (folder.path() / ALL_TRACKS_FILE).string());
-    EXPECT_FALSE(error.detail().empty());
   }
 }
 

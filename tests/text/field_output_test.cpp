@@ -71,7 +71,10 @@ TEST(FixedOutput, WritesNonFiniteValuesAsAsterisks) {
 // binary value, right-aligned by printf itself.  Where the field has room
 // for the leading zero the two must agree character for character; where
 // printf's text is wider than the field the result is all asterisks (or the
-// text without its leading zero).  Halfway cases are free and not drawn.
+// text without its leading zero).  Exact halfway values are drawn too (about
+// 40,000 of the pairs: floats with few bits after the point, such as 2.5 in
+// F7.0), and they agree only because both sides round a tie to the even
+// neighbour; the ties are tested on purpose below.
 TEST(FixedOutput, AgreesWithTheCLibraryOverManyValues) {
   std::mt19937 random(20261217);
   std::uniform_int_distribution<std::uint32_t> bits;
@@ -113,6 +116,22 @@ TEST(FixedOutput, AgreesWithTheCLibraryOverManyValues) {
     }
   }
   EXPECT_GT(checked, 1000000);
+}
+
+// A value exactly halfway between two results of d decimals (a float's
+// binary fraction ends at that place) goes to the even neighbour, as the C
+// library rounds; the choice is free for the program, this one is kept.
+TEST(FixedOutput, RoundsExactTiesToTheEvenNeighbour) {
+  const FixedCase cases[] = {
+      {0.5f, 3, 0, " 0."},      {1.5f, 3, 0, " 2."},        {2.5f, 3, 0, " 2."},
+      {-2.5f, 4, 0, " -2."},    {3.5f, 3, 0, " 4."},        {0.125f, 5, 2, " 0.12"},
+      {0.375f, 5, 2, " 0.38"},  {-0.625f, 6, 2, " -0.62"},  {1.25f, 4, 1, " 1.2"},
+      {1.75f, 4, 1, " 1.8"},    {28200.5f, 8, 0, "  28200."}, {28201.5f, 8, 0, "  28202."},
+  };
+  for (const FixedCase& c : cases) {
+    EXPECT_EQ(formatFixed(c.value, c.width, c.decimals), c.expected)
+        << c.value << " in F" << c.width << "." << c.decimals;
+  }
 }
 
 struct IntegerCase {

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <istream>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "text/line_sink.h"
+
+namespace orvek {
+
+// The console: lines typed on standard input, the dialogue on standard
+// output, and file-error reports, stop messages and warnings on standard
+// error.
+class Console : public LineSink {
+ public:
+  Console(std::istream& in, std::ostream& out, std::ostream& err)
+      : in_(in), out_(out), errors_(*this, err) {}
+  // A console whose reports share the one output stream.
+  Console(std::istream& in, std::ostream& out) : Console(in, out, out) {}
+
+  void write(std::string_view text) override { out_ << text; }
+  // One line typed on the console, without its line end; false when the
+  // console input has ended.
+  bool readLine(std::string& line);
+  void flush() { out_.flush(); }
+  // Where reports go.  Standard output is flushed before each, so that a
+  // terminal shows the lines in the order they were written.
+  LineSink& errors() { return errors_; }
+
+ private:
+  class ErrorStream : public LineSink {
+   public:
+    ErrorStream(Console& console, std::ostream& err) : console_(console), err_(err) {}
+    void write(std::string_view text) override {
+      console_.flush();
+      err_ << text;
+      err_.flush();
+    }
+
+   private:
+    Console& console_;
+    std::ostream& err_;
+  };
+
+  std::istream& in_;
+  std::ostream& out_;
+  ErrorStream errors_;
+};
+
+}  // namespace orvek

@@ -1,0 +1,151 @@
+#include "text/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "model/run_stop.h"
+#include "text/file_path.h"
+#include "text/temporary_names.h"
+
+namespace orvek {
+
+namespace {
+
+// What an output file holds before it writes.
+constexpr std::size_t OUTPUT_HELD_BYTES = 64 * 1024;
+
+// Mode of a new file: as any program creates one, less the umask.
+constexpr mode_t NEW_FILE_MODE = 0666;
+
+// Writes all of `size` bytes; 0 or the error number.
+int writeAll(int descriptor, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(descriptor, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (written == 0) return ENOSPC;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return 0;
+}
+
+// A name beside `name`, in the same folder, that no other file has: a dot,
+// the name, the process number and a count.
+std::string temporaryNameFor(const std::string& name) {
+  static const long processId = static_cast<long>(::getpid());
+  static unsigned counter = 0;
+  const std::size_t slash = name.rfind('/');
+  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+  return name.substr(0, base) + "." + name.substr(base) + "." + std::to_string(processId) +
+         "-" + std::to_string(++counter) + ".tmp";
+}
+
+
+}  // namespace
+
+OutputTextFile::OutputTextFile(std::string name, OutputMode mode) : name_(std::move(name)) {
+  openTemporary();
+  if (mode == OutputMode::ReplaceAtOnce) takeName();
+  buffer_.reserve(OUTPUT_HELD_BYTES);
+}
+
+// A new file under a name of its own, never through a link: the name is held
+// for removal on a stop before the file exists.
+void OutputTextFile::openTemporary() {
+  constexpr unsigned ATTEMPTS = 100;
+  for (unsigned attempt = 0; attempt < ATTEMPTS; ++attempt) {
+    temporaryName_ = temporaryNameFor(name_);
+    temporarySlot_ = temporary_names::hold(temporaryName_);
+    if (temporarySlot_ < 0) fail("cannot create the file", errno);
+    descriptor_ = ::open(temporaryName_.c_str(),
+                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, NEW_FILE_MODE);
+    if (descriptor_ >= 0) return;
+    const int error = errno;
+    temporary_names::release(temporarySlot_);
+    temporarySlot_ = -1;
+    temporaryName_.clear();
+    if (error != EEXIST) fail("cannot create the file", error);
+  }
+  fail("cannot create the file", EEXIST);
+}
+
+// The file takes its name, replacing what had it; when it cannot, it is
+// removed and the descriptor closed.
+void OutputTextFile::takeName() {
+  const int error = ::rename(temporaryName_.c_str(), name_.c_str()) == 0 ? 0 : errno;
+  if (error != 0) {
+    if (descriptor_ >= 0) ::close(descriptor_);
+    descriptor_ = -1;
+    ::unlink(temporaryName_.c_str());
+  }
+  temporary_names::release(temporarySlot_);
+  temporarySlot_ = -1;
+  temporaryName_.clear();
+  if (error != 0) fail("cannot create the file", error);
+}
+
+OutputTextFile::~OutputTextFile() {
+  if (descriptor_ < 0) return;
+  if (temporaryName_.empty()) {
+    writeAll(descriptor_, buffer_.data(), buffer_.size());
+    ::close(descriptor_);
+    return;
+  }
+  ::close(descriptor_);
+  ::unlink(temporaryName_.c_str());
+  temporary_names::release(temporarySlot_);
+}
+
+void OutputTextFile::flushBuffer() {
+  const int error = writeAll(descriptor_, buffer_.data(), buffer_.size());
+  buffer_.clear();
+  if (error != 0) fail("cannot write the file", error);
+}
+
+void OutputTextFile::write(std::string_view text) {
+  if (descriptor_ < 0) fail("write to a closed file", 0);
+  if (buffer_.size() + text.size() > OUTPUT_HELD_BYTES) {
+    flushBuffer();
+    if (text.size() >= OUTPUT_HELD_BYTES) {
+      const int error = writeAll(descriptor_, text.data(), text.size());
+      if (error != 0) fail("cannot write the file", error);
+      return;
+    }
+  }
+  buffer_.append(text);
+}
+
+void OutputTextFile::close() {
+  if (descriptor_ < 0) return;
+  int error = writeAll(descriptor_, buffer_.data(), buffer_.size());
+  buffer_.clear();
+  // A file system may report a failed write only when the file is closed.
+  if (::close(descriptor_) != 0 && error == 0) error = errno;
+  descriptor_ = -1;
+  if (temporaryName_.empty()) {
+    if (error != 0) fail("cannot write the file", error);
+    return;
+  }
+  if (error != 0) {
+    ::unlink(temporaryName_.c_str());
+    temporary_names::release(temporarySlot_);
+    temporarySlot_ = -1;
+    fail("cannot write the file", error);
+  }
+  takeName();
+}
+
+void OutputTextFile::fail(const std::string& cause, int error) const {
+  std::string detail;
+  if (error != 0) detail = std::strerror(error);
+  throw FileError(cause, fullPath(name_), detail);
+}
+
+}  // namespace orvek

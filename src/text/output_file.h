@@ -1,0 +1,58 @@
+// The text files a run writes, each replacing its earlier file whole.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "text/line_sink.h"
+
+namespace orvek {
+
+// When an output file takes its name.  Either way it is written as a new
+// file under a temporary name in the same folder and renamed to its name,
+// so that it replaces whatever file had the name (a symbolic link too, which
+// is never followed; a folder is not replaced but reported).
+enum class OutputMode {
+  // When it is closed, complete: a run that fails or is stopped before
+  // leaves the earlier file whole and no temporary file behind.
+  ReplaceWhenComplete,
+  // At once, empty, and then the lines reach it as the run goes (Tracks.txt,
+  // which a run without turns leaves empty).
+  ReplaceAtOnce,
+};
+
+// A text file written for the run.  Lines are collected in memory and
+// reach the file in pieces of 64 KiB, the rest when it is closed.  Failures
+// throw FileError naming the file by its full path (the final name, never a
+// temporary one).
+class OutputTextFile : public LineSink {
+ public:
+  explicit OutputTextFile(std::string name,
+                          OutputMode mode = OutputMode::ReplaceWhenComplete);
+  // A file that was to be replaced when complete and was not closed leaves
+  // the earlier file as it was and removes its temporary file; a file that
+  // took its name at once gets the lines written so far.  Never throws.
+  ~OutputTextFile() override;
+  OutputTextFile(const OutputTextFile&) = delete;
+  OutputTextFile& operator=(const OutputTextFile&) = delete;
+
+  void write(std::string_view text) override;
+  // Writes what is left and closes the file, which then takes its name if it
+  // has not yet.  A failure is reported like a failed write.
+  void close();
+  const std::string& name() const { return name_; }
+
+ private:
+  void openTemporary();
+  void takeName();
+  void flushBuffer();
+  [[noreturn]] void fail(const std::string& cause, int error) const;
+
+  std::string name_;
+  std::string temporaryName_;  // empty once the file has its name
+  int temporarySlot_ = -1;     // the temporary name's place among the names a stop removes
+  int descriptor_ = -1;
+  std::string buffer_;
+};
+
+}  // namespace orvek

@@ -1,0 +1,20 @@
+// Names of files that exist only while the run writes them.  A run stopped
+// by SIGINT, SIGTERM or SIGHUP removes every name held here before it ends
+// with the signal; the handlers are installed when the first name is held
+// (a signal that was ignored stays ignored).  A name relative to the working
+// folder stays relative to it: the program enters its folder (--dir) before
+// it writes any file and never changes folder after.
+// hold() returns the name's place, or -1 with errno set when the name is too
+// long (ENAMETOOLONG) or too many names are held at once (EMFILE).
+#pragma once
+
+#include <string>
+
+namespace orvek {
+
+namespace temporary_names {
+int hold(const std::string& name);
+void release(int slot);
+}  // namespace temporary_names
+
+}  // namespace orvek
