@@ -10,7 +10,7 @@ namespace orvek {
 
 namespace {
 
-enum class Option { Name, NoWait, Folder, Help, Version, Terrain, Clearance, Profile };
+enum class Option { Name, NoWait, Folder, Help, Version, Terrain, Clearance, Profile, Strict };
 
 struct OptionSpelling {
   const char* spelling;
@@ -25,6 +25,7 @@ constexpr OptionSpelling OPTIONS[] = {
     {"--version", Option::Version, false},
     {"--terrain", Option::Terrain, true},  {"--clearance", Option::Clearance, true},
     {"--profile", Option::Profile, false},
+    {"--strict", Option::Strict, false},
 };
 
 const OptionSpelling* findOption(const std::string& spelling) {
@@ -59,6 +60,7 @@ std::optional<UsageError> apply(ProgramOptions& options, Option option, const st
     case Option::Version: options.showVersion = true; break;
     case Option::Terrain: options.terrainFiles.push_back(value); break;
     case Option::Profile: options.profile = true; break;
+    case Option::Strict: options.strict = true; break;
     case Option::Clearance: {
       const std::optional<float> feet = clearanceFeetOf(value);
       if (!feet) {
@@ -105,6 +107,12 @@ std::variant<ProgramOptions, UsageError> parseOptions(const std::vector<std::str
   return options;
 }
 
+std::vector<std::string> optionSpellings() {
+  std::vector<std::string> spellings;
+  for (const OptionSpelling& known : OPTIONS) spellings.push_back(known.spelling);
+  return spellings;
+}
+
 std::string versionText() {
   return "orvek (ORVEK) " + withoutTrailingBlanks(RunParameters::PROGRAM_VERSION) + "\n";
 }
@@ -117,8 +125,9 @@ TURN_INPUT.txt in the working folder.  Without options it asks for a run
 name and waits for Enter at the end.
 
 Options:
-  --name NAME     the run name, as if typed at the prompt (one word, or a
-                  quoted name; at most 40 characters); no prompt is read
+  --name NAME     the run name, whole, blanks included (at most 40
+                  characters, no slash; quotation marks or apostrophes
+                  around it are taken off); no prompt is shown or read
   --no-wait       do not wait for Enter at the end of the run
   --dir DIR, -C DIR
                   run in folder DIR, as if started there
@@ -130,12 +139,16 @@ Options:
   --clearance FT  the clearance the terrain check requires, in feet
                   (default 2000)
   --profile       draw the vertical profile as OrvekPROFILE_<run name>.svg
+  --strict        stop a run that gave any warning (exit status 1) before
+                  allTracks.txt and the KML document are written; for
+                  scripts
 
 Input files (in the working folder):
   PATH_INPUT.txt  start position, bearing, ISA deviation, wind, splay,
                   altitude type and the track points
   TURN_INPUT.txt  the turns and the level-flight switch
-  A missing input file is created empty; copy the sample files to start.
+  A missing input file is not found (exit status 2), not created: copy
+  the sample files to start.
 
 Output files (every run rewrites the sample files and Tracks.txt):
   Sample_PATH_INPUT.txt, Sample_TURN_INPUT.txt   the input layouts
@@ -150,12 +163,17 @@ Output files (every run rewrites the sample files and Tracks.txt):
 
 Exit status:
   0   the run completed
-  1   the run stopped on its own test (too many turns or points, a bad
-      radius or altitude type, a path beyond the number range)
+  1   the run stopped on its own test (too many turns or points, a start
+      latitude beyond 90 degrees, a bad radius or altitude type, a path
+      beyond the number range), or on warnings with --strict
   2   a file could not be read or written (the report names it)
-  3   the run completed with --terrain, and some step lies below the
-      required clearance or has no terrain data
+  3   the run completed with --terrain, and some step lies below its
+      required clearance
+  4   the run completed with --terrain, no step lies below, but the route
+      was not fully checked (steps without terrain data, or fewer than two
+      points)
   64  a usage error on the command line
+  74  standard output could not be written
 )";
 }
 

@@ -23,6 +23,8 @@ struct ProgramOptions {
   float clearanceFeet = 2000.0f;
   // --profile: the vertical profile picture.
   bool profile = false;
+  // --strict: a run with warnings stops before allTracks.txt.
+  bool strict = false;
 };
 
 // An unknown option, a missing option value or a stray argument.
@@ -37,10 +39,16 @@ std::variant<ProgramOptions, UsageError> parseOptions(const std::vector<std::str
 // statuses.
 std::string usageText();
 
+// Every spelling the parser accepts ("--name", "-C", ...), for the check
+// that --help names them all.
+std::vector<std::string> optionSpellings();
+
 // What --version prints.
 std::string versionText();
 
 // Exit status of a usage error on the command line.
 constexpr int EXIT_USAGE = 64;
+// Exit status when standard output cannot be written.
+constexpr int EXIT_OUTPUT_ERROR = 74;
 
 }  // namespace orvek

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <optional>
 #include <string>
 #include <variant>
@@ -18,9 +19,11 @@
 #include "geometry/turn_construction.h"
 #include "input/input_files.h"
 #include "input/sample_files.h"
+#include "input/value_limits.h"
 #include "kml/kml_document.h"
 #include "model/run_stop.h"
 #include "profile/altitude_type.h"
+#include "profile/collapsed_turns.h"
 #include "profile/gradient_decrement.h"
 #include "profile/splay_limits.h"
 #include "profile/wind_drift.h"
@@ -145,7 +148,7 @@ void writeFileErrorReport(Console& console, const FileError& error) {
   LineSink& report = console.errors();
   report.writeMessage({});
   report.writeMessage({"ERROR - ", error.cause()});
-  report.writeMessage({"  File: ", error.path()});
+  if (!error.path().empty()) report.writeMessage({"  File: ", error.path()});
   if (!error.detail().empty()) report.writeMessage({"  ", error.detail()});
   if (!error.advice().empty()) report.writeMessage({"  ", error.advice()});
 }
@@ -160,6 +163,19 @@ void writeStopMessages(Console& console, const RunStop& stop) {
   }
 }
 
+// The exit status once standard output is flushed: a run whose console
+// output could not be written says so and ends with EXIT_OUTPUT_ERROR,
+// unless it already ends with a stop or a file error of its own.
+int finalStatus(Console& console, int status) {
+  console.flush();
+  if (!console.outputFailed()) return status;
+  const int error = console.outputError();
+  console.errors().write(std::string("orvek: cannot write standard output") +
+                         (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) +
+                         "\n");
+  return status == EXIT_RUN_STOPPED || status == EXIT_FILE_ERROR ? status : EXIT_OUTPUT_ERROR;
+}
+
 // The working folder of --dir: entered before any file is touched.
 void enterFolder(const std::string& folder) {
   if (::chdir(folder.c_str()) != 0) {
@@ -168,41 +184,84 @@ void enterFolder(const std::string& folder) {
   }
 }
 
-// The run name of --name, under the rules of a typed one; refused with a
-// usage error.
+// The run name of --name, the argument whole; refused with a usage error.
 std::optional<std::string> runNameOption(const std::string& given, Console& console) {
   std::string problem;
-  std::optional<std::string> name = runNameOfLine(given, console, problem);
+  std::optional<std::string> name = runNameOfArgument(given, problem);
   if (!name) console.errors().write("orvek: --name: " + problem + "\n");
   return name;
 }
 
+// With --strict, a run that gave any warning stops before it writes
+// allTracks.txt and the KML document.
+void checkStrict(const ProgramOptions& options, const Console& console) {
+  if (!options.strict || console.warningCount() == 0) return;
+  const int count = console.warningCount();
+  throw RunStop{{"ERROR - --strict: " + std::to_string(count) +
+                     (count == 1 ? " warning (above)" : " warnings (above)") +
+                     "; allTracks.txt and the KML document are not written.",
+                 "        Re-Start with the input files corrected, or without --strict."}};
+}
+
+// The report and the document take their names together, neither before
+// the other is complete, with the stop signals held off between the two
+// renames: a run stopped there leaves both earlier files or both new ones.
+void nameReportAndDocument(OutputTextFile& allTracksFile, OutputTextFile& kmlFile) {
+  kmlFile.finish();
+  allTracksFile.finish();
+  const StopSignalsHeld held;
+  kmlFile.takeName();
+  allTracksFile.takeName();
+}
+
+// One line after a run with warnings, so that none scrolls past unseen.
+void writeWarningCount(Console& console) {
+  const int count = console.warningCount();
+  if (count == 0) return;
+  console.errors().writeMessage({std::to_string(count), count == 1 ? " warning" : " warnings",
+                                 ": the run used the values as read"});
+}
+
 // A normal run, from the sample files to the closing text, with the checks
-// the command line asks for.
-void runProjection(Console& console, RunData& run, const std::optional<std::string>& runName,
-                   RouteChecks& checks) {
+// the command line asks for.  Tracks.txt is closed on every way out, and
+// its own error is added to `laterErrors` when the run ends with another.
+void runProjection(Console& console, RunData& run, const ProgramOptions& options,
+                   const std::optional<std::string>& runName, RouteChecks& checks,
+                   std::vector<FileError>& laterErrors) {
   writeSampleFiles();
   OutputTextFile tracksFile(TRACKS_FILE, OutputMode::ReplaceAtOnce);  // emptied at once
-  writeBanner(console);
-  writePrompt(console);
+  try {
+    writeBanner(console);
+    if (!runName) writePrompt(console);
 
-  run.parameters.runName = runName ? *runName : readRunNameOrStop(console);
-  computeProjection(run, console, tracksFile);
+    run.parameters.runName = runName ? *runName : readRunNameOrStop(console);
+    computeProjection(run, console, tracksFile);
+    checkStrict(options, console);
 
-  // allTracks.txt takes its name only once the KML document is complete, so
-  // that a run that fails or is stopped while writing the document leaves
-  // the earlier report and document together.
-  OutputTextFile allTracksFile(ALL_TRACKS_FILE);
-  writeAllTracksReport(allTracksFile, run.table, run.parameters.pointCount,
+    // allTracks.txt takes its name only once the KML document is complete, so
+    // that a run that fails or is stopped while writing the document leaves
+    // the earlier report and document together.
+    OutputTextFile allTracksFile(ALL_TRACKS_FILE);
+    writeAllTracksReport(allTracksFile, run.table, run.parameters.pointCount,
                          RunParameters::PROGRAM_VERSION, run.parameters.runName, run.path,
                          run.turns);
-  writeKmlDocument(run.table, run.parameters.pointCount, run.path.splayFlag,
-                   run.parameters.runName);
-  allTracksFile.close();
-  checks.writeOutputs(run);
-  tracksFile.close();
+    OutputTextFile kmlFile(kmlFileName(run.parameters.runName));
+    writeKmlDocument(kmlFile, run.table, run.parameters.pointCount, run.path.splayFlag,
+                     run.parameters.runName);
+    nameReportAndDocument(allTracksFile, kmlFile);
+    checks.writeOutputs(run);
+    tracksFile.close();
+  } catch (...) {
+    try {
+      tracksFile.close();
+    } catch (const FileError& tracksError) {
+      laterErrors.push_back(tracksError);
+    }
+    throw;
+  }
   writeClosingText(console, run.parameters.runName);
   checks.writeSummary(console, run);
+  writeWarningCount(console);
 }
 
 }  // namespace
@@ -216,9 +275,11 @@ void computeProjection(RunData& run, Console& console, LineSink& tracksFile) {
   std::vector<std::string> warnings;
   readInputFiles(table, run.path, run.turns, pointCount, &warnings);
   run.identity = runIdentityOf(run.parameters.runName);
-  for (const std::string& warning : warnings) {
-    console.errors().writeMessage({"WARNING - ", warning});
-  }
+  const std::vector<std::string> implausible =
+      implausibleValueWarnings(table, pointCount, run.path, run.turns);
+  warnings.insert(warnings.end(), implausible.begin(), implausible.end());
+  for (const std::string& warning : warnings) console.warn(warning);
+  checkStartLatitude(path);
   buildInitialTrack(table, pointCount, path.startLatitude, path.startLongitude,
                     path.trueBearing);
   checkTurnCount(run.turns.turnCount);
@@ -227,6 +288,12 @@ void computeProjection(RunData& run, Console& console, LineSink& tracksFile) {
   table.copyMainPathToWithoutDecrement(pointCount);
   applyTurningGradientDecrement(table, pointCount, run.turns.turns, run.turns.turnCount,
                                 run.turns.applyDecrementInLevelFlight);
+  for (const CollapsedTurn& turn : collapsedTurns(table, pointCount, run.turnArcs)) {
+    console.warn("turn " + std::to_string(turn.turn) +
+                 " is not flown in the path with the turning decrement: points " +
+                 std::to_string(turn.firstPoint) + "\u2013" + std::to_string(turn.lastPoint) +
+                 " coincide");
+  }
   applyAltitudeType(path.altitudeType, path.deltaIsa, pointCount, table);
   applyWindDrift(path.windSpeed, path.windFromDirection, pointCount, table);
   const bool splayOn = path.splayFlag == 1.0f;
@@ -244,9 +311,8 @@ int runOrvek(const std::vector<std::string>& arguments, std::istream& consoleIn,
   }
   const ProgramOptions& options = std::get<ProgramOptions>(parsed);
   if (options.showHelp || options.showVersion) {
-    consoleOut << (options.showHelp ? usageText() : versionText());
-    consoleOut.flush();
-    return EXIT_NORMAL;
+    console.write(options.showHelp ? usageText() : versionText());
+    return finalStatus(console, EXIT_NORMAL);
   }
   try {
     handOverTerrainRun(options, arguments);
@@ -261,23 +327,32 @@ int runOrvek(const std::vector<std::string>& arguments, std::istream& consoleIn,
   }
 
   int status = EXIT_NORMAL;
+  std::vector<FileError> laterErrors;
   try {
     // The model names are taken as given, from where the program started.
     RouteChecks checks(options, console);
     if (options.folder) enterFolder(*options.folder);
     RunData run;
-    runProjection(console, run, runName, checks);
+    runProjection(console, run, options, runName, checks, laterErrors);
     if (checks.routeFails()) status = EXIT_ROUTE_FAILS;
   } catch (const RunStop& stop) {
     writeStopMessages(console, stop);
     status = EXIT_RUN_STOPPED;
   } catch (const FileError& error) {
     writeFileErrorReport(console, error);
-    return EXIT_FILE_ERROR;
+    status = EXIT_FILE_ERROR;
+  } catch (const std::bad_alloc&) {
+    writeFileErrorReport(console, FileError("out of memory", {}, "the run needs more memory "
+                                                                 "than the system gives it"));
+    status = EXIT_FILE_ERROR;
   }
-  if (!options.noWait) waitForEnter(console);
-  console.flush();
-  return status;
+  for (const FileError& error : laterErrors) {
+    writeFileErrorReport(console, error);
+    status = EXIT_FILE_ERROR;
+  }
+  // A file error ends the run at once; a stop and a normal end wait.
+  if (status != EXIT_FILE_ERROR && !options.noWait) waitForEnter(console);
+  return finalStatus(console, status);
 }
 
 }  // namespace orvek

@@ -78,12 +78,13 @@ const FieldList TURN_FILE(
     " 4(/), T56, F15.6, 3(/, T56, F15.6),"
     " 3(/), T56, F15.6");
 
+std::string copySampleAdvice(const std::string& sampleName, const std::string& inputName) {
+  return "Copy " + sampleName + " to " + inputName + " in this folder and edit its values.";
+}
+
 std::string inputFileAdvice(const InputTextFile& file, const char* sampleName,
                             const char* layout) {
-  if (file.wasEmpty()) {
-    return std::string("Copy ") + sampleName + " to " + file.name() +
-           " in this folder and edit its values.";
-  }
+  if (file.wasEmpty()) return copySampleAdvice(sampleName, file.name());
   return file.name() + " needs " + layout + "; compare it with " + sampleName + ".";
 }
 
@@ -144,8 +145,8 @@ void readTurnInput(InputTextFile& file, TurnInput& turns) {
 
 void readInputFiles(TrackTable& table, PathInput& path, TurnInput& turns, int& pointCount,
                     std::vector<std::string>* warnings) {
-  InputTextFile pathFile(PATH_INPUT_FILE);
-  InputTextFile turnFile(TURN_INPUT_FILE);
+  InputTextFile pathFile(PATH_INPUT_FILE, copySampleAdvice(SAMPLE_PATH_INPUT_FILE, PATH_INPUT_FILE));
+  InputTextFile turnFile(TURN_INPUT_FILE, copySampleAdvice(SAMPLE_TURN_INPUT_FILE, TURN_INPUT_FILE));
   readPathInput(pathFile, table, path, pointCount);
   readTurnInput(turnFile, turns);
   if (!warnings) return;

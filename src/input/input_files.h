@@ -11,14 +11,15 @@ namespace orvek {
 inline constexpr const char* PATH_INPUT_FILE = "PATH_INPUT.txt";
 inline constexpr const char* TURN_INPUT_FILE = "TURN_INPUT.txt";
 
-// Opens both input files (a missing one is created empty), then reads the
-// path input header, its track points into TRK, Palt and Time of the main
-// path, and the turn input.  Throws FileError for a short or unreadable file
-// and RunStop for more than MAX_POINTS track points.  Likely misreads (a
-// value without a decimal point, a number across the edge of its field, a
-// point count that is not a whole number or reads as none while track rows
-// follow, a blank track row) are added to `warnings` when it is given; they
-// change nothing that is read.
+// Opens both input files (a missing one is a file error; it is not
+// created), then reads the path input header, its track points into TRK,
+// Palt and Time of the main path, and the turn input.  Throws FileError for
+// a short, missing or unreadable file and RunStop for more than MAX_POINTS
+// track points.  Likely misreads (a value without a decimal point, a number
+// across the edge of its field, a point count that is not a whole number or
+// reads as none while track rows follow, a blank track row, a row whose
+// number in columns 1-3 is not its place) are added to `warnings` when it is
+// given; they change nothing that is read.
 void readInputFiles(TrackTable& table, PathInput& path, TurnInput& turns, int& pointCount,
                     std::vector<std::string>* warnings = nullptr);
 

@@ -146,13 +146,11 @@ void writeKmlContent(LineSink& kml, ScratchPad& scratch, const TrackTable& table
   writeKmlLine(kml, NONE, "</kml>");
 }
 
-void writeKmlDocument(const TrackTable& table, int pointCount, float splayFlag,
+void writeKmlDocument(LineSink& kml, const TrackTable& table, int pointCount, float splayFlag,
                       const std::string& runName) {
-  OutputTextFile kml(kmlFileName(runName));
   ScratchPad scratch;
   writeKmlContent(kml, scratch, table, pointCount, splayFlag, runName);
   scratch.closeAndRemove();
-  kml.close();
 }
 
 }  // namespace orvek

@@ -20,10 +20,11 @@ std::string kmlFileName(const std::string& runName);
 // & < > " ' written as XML entities so that the document stays well-formed.
 std::string kmlDocumentName(const std::string& runName);
 
-// Writes the whole KML document (created or replaced) for the run, with its
-// coordinates turned into text through the scratch file, which is removed
-// at the end; the KML file is closed at the end.
-void writeKmlDocument(const TrackTable& table, int pointCount, float splayFlag,
+// Writes the whole KML document of the run into `kml`, the file named
+// kmlFileName(runName), with its coordinates turned into text through a
+// scratch file of its own, which is removed at the end.  The caller closes
+// the file: the run gives it its name together with allTracks.txt.
+void writeKmlDocument(LineSink& kml, const TrackTable& table, int pointCount, float splayFlag,
                       const std::string& runName);
 
 // The document written into an open destination, with an open scratch file.

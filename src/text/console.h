@@ -23,10 +23,19 @@ class Console : public LineSink {
   // One line typed on the console, without its line end; false when the
   // console input has ended.
   bool readLine(std::string& line);
-  void flush() { out_.flush(); }
+  void flush();
   // Where reports go.  Standard output is flushed before each, so that a
   // terminal shows the lines in the order they were written.
   LineSink& errors() { return errors_; }
+
+  // A warning on the report stream ("WARNING - " and the text), counted.
+  void warn(std::string_view text);
+  int warningCount() const { return warnings_; }
+
+  // True once writing standard output has failed; outputError() is the
+  // system's error number then (0 when it was not told).
+  bool outputFailed() const { return outputFailed_; }
+  int outputError() const { return outputError_; }
 
  private:
   class ErrorStream : public LineSink {
@@ -46,6 +55,9 @@ class Console : public LineSink {
   std::istream& in_;
   std::ostream& out_;
   ErrorStream errors_;
+  int warnings_ = 0;
+  bool outputFailed_ = false;
+  int outputError_ = 0;
 };
 
 }  // namespace orvek

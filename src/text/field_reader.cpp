@@ -76,6 +76,7 @@ class RecordReader {
   void tab(int column) { column_ = static_cast<std::size_t>(column); }
 
   float real(int width, int decimals) {
+    file_.checkRowNumber();
     const std::string field = fieldText(line_, column_, static_cast<std::size_t>(width));
     const std::optional<float> value = parseRealField(field, decimals);
     if (!value) {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "model/run_stop.h"
 #include "text/file_path.h"
@@ -16,9 +17,6 @@ namespace {
 
 // What an input file reads at a time.
 constexpr std::size_t INPUT_PIECE_BYTES = 64 * 1024;
-
-// Mode of a new file: as any program creates one, less the umask.
-constexpr mode_t NEW_FILE_MODE = 0666;
 
 // Why an open file that must be a regular file is refused, in the words of
 // the system's own reports; empty for a regular file.
@@ -34,10 +32,31 @@ std::string refusalOfNonRegularFile(int descriptor) {
   return "Not a regular file";
 }
 
+// The folder a name lies in, by its full path.
+std::string folderOf(const std::string& name) {
+  const std::string path = fullPath(name);
+  const std::size_t slash = path.rfind('/');
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A whole number in the text, blanks around it ignored; -1 for anything else.
+int wholeNumberIn(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return -1;
+  const std::size_t last = text.find_last_not_of(' ');
+  int number = 0;
+  for (std::size_t i = first; i <= last; ++i) {
+    if (text[i] < '0' || text[i] > '9') return -1;
+    number = number * 10 + (text[i] - '0');
+  }
+  return number;
+}
+
 }  // namespace
 
-InputTextFile::InputTextFile(std::string name) : name_(std::move(name)) {
-  descriptor_ = openOrCreate();
+InputTextFile::InputTextFile(std::string name, std::string missingAdvice)
+    : name_(std::move(name)) {
+  descriptor_ = openForReading(missingAdvice);
   const std::string refusal = refusalOfNonRegularFile(descriptor_);
   if (!refusal.empty()) {
     ::close(descriptor_);
@@ -46,27 +65,17 @@ InputTextFile::InputTextFile(std::string name) : name_(std::move(name)) {
 }
 
 // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-int InputTextFile::openOrCreate() {
-  constexpr int READ_FLAGS = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
-  int descriptor = ::open(name_.c_str(), READ_FLAGS);
-  if (descriptor >= 0 || errno != ENOENT) {
-    if (descriptor < 0) fail("cannot open the file", errno);
-    return descriptor;
-  }
-  // Missing: created empty, and only under its own name.
-  descriptor = ::open(name_.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                      NEW_FILE_MODE);
+int InputTextFile::openForReading(const std::string& missingAdvice) {
+  const int descriptor = ::open(name_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor >= 0) return descriptor;
-  if (errno != EEXIST) fail("cannot create the file", errno);
-  // Something appeared under the name meanwhile, or the name is a link to
-  // a file that does not exist, which is not created through the link.
-  descriptor = ::open(name_.c_str(), READ_FLAGS);
-  if (descriptor >= 0) return descriptor;
-  if (errno == ENOENT) {
-    throw FileError("cannot open the file", fullPath(name_),
-                    "Is a symbolic link to a file that does not exist");
-  }
-  fail("cannot open the file", errno);
+  const int error = errno;
+  if (error != ENOENT) fail("cannot open the file", error);
+  struct stat link {};
+  const bool danglingLink = ::lstat(name_.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+  throw FileError("not found in " + folderOf(name_), fullPath(name_),
+                  danglingLink ? "Is a symbolic link to a file that does not exist"
+                               : std::strerror(error),
+                  missingAdvice);
 }
 
 InputTextFile::~InputTextFile() {
@@ -104,6 +113,7 @@ bool InputTextFile::nextLine(std::string& line) {
   std::size_t end = buffer_.find('\n', next_);
   while (end == std::string::npos) {
     const std::size_t scanned = buffer_.size() - next_;
+    if (scanned > MAX_LINE_BYTES + 1) failLineTooLong();  // + 1: a carriage return
     if (!fillBuffer()) break;
     end = buffer_.find('\n', next_ + scanned);
   }
@@ -114,9 +124,28 @@ bool InputTextFile::nextLine(std::string& line) {
   line.assign(buffer_, next_, end - next_);
   next_ = end < buffer_.size() ? end + 1 : end;
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > MAX_LINE_BYTES) failLineTooLong();
   ++lineNumber_;
   lastLine_ = line;
   return true;
+}
+
+void InputTextFile::failLineTooLong() const {
+  throw FileError("line too long", fullPath(name_),
+                  "row " + std::to_string(lineNumber_ + 1) + " holds more than " +
+                      std::to_string(MAX_LINE_BYTES) +
+                      " characters (the rows of this file are under 100)");
+}
+
+void InputTextFile::checkRowNumber() {
+  if (rowNumberWarned_) return;
+  const int held = wholeNumberIn(std::string_view(lastLine_).substr(0, 3));
+  if (held < 0 || held == lineNumber_) return;
+  rowNumberWarned_ = true;
+  addWarning(lineNumber_, 1, 3,
+             "the row holds the row number " + std::to_string(held) +
+                 ": a row was probably " + (held > lineNumber_ ? "deleted" : "inserted") +
+                 " above it; the values are still read by their place in the file");
 }
 
 void InputTextFile::addWarning(int row, std::size_t firstColumn, std::size_t width,

@@ -10,17 +10,20 @@ namespace orvek {
 // A text file read line by line; a line may end in LF or CR LF.
 class InputTextFile {
  public:
-  // A missing file is created empty, as a user who has not yet made it
-  // will find it; never through a symbolic link.  A name that is not a
+  // A missing file is a file error "not found in <folder>", with
+  // `missingAdvice` as its advice; it is not created.  A name that is not a
   // regular file (a folder, a FIFO, a device) is refused without waiting
   // for it.  A symbolic link to a regular file is read like the file.
-  explicit InputTextFile(std::string name);
+  explicit InputTextFile(std::string name, std::string missingAdvice = {});
   ~InputTextFile();
   InputTextFile(const InputTextFile&) = delete;
   InputTextFile& operator=(const InputTextFile&) = delete;
 
-  // The next line without its line end; false at the end of the file.
+  // The next line without its line end; false at the end of the file.  A
+  // line longer than MAX_LINE_BYTES is a file error naming its row: the
+  // file is read in pieces, never more than that beyond the line's start.
   bool nextLine(std::string& line);
+  static constexpr std::size_t MAX_LINE_BYTES = 64 * 1024;
   // The number of the last line returned (0 before the first).
   int lineNumber() const { return lineNumber_; }
   const std::string& name() const { return name_; }
@@ -35,10 +38,17 @@ class InputTextFile {
   const std::vector<std::string>& warnings() const { return warnings_; }
   void addWarning(int row, std::size_t firstColumn, std::size_t width, const std::string& text);
 
+  // The rows of the program's input files carry their own number in columns
+  // 1-3 (" 07").  Called for each row a value is read from: the first row
+  // that holds another number there than its place is warned about (a row
+  // deleted or inserted above it); once per file.
+  void checkRowNumber();
+
  private:
-  int openOrCreate();
+  int openForReading(const std::string& missingAdvice);
   bool fillBuffer();
   [[noreturn]] void fail(const std::string& cause, int error) const;
+  [[noreturn]] void failLineTooLong() const;
 
   std::string name_;
   int descriptor_ = -1;
@@ -48,6 +58,7 @@ class InputTextFile {
   int lineNumber_ = 0;
   std::string lastLine_;
   std::vector<std::string> warnings_;
+  bool rowNumberWarned_ = false;
 };
 
 }  // namespace orvek

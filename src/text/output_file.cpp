@@ -76,9 +76,8 @@ void OutputTextFile::openTemporary() {
   fail("cannot create the file", EEXIST);
 }
 
-// The file takes its name, replacing what had it; when it cannot, it is
-// removed and the descriptor closed.
 void OutputTextFile::takeName() {
+  if (temporaryName_.empty()) return;
   const int error = ::rename(temporaryName_.c_str(), name_.c_str()) == 0 ? 0 : errno;
   if (error != 0) {
     if (descriptor_ >= 0) ::close(descriptor_);
@@ -92,15 +91,15 @@ void OutputTextFile::takeName() {
 }
 
 OutputTextFile::~OutputTextFile() {
-  if (descriptor_ < 0) return;
-  if (temporaryName_.empty()) {
-    writeAll(descriptor_, buffer_.data(), buffer_.size());
-    ::close(descriptor_);
+  if (!temporaryName_.empty()) {
+    if (descriptor_ >= 0) ::close(descriptor_);
+    ::unlink(temporaryName_.c_str());
+    temporary_names::release(temporarySlot_);
     return;
   }
+  if (descriptor_ < 0) return;
+  writeAll(descriptor_, buffer_.data(), buffer_.size());
   ::close(descriptor_);
-  ::unlink(temporaryName_.c_str());
-  temporary_names::release(temporarySlot_);
 }
 
 void OutputTextFile::flushBuffer() {
@@ -122,23 +121,25 @@ void OutputTextFile::write(std::string_view text) {
   buffer_.append(text);
 }
 
-void OutputTextFile::close() {
+void OutputTextFile::finish() {
   if (descriptor_ < 0) return;
   int error = writeAll(descriptor_, buffer_.data(), buffer_.size());
   buffer_.clear();
   // A file system may report a failed write only when the file is closed.
   if (::close(descriptor_) != 0 && error == 0) error = errno;
   descriptor_ = -1;
-  if (temporaryName_.empty()) {
-    if (error != 0) fail("cannot write the file", error);
-    return;
-  }
-  if (error != 0) {
+  if (error == 0) return;
+  if (!temporaryName_.empty()) {
     ::unlink(temporaryName_.c_str());
     temporary_names::release(temporarySlot_);
     temporarySlot_ = -1;
-    fail("cannot write the file", error);
+    temporaryName_.clear();
   }
+  fail("cannot write the file", error);
+}
+
+void OutputTextFile::close() {
+  finish();
   takeName();
 }
 

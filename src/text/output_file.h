@@ -40,11 +40,16 @@ class OutputTextFile : public LineSink {
   // Writes what is left and closes the file, which then takes its name if it
   // has not yet.  A failure is reported like a failed write.
   void close();
+  // The two halves of close(), for files that take their names together:
+  // finish() writes what is left and closes the file, still under its
+  // temporary name; takeName() renames it (a file that has its name already
+  // is left alone).  A file finished and never named is removed.
+  void finish();
+  void takeName();
   const std::string& name() const { return name_; }
 
  private:
   void openTemporary();
-  void takeName();
   void flushBuffer();
   [[noreturn]] void fail(const std::string& cause, int error) const;
 

@@ -20,11 +20,14 @@ std::size_t nameStart(const std::string& line) {
 }
 
 // The quoted name from the opening mark at `start`; `end` is set past the
-// closing mark (or to the end of the line when there is none).
-std::string quotedName(const std::string& line, std::size_t start, std::size_t& end) {
+// closing mark (or to the end of the line when there is none, and then
+// `closed` is false).
+std::string quotedName(const std::string& line, std::size_t start, std::size_t& end,
+                       bool* closed = nullptr) {
   const char mark = line[start];
   std::string name;
   std::size_t i = start + 1;
+  bool closingMark = false;
   while (i < line.size()) {
     if (line[i] != mark) {
       name += line[i++];
@@ -32,11 +35,13 @@ std::string quotedName(const std::string& line, std::size_t start, std::size_t& 
       name += mark;
       i += 2;
     } else {
-      ++i;  // the closing mark
+      ++i;
+      closingMark = true;
       break;
     }
   }
   end = i;
+  if (closed) *closed = closingMark;
   return name;
 }
 
@@ -55,9 +60,7 @@ std::string nameOfLine(const std::string& line, std::size_t& end) {
   return plainName(line, start, end);
 }
 
-void warn(Console& console, const std::string& text) {
-  console.errors().writeMessage({"WARNING - ", text});
-}
+void warn(Console& console, const std::string& text) { console.warn(text); }
 
 }  // namespace
 
@@ -116,7 +119,7 @@ std::string fittedRunName(const std::string& name) {
 std::optional<std::string> runNameOfLine(const std::string& line, Console& console,
                                          std::string& problem) {
   const std::optional<std::string> name = runNameFromLine(line);
-  if (!name) {
+  if (!name || withoutTrailingBlanks(*name).empty()) {
     problem = "The run name is empty.";
     return std::nullopt;
   }
@@ -132,6 +135,28 @@ std::optional<std::string> runNameOfLine(const std::string& line, Console& conso
                       "\" is used (put a name with blanks between quotation marks).");
   }
   return fitted;
+}
+
+std::optional<std::string> runNameOfArgument(const std::string& argument,
+                                             std::string& problem) {
+  std::string name = argument;
+  if (argument.size() >= 2 && (argument[0] == '\'' || argument[0] == '"')) {
+    std::size_t end = 0;
+    bool closed = false;
+    std::string unquoted = quotedName(argument, 0, end, &closed);
+    if (closed && end == argument.size()) name = std::move(unquoted);
+  }
+  if (withoutTrailingBlanks(name).empty()) {
+    problem = "The run name is empty.";
+    return std::nullopt;
+  }
+  problem = runNameProblem(name);
+  if (!problem.empty()) return std::nullopt;
+  if (utf8CharacterCount(name) > static_cast<std::size_t>(RUN_NAME_LENGTH)) {
+    problem = "The run name has more than " + std::to_string(RUN_NAME_LENGTH) + " characters.";
+    return std::nullopt;
+  }
+  return fittedRunName(name);
 }
 
 std::optional<std::string> readRunName(Console& console) {

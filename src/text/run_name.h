@@ -35,6 +35,14 @@ std::string fittedRunName(const std::string& name);
 std::optional<std::string> runNameOfLine(const std::string& line, Console& console,
                                          std::string& problem);
 
+// The run name given on the command line: the argument whole, blanks
+// included; one wholly enclosed in quotation marks or apostrophes is
+// unquoted as a typed name is (a doubled mark standing for one).  Refused
+// (no value, and `problem` says why) when it is empty or blank, holds more
+// than RUN_NAME_LENGTH characters, or under runNameProblem; otherwise
+// padded to RUN_NAME_LENGTH characters.
+std::optional<std::string> runNameOfArgument(const std::string& argument, std::string& problem);
+
 // Reads the run name from the console: a refused name is reported and
 // asked for again.  No value when the console input ends first.
 std::optional<std::string> readRunName(Console& console);

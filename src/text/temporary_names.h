@@ -8,6 +8,8 @@
 // long (ENAMETOOLONG) or too many names are held at once (EMFILE).
 #pragma once
 
+#include <signal.h>
+
 #include <string>
 
 namespace orvek {
@@ -16,5 +18,19 @@ namespace temporary_names {
 int hold(const std::string& name);
 void release(int slot);
 }  // namespace temporary_names
+
+// SIGINT, SIGTERM and SIGHUP held off for this thread while it lives: one
+// that comes meanwhile takes effect when it ends.  For steps that must not
+// be cut in two, such as renaming two files that belong together.
+class StopSignalsHeld {
+ public:
+  StopSignalsHeld();
+  ~StopSignalsHeld();
+  StopSignalsHeld(const StopSignalsHeld&) = delete;
+  StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
 
 }  // namespace orvek

@@ -87,15 +87,14 @@ TEST_F(CommandLineTest, OptionsAloneAndCombined) {
     if (inSub) {
       EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{sub}) << what;
     }
-    // With --name nothing is read for the name: no prompt input is needed.
+    // With --name nothing is read for the name, and no prompt is shown.
     const bool named = std::any_of(c.arguments.begin(), c.arguments.end(), [](const std::string& a) {
       return a.rfind("--name", 0) == 0;
     });
-    if (named) {
-      EXPECT_NE(result.console.find(" ( example: \"Oxygen_12min_West\" )\r\n Initial Total"),
-                std::string::npos)
-          << what;
-    }
+    EXPECT_EQ(result.console.find(" ( example: \"Oxygen_12min_West\" )\r\n Initial Total") ==
+                  std::string::npos,
+              named)
+        << what;
   }
 }
 
@@ -172,7 +171,9 @@ TEST_F(CommandLineTest, ReportsAndStopsGoToStandardError) {
   const ProgramRun fileError = run({"--no-wait"}, "Oxygen_12min_West\n");
   EXPECT_EQ(fileError.exitStatus, 2);
   EXPECT_EQ(fileError.console.find("ERROR"), std::string::npos) << fileError.console;
-  EXPECT_NE(fileError.errors.find(" ERROR - end-of-file during read\r\n"), std::string::npos);
+  EXPECT_NE(fileError.errors.find(" ERROR - not found in " + folder.path().string() + "\r\n"),
+            std::string::npos)
+      << fileError.errors;
 
   folder.clear();
   writeFile(folder.path() / "PATH_INPUT.txt", golden("PATH_INPUT.txt"));

@@ -206,8 +206,10 @@ TEST_F(RandomInputTest, ExtremeValuesEndInOutputsOrAStop) {
                          RunParameters::PROGRAM_VERSION, run.parameters.runName, run.path,
                          run.turns);
     report.close();
-    writeKmlDocument(run.table, run.parameters.pointCount, run.path.splayFlag,
+    OutputTextFile kml(kmlFileName(run.parameters.runName));
+    writeKmlDocument(kml, run.table, run.parameters.pointCount, run.path.splayFlag,
                      run.parameters.runName);
+    kml.close();
     ASSERT_TRUE(std::filesystem::exists(kmlFileName(run.parameters.runName)));
     ASSERT_FALSE(std::filesystem::exists("SCRATCH_PAD"));
     ++written;

@@ -223,8 +223,9 @@ int diskOrder(int point) {
 // the file it could not write; together they name every output and the
 // scratch file, in the order the run needs the disk.  No temporary file is
 // ever left.  Of each file replaced when complete there is the earlier
-// version or the new one, whole; the earlier KML document and allTracks.txt
-// survive every run that fails before the document is complete.
+// version or the new one, whole; the KML document and allTracks.txt take
+// their names together, so the earlier two survive every run that fails
+// before both are complete.
 TEST(FileSafety, AFullDiskAtAnyPointReportsTheFileAndLeavesEveryFileWhole) {
   for (const bool withEarlierFiles : {false, true}) {
     const std::string what = withEarlierFiles ? "with earlier files" : "fresh folder";
@@ -234,6 +235,7 @@ TEST(FileSafety, AFullDiskAtAnyPointReportsTheFileAndLeavesEveryFileWhole) {
     fs::create_directory(work);
     const std::map<std::string, std::string> earlier = earlierOutputs();
     std::set<int> stops;
+    int tracksNamedAfterAnother = 0;
     int lastOrder = -1;
     bool completed = false;
     for (std::uintmax_t blocks = 0; blocks <= 200 && !completed; ++blocks) {
@@ -266,10 +268,11 @@ TEST(FileSafety, AFullDiskAtAnyPointReportsTheFileAndLeavesEveryFileWhole) {
       EXPECT_GE(diskOrder(stop), lastOrder) << step;
       lastOrder = diskOrder(stop);
 
-      // Files replaced when complete: new before the stop, earlier from it on.
+      // Files replaced when complete: new before the stop, earlier from it
+      // on; the report and the document only both or neither.
       for (int i : {0, 1, 2, 3}) {
         const std::string& name = OUTPUT_FILES[static_cast<std::size_t>(i)];
-        const bool replaced = stop == 4 || diskOrder(i) < diskOrder(stop);
+        const bool replaced = stop == 4 || (i < 2 && diskOrder(i) < diskOrder(stop));
         if (replaced) {
           EXPECT_TRUE(sameText(readFile(work / name), golden("sample", name))) << step << ": " << name;
         } else if (withEarlierFiles) {
@@ -279,12 +282,20 @@ TEST(FileSafety, AFullDiskAtAnyPointReportsTheFileAndLeavesEveryFileWhole) {
         }
       }
       // Tracks.txt is written in place: what reached it is the start of the
-      // listing, unless the run ended before it was opened.
+      // listing, unless the run ended before it was opened.  A listing cut
+      // short by the full disk is reported too, after the file that failed
+      // first.
       const std::string tracks = readFile(work / "Tracks.txt");
       if (stop > 1 || !withEarlierFiles) {
         EXPECT_TRUE(startsWith(golden("sample", "Tracks.txt"), tracks)) << step;
       } else {
         EXPECT_EQ(tracks, earlier.at("Tracks.txt")) << step;
+      }
+      const bool tracksNamed =
+          run.errors.find(" File: " + (work / "Tracks.txt").string() + "\r\n") != std::string::npos;
+      if (stop > 1 && stop != 4 && tracks != golden("sample", "Tracks.txt")) {
+        EXPECT_TRUE(tracksNamed) << step << ": Tracks.txt is cut short unreported\n" << run.errors;
+        if (tracksNamed) ++tracksNamedAfterAnother;
       }
     }
     EXPECT_TRUE(completed) << what;
@@ -292,8 +303,11 @@ TEST(FileSafety, AFullDiskAtAnyPointReportsTheFileAndLeavesEveryFileWhole) {
       // The order of a fresh run: every output and the scratch file is
       // reached by some amount of free space.
       EXPECT_EQ(stops, (std::set<int>{0, 1, 2, 3, 4, SCRATCH})) << what;
+      EXPECT_GT(tracksNamedAfterAnother, 0) << what;
     } else {
-      EXPECT_TRUE(stops.count(3) == 1 && stops.count(4) == 1) << what;
+      // The earlier report and document make room for Tracks.txt when the
+      // new ones take their names: the run fails at the pair, if at all.
+      EXPECT_TRUE(stops.count(3) == 1 && stops.count(2) == 1) << what;
     }
   }
 }
@@ -386,7 +400,7 @@ TEST(FileSafety, AnInputThatIsNotARegularFileEndsTheRunWithAReport) {
       {"link to a device", "PATH_INPUT.txt", "cannot read the file",
        "Is a device, not a regular file"},
       {"FIFO", "TURN_INPUT.txt", "cannot read the file", "Is a FIFO (named pipe), not a regular file"},
-      {"dangling link", "PATH_INPUT.txt", "cannot open the file",
+      {"dangling link", "PATH_INPUT.txt", "not found in",
        "Is a symbolic link to a file that does not exist"},
   };
   for (const InputCase& c : cases) {
@@ -411,8 +425,12 @@ TEST(FileSafety, AnInputThatIsNotARegularFileEndsTheRunWithAReport) {
         testing::runProgram(work.path(), RUN_NAME_INPUT, {}, std::chrono::seconds(60));
     ASSERT_FALSE(run.timedOut) << what << ": the run did not end";
     EXPECT_EQ(run.exitStatus, 2) << what;
-    const std::string report = std::string(" ERROR - ") + c.cause + "\r\n   File: " +
-                               input.string() + "\r\n   " + c.detail + "\r\n";
+    // A missing file is not found in its folder, named by its full path.
+    const std::string cause = std::string(c.cause) == "not found in"
+                                  ? "not found in " + work.path().string()
+                                  : std::string(c.cause);
+    const std::string report = " ERROR - " + cause + "\r\n   File: " + input.string() +
+                               "\r\n   " + c.detail + "\r\n";
     EXPECT_NE((run.console + run.errors).find(report), std::string::npos)
         << what << "\n" << run.console << run.errors;
     EXPECT_FALSE(fs::exists(outside.path() / "missing.txt")) << what;

@@ -56,6 +56,19 @@ std::string withoutWaitPrompt(const std::string& console) {
   return joinLines(lines);
 }
 
+// The console text without the two lines of the prompt for the run name,
+// which a run given its name with --name does not show.
+std::string withoutPrompt(const std::string& console) {
+  std::vector<std::string> lines = crlfLines(console);
+  const auto prompt = std::find(lines.begin(), lines.end(),
+                                " ENTER character inputs to identify KML output file to be generated.");
+  if (prompt != lines.end() && prompt + 1 != lines.end() &&
+      *(prompt + 1) == " ( example: \"Oxygen_12min_West\" )") {
+    lines.erase(prompt, prompt + 2);
+  }
+  return joinLines(lines);
+}
+
 class GoldenRunTest : public ::testing::TestWithParam<std::string> {
  protected:
   fs::path golden() const { return testData("golden/" + GetParam()); }
@@ -102,7 +115,8 @@ TEST_P(GoldenRunTest, WritesEveryExpectedByteWithNameNoWaitAndFolderOptions) {
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.errors, "");
-  EXPECT_TRUE(sameText(run.console, withoutWaitPrompt(readFile(golden() / "console.txt"))));
+  EXPECT_TRUE(sameText(run.console,
+                       withoutPrompt(withoutWaitPrompt(readFile(golden() / "console.txt")))));
   expectGoldenFiles();
   EXPECT_TRUE(namesIn(elsewhere.path()).empty());
 }

@@ -202,13 +202,12 @@ TEST_F(ProgramRunTest, AnUnreadableInputFileEndsTheRunWithAReport) {
   const char* const endOfFile = "end-of-file during read";
   const char* const conversion = "input conversion error";
   const FileErrorRunCase cases[] = {
-      {"no input files", "", "", endOfFile, "PATH_INPUT.txt", 1},
       {"PATH_INPUT.txt of 30 rows", firstRows(path, 30), turn, endOfFile, "PATH_INPUT.txt", 31},
       {"five point rows for six", firstRows(path, 48), turn, endOfFile, "PATH_INPUT.txt", 49},
       {"label in columns 56-70",
        withRow(path, 19, 12, "Splay to each side of track (in feet), for both sides = 24305."),
        turn, conversion, "PATH_INPUT.txt", 19},
-      {"no TURN_INPUT.txt", path, "", endOfFile, "TURN_INPUT.txt", 1},
+      {"empty TURN_INPUT.txt", path, "\n", endOfFile, "TURN_INPUT.txt", 2},
       {"TURN_INPUT.txt of 20 rows", path, firstRows(turn, 20), endOfFile, "TURN_INPUT.txt", 21},
   };
   for (const FileErrorRunCase& c : cases) {
@@ -217,9 +216,40 @@ TEST_F(ProgramRunTest, AnUnreadableInputFileEndsTheRunWithAReport) {
     if (!c.turnText.empty()) writeFile(folder.path() / "TURN_INPUT.txt", c.turnText);
     const ProgramRun result = run(RUN_NAME_INPUT);
     expectFileErrorRun(c.what, result, c.cause, c.file, c.row);
-    // A missing input file is left behind, created empty.
-    EXPECT_TRUE(exists("PATH_INPUT.txt")) << c.what;
-    EXPECT_TRUE(exists("TURN_INPUT.txt")) << c.what;
+  }
+}
+
+// A missing input file is not found in the folder, named by its full path,
+// and not created; the sample files are written all the same.  An empty
+// folder is the first thing a new user tries.
+TEST_F(ProgramRunTest, AMissingInputFileIsNotFoundAndNotCreated) {
+  struct MissingCase {
+    const char* what;
+    bool pathFile;
+    bool turnFile;
+    const char* reported;
+  };
+  const MissingCase cases[] = {
+      {"an empty folder", false, false, "PATH_INPUT.txt"},
+      {"no PATH_INPUT.txt", false, true, "PATH_INPUT.txt"},
+      {"no TURN_INPUT.txt", true, false, "TURN_INPUT.txt"},
+  };
+  for (const MissingCase& c : cases) {
+    folder.clear();
+    if (c.pathFile) writeFile(folder.path() / "PATH_INPUT.txt", golden("sample", "PATH_INPUT.txt"));
+    if (c.turnFile) writeFile(folder.path() / "TURN_INPUT.txt", golden("sample", "TURN_INPUT.txt"));
+    const ProgramRun result = run(RUN_NAME_INPUT);
+    EXPECT_EQ(result.exitStatus, 2) << c.what;
+    EXPECT_EQ(result.console, PROMPT_TRANSCRIPT) << c.what;
+    const std::string sample = std::string("Sample_") + c.reported;
+    EXPECT_EQ(result.errors, "\r\n ERROR - not found in " + folder.path().string() +
+                                 "\r\n   File: " + (folder.path() / c.reported).string() +
+                                 "\r\n   No such file or directory\r\n   Copy " + sample + " to " +
+                                 c.reported + " in this folder and edit its values.\r\n")
+        << c.what;
+    EXPECT_EQ(exists("PATH_INPUT.txt"), c.pathFile) << c.what;
+    EXPECT_EQ(exists("TURN_INPUT.txt"), c.turnFile) << c.what;
+    expectEarlyEndFiles(c.what);
   }
 }
 
@@ -301,7 +331,10 @@ TEST_F(ProgramRunTest, AStopShowsItsMessagesAndWaitsForEnter) {
       // A wind at the top of the float range drifts the points past it.
       {"wind of 3.4E38 kt", withRow(path, 14, 56, "         3.4E38"), turn, RUN_NAME_INPUT,
        sampleListing() + WAIT_PROMPT,
-       " ERROR - The input values carry the flight path beyond the range of\r\n"
+       " WARNING - " + (folder.path() / "PATH_INPUT.txt").string() +
+           ", row 14, columns 56-70: the wind speed is 3.4e+38 kt, beyond what a flight can "
+           "mean (at most 250 kt)\r\n"
+           " ERROR - The input values carry the flight path beyond the range of\r\n"
        "         the computation: point 42 has no finite position, altitude or time.\r\n"
        "         Re-Start, and check the values of PATH_INPUT.txt and TURN_INPUT.txt.\r\n",
        true},

@@ -84,9 +84,12 @@ TEST(RunNames, TypedNamesAreRefusedCutOrTakenWithAWarning) {
     if (c.warning.empty()) {
       EXPECT_EQ(run.errors, "");
     } else {
+      // The warning, and after the closing text the count of warnings.
       EXPECT_TRUE(run.errors.rfind(" WARNING - The run name", 0) == 0) << run.errors;
       EXPECT_NE(run.errors.find(c.warning), std::string::npos) << run.errors;
-      EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+      EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 2) << run.errors;
+      EXPECT_TRUE(run.errors.ends_with("\r\n 1 warning: the run used the values as read\r\n"))
+          << run.errors;
     }
   }
 }

@@ -269,7 +269,7 @@ TEST_F(InputFilesTest, ReportsTheCauseTheFileAndTheRow) {
   const std::string path = samplePathText();
   const std::string turn = sampleTurnText();
   const FileErrorCase cases[] = {
-      {"no input files", "", std::nullopt, Kind::EndOfFile, PATH_INPUT_FILE,
+      {"an empty path file", "", turn, Kind::EndOfFile, PATH_INPUT_FILE,
        "row 1 is missing: the file is empty"},
       {"path of 30 rows", firstRows(path, 30), turn, Kind::EndOfFile, PATH_INPUT_FILE,
        "row 31 is missing: the file ends after row 30"},
@@ -282,8 +282,10 @@ TEST_F(InputFilesTest, ReportsTheCauseTheFileAndTheRow) {
        Kind::ConversionError, PATH_INPUT_FILE, "row 23, columns 56-70: "},
       {"comma in a point row", withRow(path, 45, 21, "   29,000."), turn,
        Kind::ConversionError, PATH_INPUT_FILE, "row 45, columns 21-30: "},
-      {"no turn file", path, std::nullopt, Kind::EndOfFile, TURN_INPUT_FILE,
-       "row 1 is missing: the file is empty"},
+      {"no turn file", path, std::nullopt, Kind::NotFound, TURN_INPUT_FILE,
+       "No such file or directory"},
+      {"a line of 70,000 characters", withRow(path, 9, 1, std::string(70000, '9')), turn,
+       Kind::LineTooLong, PATH_INPUT_FILE, "row 9 holds more than 65536 characters"},
       {"turn file of 20 rows", path, firstRows(turn, 20), Kind::EndOfFile, TURN_INPUT_FILE,
        "row 21 is missing: the file ends after row 20"},
       {"turn file of 28 rows", path, firstRows(turn, 28), Kind::EndOfFile, TURN_INPUT_FILE,
@@ -306,13 +308,14 @@ TEST_F(InputFilesTest, ReportsTheCauseTheFileAndTheRow) {
   }
 }
 
-TEST_F(InputFilesTest, OpensBothFilesFirstAndCreatesAMissingOneEmpty) {
-  // PATH_INPUT.txt fails on its first row, yet TURN_INPUT.txt was opened
-  // (and so created) before.
+TEST_F(InputFilesTest, OpensBothFilesFirstAndCreatesNeither) {
+  // PATH_INPUT.txt would fail on its first row, but the missing
+  // TURN_INPUT.txt is found out first, when both are opened; it is not
+  // created.
   const InputReadResult r = read("", std::nullopt);
-  EXPECT_EQ(r.kind, Kind::EndOfFile);
-  ASSERT_TRUE(std::filesystem::exists(TURN_INPUT_FILE));
-  EXPECT_EQ(std::filesystem::file_size(TURN_INPUT_FILE), 0u);
+  EXPECT_EQ(r.kind, Kind::NotFound);
+  EXPECT_EQ(r.errorPath, fullPathOf(TURN_INPUT_FILE));
+  EXPECT_FALSE(std::filesystem::exists(TURN_INPUT_FILE));
   EXPECT_EQ(std::filesystem::file_size(PATH_INPUT_FILE), 0u);
 }
 

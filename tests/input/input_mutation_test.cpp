@@ -210,7 +210,7 @@ TEST(InputMutation, EveryMutatedInputGivesValuesOrAReport) {
   const std::string pathSample = testing::samplePathText();
   const std::string turnSample = testing::sampleTurnText();
   std::mt19937 rng(20240617u);
-  bool seen[5] = {};
+  bool seen[static_cast<int>(Kind::Other) + 1] = {};
   for (int iteration = 0; iteration < 4000; ++iteration) {
     std::string pathText = pathSample;
     std::string turnText = turnSample;

@@ -1,6 +1,7 @@
 // Reads the two input files of the working folder as a run does and sorts
-// the outcome into the four the reader may give: values, an end-of-file
-// report, an input conversion report, or the stop for too many track points.
+// the outcome into the six the reader may give: values, an end-of-file
+// report, an input conversion report, the stop for too many track points,
+// a file not found, or a line beyond its limit.
 // Anything else is described in `problem`.  Shared by the input tests and the
 // fuzz target, so it uses no test framework.
 #pragma once
@@ -16,7 +17,7 @@
 namespace orvek::testing {
 
 struct InputReadResult {
-  enum class Kind { Values, EndOfFile, ConversionError, CountStop, Other };
+  enum class Kind { Values, EndOfFile, ConversionError, CountStop, NotFound, LineTooLong, Other };
   Kind kind = Kind::Other;
   TrackTable table;
   PathInput path;
@@ -105,6 +106,10 @@ inline InputReadResult readInputFilesOfWorkingFolder() {
       r.kind = InputReadResult::Kind::EndOfFile;
     } else if (error.cause() == "input conversion error") {
       r.kind = InputReadResult::Kind::ConversionError;
+    } else if (error.cause().rfind("not found in ", 0) == 0) {
+      r.kind = InputReadResult::Kind::NotFound;
+    } else if (error.cause() == "line too long") {
+      r.kind = InputReadResult::Kind::LineTooLong;
     } else {
       r.problem = "unexpected file error: " + std::string(error.what());
     }

@@ -63,7 +63,7 @@ TEST(MisreadWarnings, EachSlipGivesItsWarning) {
        "PATH_INPUT.txt",
        {"row 7, columns 56-70: a number runs across the right edge of the field; only "
         "\"-0.03008\" is read, as -0.030080"}},
-      {"blank row inside the count", withRow(path, 46, 1, "  3"), turn, "PATH_INPUT.txt",
+      {"blank row inside the count", withRow(path, 46, 1, " 46   3"), turn, "PATH_INPUT.txt",
        {"row 46, columns 11-40: the track row of point 3 is blank; it reads as a point at "
         "0 ft, altitude 0 ft, time 0 min"}},
       {"point count 5.5", withRow(path, 26, 56, "  5.5"), turn, "PATH_INPUT.txt",

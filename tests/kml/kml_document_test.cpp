@@ -21,6 +21,7 @@ using testing::readFile;
 using testing::ScratchFolder;
 using testing::setPoint;
 using testing::TextSink;
+using testing::writeKmlFile;
 
 using Lines = std::vector<std::string>;
 using testing::expectedLinePlacemark;
@@ -238,7 +239,7 @@ TEST(KmlDocument, SplayFlagMustBeExactlyOneForThePolygons) {
 
 TEST(KmlDocumentFile, IsNamedForTheRunAndLeavesNoScratchFile) {
   ScratchFolder folder;
-  writeKmlDocument(sampleStartTable(), 1, 1.0f, SAMPLE_RUN_NAME);
+  writeKmlFile(sampleStartTable(), 1, 1.0f, SAMPLE_RUN_NAME);
   const std::string text = readFile("OrvekOUT_Oxygen_12min_West.kml");
   EXPECT_EQ(crlfLines(text), writtenLines(sampleStartTable(), 1, 1.0f, SAMPLE_RUN_NAME));
   EXPECT_FALSE(std::filesystem::exists(SCRATCH_PAD_FILE));
@@ -248,7 +249,7 @@ TEST(KmlDocumentFile, ReplacesTheFileOfAnEarlierRun) {
   ScratchFolder folder;
   testing::writeFile("OrvekOUT_Oxygen_12min_West.kml", std::string(100000, '~'));
   testing::writeFile(SCRATCH_PAD_FILE, "left over\r\n");
-  writeKmlDocument(sampleStartTable(), 1, 0.0f, SAMPLE_RUN_NAME);
+  writeKmlFile(sampleStartTable(), 1, 0.0f, SAMPLE_RUN_NAME);
   const std::string text = readFile("OrvekOUT_Oxygen_12min_West.kml");
   EXPECT_EQ(text.find('~'), std::string::npos);
   EXPECT_EQ(text.substr(text.size() - 21), "</Document>\r\n</kml>\r\n");
@@ -258,7 +259,7 @@ TEST(KmlDocumentFile, ReplacesTheFileOfAnEarlierRun) {
 
 TEST(KmlDocumentFile, KeepsTheRunNameAsTypedInTheFileName) {
   ScratchFolder folder;
-  writeKmlDocument(sampleStartTable(), 1, 1.0f, "a&b<c");
+  writeKmlFile(sampleStartTable(), 1, 1.0f, "a&b<c");
   ASSERT_TRUE(std::filesystem::exists("OrvekOUT_a&b<c.kml"));
   const Lines lines = crlfLines(readFile("OrvekOUT_a&b<c.kml"));
   ASSERT_GE(lines.size(), 13u);
@@ -271,7 +272,7 @@ TEST(KmlDocumentFile, ThatCannotBeCreatedStopsTheRunNamingTheFile) {
   const std::string names[] = {"no_such_folder/x", "taken"};
   for (const std::string& name : names) {
     try {
-      writeKmlDocument(sampleStartTable(), 1, 1.0f, name);
+      writeKmlFile(sampleStartTable(), 1, 1.0f, name);
       ADD_FAILURE() << "no error for " << name;
     } catch (const FileError& error) {
       EXPECT_EQ(error.cause(), "cannot create the file");

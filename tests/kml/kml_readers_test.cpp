@@ -18,6 +18,7 @@ namespace {
 
 using testing::ScratchFolder;
 using testing::setPoint;
+using testing::writeKmlFile;
 
 struct CommandResult {
   int status = -1;
@@ -123,7 +124,7 @@ TrackTable fivePointTable() {
 
 TEST(KmlReaders, ReadAHandMadeDocument) {
   ScratchFolder folder;
-  writeKmlDocument(fivePointTable(), 5, 1.0f, "Readers_test");
+  writeKmlFile(fivePointTable(), 5, 1.0f, "Readers_test");
   const std::filesystem::path kml = folder.path() / "OrvekOUT_Readers_test.kml";
   expectWellFormed(kml);
   // 2 paths + 2 splay limits + 3 level ends; polygons step_1 to step_4.
@@ -132,7 +133,7 @@ TEST(KmlReaders, ReadAHandMadeDocument) {
 
 TEST(KmlReaders, ReadADocumentWhoseRunNameHoldsMarkupCharacters) {
   ScratchFolder folder;
-  writeKmlDocument(fivePointTable(), 5, 1.0f, "R&D<1>\"q'");
+  writeKmlFile(fivePointTable(), 5, 1.0f, "R&D<1>\"q'");
   const std::filesystem::path kml = folder.path() / "OrvekOUT_R&D<1>\"q'.kml";
   ASSERT_TRUE(std::filesystem::exists(kml));
   expectWellFormed(kml);

@@ -5,11 +5,21 @@
 #include <string_view>
 #include <vector>
 
+#include "kml/kml_document.h"
 #include "model/track_table.h"
 #include "test_support.h"
 #include "text/text_files.h"
 
 namespace orvek::testing {
+
+// The KML document of a run written into its file as the run writes it:
+// opened under its name, written, closed.
+inline void writeKmlFile(const TrackTable& table, int pointCount, float splayFlag,
+                         const std::string& runName) {
+  OutputTextFile kml(kmlFileName(runName));
+  writeKmlDocument(kml, table, pointCount, splayFlag, runName);
+  kml.close();
+}
 
 // Sets the position and true altitude of point p of variant v.
 inline void setPoint(TrackTable& table, int variant, int point, float latitude, float longitude,

@@ -150,16 +150,6 @@ TEST_F(ReadLinesTest, ReportsAFieldThatIsNotANumberWithRowAndColumns) {
   }
 }
 
-TEST_F(ReadLinesTest, CreatesAMissingInputFileEmpty) {
-  {
-    InputTextFile file("missing.txt");
-    std::string line;
-    EXPECT_FALSE(file.nextLine(line));
-    EXPECT_TRUE(file.wasEmpty());
-  }
-  EXPECT_TRUE(std::filesystem::exists("missing.txt"));
-  EXPECT_EQ(std::filesystem::file_size("missing.txt"), 0u);
-}
 
 struct RunNameCase {
   const char* typed;

@@ -1,5 +1,5 @@
 // Input files: read line by line from regular files only; a missing one is
-// created empty, never through a link.
+// not found and not created; a line is held only up to its limit.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,20 +63,20 @@ TEST(InputFile, ThatIsEmptyHasNoLine) {
   EXPECT_TRUE(file.wasEmpty());
 }
 
-TEST(InputFile, ThatIsMissingIsCreatedEmptyWithTheModeOfANewFile) {
+// A missing file is not found in its folder, named by its full path, and is
+// not created.
+TEST(InputFile, ThatIsMissingIsNotFoundAndNotCreated) {
   ScratchFolder folder;
-  const mode_t previous = ::umask(027);
-  {
-    InputTextFile file("input.txt");
-    std::string line;
-    EXPECT_FALSE(file.nextLine(line));
+  try {
+    InputTextFile file("input.txt", "Copy the sample.");
+    ADD_FAILURE() << "no error";
+  } catch (const FileError& error) {
+    EXPECT_EQ(error.cause(), "not found in " + folder.path().string());
+    EXPECT_EQ(error.path(), (folder.path() / "input.txt").string());
+    EXPECT_EQ(error.detail(), "No such file or directory");
+    EXPECT_EQ(error.advice(), "Copy the sample.");
   }
-  ::umask(previous);
-  struct stat status {};
-  ASSERT_EQ(::lstat("input.txt", &status), 0);
-  EXPECT_TRUE(S_ISREG(status.st_mode));
-  EXPECT_EQ(status.st_size, 0);
-  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_FALSE(fs::exists("input.txt"));
 }
 
 // Users keep their inputs elsewhere and link them in.
@@ -99,7 +99,7 @@ TEST(InputFile, ThatIsALinkToAMissingFileIsNotCreatedThroughIt) {
     InputTextFile file("input.txt");
     ADD_FAILURE() << "no error";
   } catch (const FileError& error) {
-    EXPECT_EQ(error.cause(), "cannot open the file");
+    EXPECT_EQ(error.cause(), "not found in " + folder.path().string());
     EXPECT_EQ(error.path(), (folder.path() / "input.txt").string());
     EXPECT_EQ(error.detail(), "Is a symbolic link to a file that does not exist");
   }
@@ -142,6 +142,67 @@ TEST(InputFile, ThatIsNotARegularFileIsRefusedWithoutWaiting) {
       EXPECT_EQ(error.path(), (folder.path() / "input.txt").string()) << what;
       EXPECT_EQ(error.detail(), c.detail) << what;
     }
+  }
+}
+
+// A line longer than the limit is a file error naming its row, found
+// without holding more than a piece beyond the limit; one at the limit is
+// read.  A carriage return does not count.
+TEST(InputFile, ALineBeyondItsLimitIsAFileErrorNamingTheRow) {
+  ScratchFolder folder;
+  const std::size_t limit = InputTextFile::MAX_LINE_BYTES;
+  writeFile("input.txt", "row 1\r\n" + std::string(limit, 'x') + "\r\n" +
+                             std::string(limit + 1, 'y') + "\nrow 4\n");
+  InputTextFile file("input.txt");
+  std::string line;
+  ASSERT_TRUE(file.nextLine(line));
+  ASSERT_TRUE(file.nextLine(line));
+  EXPECT_EQ(line.size(), limit);
+  try {
+    file.nextLine(line);
+    ADD_FAILURE() << "no error";
+  } catch (const FileError& error) {
+    EXPECT_EQ(error.cause(), "line too long");
+    EXPECT_EQ(error.path(), (folder.path() / "input.txt").string());
+    EXPECT_EQ(error.detail(),
+              "row 3 holds more than 65536 characters (the rows of this file are under 100)");
+  }
+  // A line without any end, far longer: the same error at once.
+  writeFile("endless.txt", std::string(10 * limit, 'z'));
+  InputTextFile endless("endless.txt");
+  EXPECT_THROW(endless.nextLine(line), FileError);
+}
+
+// Columns 1-3 of a row the readers use hold its number; the first row that
+// holds another one is warned about, once per file, and says which way the
+// rows moved.  Rows without a number there are not judged.
+TEST(InputFile, ARowHoldingAnotherNumberIsWarnedAboutOnce) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> warnings;
+  };
+  ScratchFolder folder;
+  const std::string full = (folder.path() / "input.txt").string();
+  const Case cases[] = {
+      {"numbered in place", " 01 a\n 02 b\n 03 c\n", {}},
+      {"no numbers", "a\nb\n  x c\n", {}},
+      {"a row deleted",
+       " 01 a\n 03 b\n 04 c\n",
+       {full + ", row 2, columns 1-3: the row holds the row number 3: a row was probably "
+               "deleted above it; the values are still read by their place in the file"}},
+      {"a row inserted",
+       " 01 a\n\n 02 b\n 03 c\n",
+       {full + ", row 3, columns 1-3: the row holds the row number 2: a row was probably "
+               "inserted above it; the values are still read by their place in the file"}},
+      {"three digits", "  1\n  2\n103\n", {full + ", row 3, columns 1-3: the row holds the row number 103: a row was probably deleted above it; the values are still read by their place in the file"}},
+  };
+  for (const Case& c : cases) {
+    writeFile("input.txt", c.text);
+    InputTextFile file("input.txt");
+    std::string line;
+    while (file.nextLine(line)) file.checkRowNumber();
+    EXPECT_EQ(file.warnings(), c.warnings) << c.what;
   }
 }
 
