@@ -1,14 +1,13 @@
 #include "input/value_limits.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "input/input_files.h"
 #include "model/run_stop.h"
 #include "text/file_path.h"
-#include "text/number_text.h"
 
 namespace orvek {
 
@@ -44,19 +43,15 @@ ValuePlace pointRow(int point, int field) {
 constexpr int TURN_START_ROWS[MAX_TURNS] = {9, 16, 23};
 constexpr int TURN_HEADING_CHANGE_ROWS[MAX_TURNS] = {11, 18, 25};
 
-// A value as typed: up to six decimals, without trailing zeros; a huge one
-// in seven significant digits with its power of ten.
+// A value as the user typed it: the shortest text that reads back as the
+// same float (146.2, not 146.199997), in plain decimals below a billion and
+// with a power of ten beyond (3.4e+38).
 std::string valueText(float value) {
-  if (std::fabs(value) >= 1.0e9f) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.7g", double{value});
-    return text;
-  }
-  std::string shown = decimalText(double{value}, 6);
-  if (shown.empty()) return "not a finite number";
-  while (shown.back() == '0') shown.pop_back();
-  if (shown.back() == '.') shown.pop_back();
-  return shown;
+  char text[64];
+  const std::chars_format format =
+      std::fabs(value) < 1.0e9f ? std::chars_format::fixed : std::chars_format::general;
+  const std::to_chars_result written = std::to_chars(text, text + sizeof text, value, format);
+  return std::string(text, written.ptr);
 }
 
 std::string warningAt(const ValuePlace& place, const std::string& text) {

@@ -11,13 +11,24 @@ bool Console::readLine(std::string& line) {
   return true;
 }
 
+void Console::write(std::string_view text) {
+  if (outputFailed_) return;
+  errno = 0;
+  out_ << text;
+  noteOutputState();
+}
+
 void Console::flush() {
+  if (outputFailed_) return;
   errno = 0;
   out_.flush();
-  if (!out_ && !outputFailed_) {
-    outputFailed_ = true;
-    outputError_ = errno;
-  }
+  noteOutputState();
+}
+
+void Console::noteOutputState() {
+  if (out_ || outputFailed_) return;
+  outputFailed_ = true;
+  outputError_ = errno;
 }
 
 void Console::warn(std::string_view text) {

@@ -19,7 +19,7 @@ class Console : public LineSink {
   // A console whose reports share the one output stream.
   Console(std::istream& in, std::ostream& out) : Console(in, out, out) {}
 
-  void write(std::string_view text) override { out_ << text; }
+  void write(std::string_view text) override;
   // One line typed on the console, without its line end; false when the
   // console input has ended.
   bool readLine(std::string& line);
@@ -38,6 +38,9 @@ class Console : public LineSink {
   int outputError() const { return outputError_; }
 
  private:
+  // Notes the first failure of standard output with its error number.
+  void noteOutputState();
+
   class ErrorStream : public LineSink {
    public:
     ErrorStream(Console& console, std::ostream& err) : console_(console), err_(err) {}

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/options.h"
 #include "program_run.h"
 #include "test_support.h"
 
@@ -119,6 +120,11 @@ TEST_F(CommandLineTest, UsageErrorsTouchNoFile) {
       {{"--name", "caf\xC3"}, "not UTF-8"},
       {{"--name", "'North/South'"}, "slash"},
       {{"--name", ""}, "empty"},
+      {{"--name", "\"\""}, "empty"},
+      {{"--name", "''"}, "empty"},
+      {{"--name", "   "}, "empty"},
+      {{"--name", std::string(41, 'x')}, "more than 40 characters"},
+      {{"--strict=yes"}, "'--strict'"},
   };
   for (const Case& c : cases) {
     const std::string what = ::testing::PrintToString(c.arguments);
@@ -130,6 +136,64 @@ TEST_F(CommandLineTest, UsageErrorsTouchNoFile) {
     EXPECT_TRUE(result.errors.rfind("orvek: ", 0) == 0) << what << result.errors;
     EXPECT_TRUE(namesIn(folder.path()).empty()) << what;
   }
+}
+
+// --name takes its argument whole, blanks included; quotation marks or
+// apostrophes around all of it come off as they do from a typed name.
+TEST_F(CommandLineTest, NameIsTakenWhole) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"My run", "OrvekOUT_My run.kml"},
+      {"'My run'", "OrvekOUT_My run.kml"},
+      {"\"My, run\"", "OrvekOUT_My, run.kml"},
+      {"'O''Hare'", "OrvekOUT_O'Hare.kml"},
+      {"'a' b'", "OrvekOUT_'a' b'.kml"},  // not wholly enclosed: taken as given
+      {std::string(40, 'x'), "OrvekOUT_" + std::string(40, 'x') + ".kml"},
+  };
+  for (const auto& [argument, kml] : cases) {
+    folder.clear();
+    writeSampleInputs(folder.path());
+    const ProgramRun result = run({"--name", argument, "--no-wait"});
+    EXPECT_EQ(result.exitStatus, 0) << argument << result.errors;
+    EXPECT_EQ(result.errors, "") << argument;
+    EXPECT_TRUE(fs::exists(folder.path() / kml)) << argument;
+    EXPECT_EQ(result.console.find("ENTER character inputs"), std::string::npos) << argument;
+  }
+}
+
+// Every option the parser takes and every exit status is in --help, so that
+// an option added later cannot be left out of it.
+TEST_F(CommandLineTest, HelpNamesEveryOptionAndExitStatus) {
+  const ProgramRun result = run({"--help"});
+  ASSERT_EQ(result.exitStatus, 0);
+  for (const std::string& option : optionSpellings()) {
+    const bool named = result.console.find(" " + option + " ") != std::string::npos ||
+                       result.console.find(" " + option + ",") != std::string::npos ||
+                       result.console.find(" " + option + "\n") != std::string::npos;
+    EXPECT_TRUE(named) << option << " is not in --help";
+  }
+  for (const char* status : {"0", "1", "2", "3", "4", "64", "74"}) {
+    EXPECT_NE(result.console.find("\n  " + std::string(status) + std::string(4 - std::string(status).size(), ' ')),
+              std::string::npos)
+        << "exit status " << status;
+  }
+  EXPECT_NE(result.console.find("not found (exit status 2), not created"), std::string::npos);
+}
+
+// Standard output that cannot be written (a full disk behind it): exit
+// status 74 and one line on standard error, for --help, --version and a
+// run alike.
+TEST_F(CommandLineTest, StandardOutputThatCannotBeWrittenEndsWith74) {
+  writeSampleInputs(folder.path());
+  const std::vector<std::vector<std::string>> cases = {
+      {"--help"}, {"--version"}, {"--name", "Full", "--no-wait"}};
+  for (const std::vector<std::string>& arguments : cases) {
+    const ProgramRun result = testing::runProgramIntoFile(folder.path(), arguments, "/dev/full");
+    EXPECT_EQ(result.exitStatus, 74) << arguments[0];
+    EXPECT_EQ(result.errors, "orvek: cannot write standard output: No space left on device\n")
+        << arguments[0];
+  }
+  // The run itself completed: its files are there.
+  EXPECT_TRUE(fs::exists(folder.path() / "OrvekOUT_Full.kml"));
 }
 
 TEST_F(CommandLineTest, HelpAndVersionTouchNoFile) {

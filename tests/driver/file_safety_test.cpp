@@ -370,12 +370,36 @@ TEST(FileSafety, ARunStoppedWhileItWritesTheKmlDocumentLeavesTheEarlierOne) {
     for (const auto& [name, text] : earlier) writeFile(work.path() / name, text);
 
     const testing::SignalledRun run =
-        testing::runAndSignalOnFirstWrite(work.path(), RUN_NAME_INPUT, KML_FILE, signal);
+        testing::runAndSignalAt(work.path(), RUN_NAME_INPUT, KML_FILE, signal);
     ASSERT_EQ(run.problem, "") << what;
     ASSERT_TRUE(run.signalSent) << what << ": the KML document was never written";
     EXPECT_TRUE(WIFSIGNALED(run.waitStatus) && WTERMSIG(run.waitStatus) == signal) << what;
     EXPECT_TRUE(sameText(readFile(work.path() / KML_FILE), earlier.at(KML_FILE))) << what;
     EXPECT_TRUE(sameText(readFile(work.path() / "allTracks.txt"), earlier.at("allTracks.txt")))
+        << what;
+    EXPECT_EQ(namesIn(work.path()), inputsAnd(OUTPUT_FILES)) << what;
+  }
+}
+
+// A stop signal that comes as the KML document takes its name is held off
+// until allTracks.txt has taken its name too: the run then ends with the
+// signal, with both new files and no temporary file, never with a new
+// document beside the earlier report.
+TEST(FileSafety, ARunStoppedBetweenTheLastTwoRenamesLeavesBothNewFiles) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    const std::string what = strsignal(signal);
+    ScratchFolder work;
+    writeGoldenInputs(work.path(), "sample");
+    const std::map<std::string, std::string> earlier = earlierOutputs();
+    for (const auto& [name, text] : earlier) writeFile(work.path() / name, text);
+
+    const testing::SignalledRun run = testing::runAndSignalAt(
+        work.path(), RUN_NAME_INPUT, KML_FILE, signal, testing::SignalMoment::Rename);
+    ASSERT_EQ(run.problem, "") << what;
+    ASSERT_TRUE(run.signalSent) << what << ": the KML document never took its name";
+    EXPECT_TRUE(WIFSIGNALED(run.waitStatus) && WTERMSIG(run.waitStatus) == signal) << what;
+    EXPECT_TRUE(sameText(readFile(work.path() / KML_FILE), golden("sample", KML_FILE))) << what;
+    EXPECT_TRUE(sameText(readFile(work.path() / "allTracks.txt"), golden("sample", "allTracks.txt")))
         << what;
     EXPECT_EQ(namesIn(work.path()), inputsAnd(OUTPUT_FILES)) << what;
   }

@@ -25,10 +25,13 @@ struct ProgramRun {
 
 // Runs the program in `folder` with the command-line arguments after the
 // program name.
+// `inChild` runs in the new process just before the program starts (to set
+// a resource limit, say).
 inline ProgramRun runProgram(const std::filesystem::path& folder, const std::string& input,
                              const std::vector<std::string>& arguments = {},
                              std::chrono::seconds limit = std::chrono::seconds(120),
-                             const std::string& program = ORVEK_EXECUTABLE) {
+                             const std::string& program = ORVEK_EXECUTABLE,
+                             void (*inChild)() = nullptr) {
   std::vector<char*> argv;
   std::string programName = "orvek";
   argv.push_back(programName.data());
@@ -47,6 +50,7 @@ inline ProgramRun runProgram(const std::filesystem::path& folder, const std::str
     dup2(in[0], 0);
     dup2(out[1], 1);
     dup2(err[1], 2);
+    if (inChild) inChild();
     execv(program.c_str(), argv.data());
     _exit(127);
   }
@@ -91,6 +95,47 @@ inline ProgramRun runProgram(const std::filesystem::path& folder, const std::str
   for (const pollfd& fd : fds) {
     if (fd.fd >= 0) close(fd.fd);
   }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
+  return run;
+}
+
+// Runs the program in `folder` with standard output going to the file
+// `output` (for instance /dev/full) and no console input; standard error is
+// collected.
+inline ProgramRun runProgramIntoFile(const std::filesystem::path& folder,
+                                     const std::vector<std::string>& arguments,
+                                     const std::string& output,
+                                     const std::string& program = ORVEK_EXECUTABLE) {
+  std::vector<std::string> words = {"orvek"};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  ProgramRun run;
+  int err[2];
+  if (pipe2(err, O_CLOEXEC) != 0) return run;
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    const int out = open(output.c_str(), O_WRONLY);
+    const int in = open("/dev/null", O_RDONLY);
+    if (out < 0 || in < 0) _exit(126);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err[1], 2);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  close(err[1]);
+  char buffer[4096];
+  for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) != 0;) {
+    if (n > 0) run.errors.append(buffer, static_cast<std::size_t>(n));
+    else if (errno != EINTR) break;
+  }
+  close(err[0]);
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }

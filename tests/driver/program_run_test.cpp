@@ -1,5 +1,7 @@
 // End-to-end runs of the built program in a fresh working folder: console
 // transcript, files left behind and exit status.
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -367,6 +369,36 @@ TEST_F(ProgramRunTest, TheWaitEndsWhenTheConsoleInputEnds) {
   EXPECT_TRUE(result.console.size() >= WAIT_PROMPT.size() &&
               result.console.substr(result.console.size() - WAIT_PROMPT.size()) == WAIT_PROMPT)
       << result.console;
+}
+
+// ------------------------------------------------------- bounded reading
+
+// About 1 GB of address space, as `ulimit -v 1000000` gives; the address
+// sanitizer needs far more for itself, so its build runs without the limit.
+void limitAddressSpace() {
+#if !defined(__SANITIZE_ADDRESS__)
+  const rlimit limit{1000000ull * 1024, 1000000ull * 1024};
+  setrlimit(RLIMIT_AS, &limit);
+#endif
+}
+
+// A line of 300 MB in an input file is a file error naming the file and the
+// row, read in small pieces: never an allocation failure or an abort.
+TEST_F(ProgramRunTest, AHugeLineIsAFileErrorNamingItsRow) {
+  std::string path = golden("sample", "PATH_INPUT.txt");
+  const std::size_t row9 = path.find("\r\n 09") + 2;
+  path.insert(row9, std::string(300u * 1000 * 1000, '9'));
+  writeInputs(path, golden("sample", "TURN_INPUT.txt"));
+  const ProgramRun result = testing::runProgram(folder.path(), RUN_NAME_INPUT, {},
+                                                std::chrono::seconds(120), ORVEK_EXECUTABLE,
+                                                limitAddressSpace);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitStatus, 2) << result.errors;
+  EXPECT_EQ(result.errors, "\r\n ERROR - line too long\r\n   File: " +
+                               (folder.path() / "PATH_INPUT.txt").string() +
+                               "\r\n   row 9 holds more than 65536 characters (the rows of this "
+                               "file are under 100)\r\n");
+  fs::remove(folder.path() / "PATH_INPUT.txt");
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Runs the built program and sends it a signal at one exact moment: when it
 // first writes to a file that it opened under a name containing a given
-// text, as a Ctrl-C or a kill arriving while it writes that file would.  The
-// program is traced (ptrace) up to that moment, then let go with the signal
-// pending.
+// text, or when it renames a file to such a name, as a Ctrl-C or a kill
+// arriving just then would.  The program is traced (ptrace) up to that
+// moment, then let go with the signal pending.
 #pragma once
 
 #include <fcntl.h>
@@ -19,6 +19,12 @@
 #include <string>
 
 namespace orvek::testing {
+
+// The moment the signal is sent.
+enum class SignalMoment {
+  FirstWrite,  // the first write to the file opened under the name
+  Rename,      // the rename of a file to the name, as it begins
+};
 
 struct SignalledRun {
   bool signalSent = false;  // the moment came and the signal was sent
@@ -43,9 +49,9 @@ inline std::string tracedText(pid_t pid, std::uint64_t address) {
   return text;
 }
 
-inline SignalledRun runAndSignalOnFirstWrite(const std::filesystem::path& folder,
-                                             const std::string& consoleInput,
-                                             const std::string& nameText, int signal) {
+inline SignalledRun runAndSignalAt(const std::filesystem::path& folder,
+                                   const std::string& consoleInput, const std::string& nameText,
+                                   int signal, SignalMoment moment = SignalMoment::FirstWrite) {
   SignalledRun run;
   int input[2];
   if (::pipe2(input, O_CLOEXEC) != 0) {
@@ -107,8 +113,20 @@ inline SignalledRun runAndSignalOnFirstWrite(const std::filesystem::path& folder
       } else if (call == SYS_open) {
         openingWatched = tracedText(child, info.entry.args[0]).find(nameText) != std::string::npos;
 #endif
-      } else if (call == SYS_write && watched >= 0 &&
-                 static_cast<long>(info.entry.args[0]) == watched) {
+      }
+      const bool writesWatched = moment == SignalMoment::FirstWrite && call == SYS_write &&
+                                 watched >= 0 && static_cast<long>(info.entry.args[0]) == watched;
+      std::string renamedTo;
+      if (moment == SignalMoment::Rename) {
+        if (call == SYS_renameat || call == SYS_renameat2) {
+          renamedTo = tracedText(child, info.entry.args[3]);
+#ifdef SYS_rename
+        } else if (call == SYS_rename) {
+          renamedTo = tracedText(child, info.entry.args[1]);
+#endif
+        }
+      }
+      if (writesWatched || renamedTo.find(nameText) != std::string::npos) {
         ::kill(child, signal);
         ::ptrace(PTRACE_DETACH, child, nullptr, nullptr);
         run.signalSent = true;
