@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -49,22 +50,23 @@ std::string scratchFolder() { return fullPath("."); }
 // An unnamed file in the working folder; -1 with errno set when it cannot
 // be had.
 int openUnnamedFile() {
-  return ::open(".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  return ::openat(run_folder::descriptor(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
 }
 
 // A file under a name no other file has, removed as soon as it is open.
 // The name is held for removal on a stop for the moment it exists.
 int openRemovedNameFile() {
-  static unsigned counter = 0;
+  static std::atomic<unsigned> counter = 0;
   const std::string prefix = ".orvek-scratch." + std::to_string(::getpid()) + "-";
+  const int folder = run_folder::descriptor();
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string name = prefix + std::to_string(++counter) + ".tmp";
-    const int slot = temporary_names::hold(name);
+    const int slot = temporary_names::hold(fullPath(name));
     if (slot < 0) return -1;
-    const int descriptor =
-        ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int descriptor = ::openat(folder, name.c_str(),
+                                    O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     const int error = errno;
-    if (descriptor >= 0) ::unlink(name.c_str());
+    if (descriptor >= 0) ::unlinkat(folder, name.c_str(), 0);
     temporary_names::release(slot);
     if (descriptor >= 0) return descriptor;
     if (error != EEXIST) {

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "model/run_stop.h"
-#include "text/text_files.h"
+#include "text/file_path.h"
 
 namespace orvek {
 
@@ -37,7 +37,8 @@ std::string sha256Hex(std::string_view bytes) {
 }
 
 std::string sha256OfFile(const std::string& name) {
-  const int descriptor = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int descriptor =
+      ::openat(run_folder::descriptor(), name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) {
     throw FileError("cannot read the file", fullPath(name), std::strerror(errno));
   }

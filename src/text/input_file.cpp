@@ -66,12 +66,14 @@ InputTextFile::InputTextFile(std::string name, std::string missingAdvice)
 
 // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
 int InputTextFile::openForReading(const std::string& missingAdvice) {
-  const int descriptor = ::open(name_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int folder = run_folder::descriptor();
+  const int descriptor = ::openat(folder, name_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor >= 0) return descriptor;
   const int error = errno;
   if (error != ENOENT) fail("cannot open the file", error);
   struct stat link {};
-  const bool danglingLink = ::lstat(name_.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+  const bool danglingLink = ::fstatat(folder, name_.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0 &&
+                            S_ISLNK(link.st_mode);
   throw FileError("not found in " + folderOf(name_), fullPath(name_),
                   danglingLink ? "Is a symbolic link to a file that does not exist"
                                : std::strerror(error),

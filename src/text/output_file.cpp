@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -40,7 +41,7 @@ int writeAll(int descriptor, const char* data, std::size_t size) {
 // the name, the process number and a count.
 std::string temporaryNameFor(const std::string& name) {
   static const long processId = static_cast<long>(::getpid());
-  static unsigned counter = 0;
+  static std::atomic<unsigned> counter = 0;
   const std::size_t slash = name.rfind('/');
   const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
   return name.substr(0, base) + "." + name.substr(base) + "." + std::to_string(processId) +
@@ -62,10 +63,10 @@ void OutputTextFile::openTemporary() {
   constexpr unsigned ATTEMPTS = 100;
   for (unsigned attempt = 0; attempt < ATTEMPTS; ++attempt) {
     temporaryName_ = temporaryNameFor(name_);
-    temporarySlot_ = temporary_names::hold(temporaryName_);
+    temporarySlot_ = temporary_names::hold(fullPath(temporaryName_));
     if (temporarySlot_ < 0) fail("cannot create the file", errno);
-    descriptor_ = ::open(temporaryName_.c_str(),
-                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, NEW_FILE_MODE);
+    descriptor_ = ::openat(run_folder::descriptor(), temporaryName_.c_str(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, NEW_FILE_MODE);
     if (descriptor_ >= 0) return;
     const int error = errno;
     temporary_names::release(temporarySlot_);
@@ -78,11 +79,13 @@ void OutputTextFile::openTemporary() {
 
 void OutputTextFile::takeName() {
   if (temporaryName_.empty()) return;
-  const int error = ::rename(temporaryName_.c_str(), name_.c_str()) == 0 ? 0 : errno;
+  const int folder = run_folder::descriptor();
+  const int error =
+      ::renameat(folder, temporaryName_.c_str(), folder, name_.c_str()) == 0 ? 0 : errno;
   if (error != 0) {
     if (descriptor_ >= 0) ::close(descriptor_);
     descriptor_ = -1;
-    ::unlink(temporaryName_.c_str());
+    ::unlinkat(folder, temporaryName_.c_str(), 0);
   }
   temporary_names::release(temporarySlot_);
   temporarySlot_ = -1;
@@ -93,7 +96,7 @@ void OutputTextFile::takeName() {
 OutputTextFile::~OutputTextFile() {
   if (!temporaryName_.empty()) {
     if (descriptor_ >= 0) ::close(descriptor_);
-    ::unlink(temporaryName_.c_str());
+    ::unlinkat(run_folder::descriptor(), temporaryName_.c_str(), 0);
     temporary_names::release(temporarySlot_);
     return;
   }
@@ -130,7 +133,7 @@ void OutputTextFile::finish() {
   descriptor_ = -1;
   if (error == 0) return;
   if (!temporaryName_.empty()) {
-    ::unlink(temporaryName_.c_str());
+    ::unlinkat(run_folder::descriptor(), temporaryName_.c_str(), 0);
     temporary_names::release(temporarySlot_);
     temporarySlot_ = -1;
     temporaryName_.clear();

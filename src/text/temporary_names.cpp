@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <mutex>
 
 namespace orvek {
 
@@ -14,20 +15,22 @@ namespace temporary_names {
 
 namespace {
 
-constexpr int SLOTS = 16;
+// Enough for every file a batch of many workers holds at once.
+constexpr int SLOTS = 256;
 constexpr std::size_t NAME_BYTES = 4096;
 
-// Written only outside the handler, read by it: a slot's name is complete
-// before its flag is set, and its flag is cleared before the name changes.
+// A slot is free, being filled by the thread that claimed it, or held.  Its
+// name is complete before it is marked held and is not changed before it is
+// free again, so that the handler, which only reads held slots, never sees
+// half a name; threads claim slots with one atomic exchange each.
+enum SlotState : int { FREE = 0, FILLING = 1, HELD = 2 };
 char heldNames[SLOTS][NAME_BYTES];
-std::atomic<bool> isHeld[SLOTS];
-static_assert(std::atomic<bool>::is_always_lock_free);
-
-constexpr int STOP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+std::atomic<int> slotState[SLOTS];
+static_assert(std::atomic<int>::is_always_lock_free);
 
 extern "C" void removeHeldNamesAndStop(int signal) {
   for (int slot = 0; slot < SLOTS; ++slot) {
-    if (isHeld[slot].load()) ::unlink(heldNames[slot]);
+    if (slotState[slot].load() == HELD) ::unlink(heldNames[slot]);
   }
   // The action is the default again (SA_RESETHAND): the signal, blocked
   // while this runs, ends the program as soon as the handler returns.
@@ -35,9 +38,6 @@ extern "C" void removeHeldNamesAndStop(int signal) {
 }
 
 void installHandlers() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
   struct sigaction action {};
   action.sa_handler = removeHeldNamesAndStop;
   sigemptyset(&action.sa_mask);
@@ -58,11 +58,13 @@ int hold(const std::string& name) {
     errno = ENAMETOOLONG;
     return -1;
   }
-  installHandlers();
+  static std::once_flag handlersInstalled;
+  std::call_once(handlersInstalled, installHandlers);
   for (int slot = 0; slot < SLOTS; ++slot) {
-    if (isHeld[slot].load()) continue;
+    int expected = FREE;
+    if (!slotState[slot].compare_exchange_strong(expected, FILLING)) continue;
     std::memcpy(heldNames[slot], name.c_str(), name.size() + 1);
-    isHeld[slot].store(true);
+    slotState[slot].store(HELD);
     return slot;
   }
   errno = EMFILE;
@@ -70,7 +72,7 @@ int hold(const std::string& name) {
 }
 
 void release(int slot) {
-  if (slot >= 0 && slot < SLOTS) isHeld[slot].store(false);
+  if (slot >= 0 && slot < SLOTS) slotState[slot].store(FREE);
 }
 
 }  // namespace temporary_names
@@ -78,7 +80,7 @@ void release(int slot) {
 StopSignalsHeld::StopSignalsHeld() {
   sigset_t stops;
   sigemptyset(&stops);
-  for (const int signal : temporary_names::STOP_SIGNALS) sigaddset(&stops, signal);
+  for (const int signal : STOP_SIGNALS) sigaddset(&stops, signal);
   ::pthread_sigmask(SIG_BLOCK, &stops, &previous_);
 }
 

@@ -14,6 +14,9 @@
 
 namespace orvek {
 
+// The signals that stop a run: Ctrl-C, a kill, the terminal going away.
+inline constexpr int STOP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+
 namespace temporary_names {
 int hold(const std::string& name);
 void release(int slot);

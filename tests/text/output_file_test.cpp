@@ -298,7 +298,7 @@ TEST(ReplacedOutputFile, BeyondTheFilesThatCanBeOpenAtOnceIsRefusedByName) {
   ScratchFolder folder;
   std::vector<std::unique_ptr<OutputTextFile>> files;
   FileError refusal("<no error>", "");
-  for (int i = 0; i < 100; ++i) {
+  for (int i = 0; i < 1000; ++i) {
     const std::string name = "out" + std::to_string(i) + ".txt";
     try {
       files.push_back(std::make_unique<OutputTextFile>(name));
@@ -310,7 +310,7 @@ TEST(ReplacedOutputFile, BeyondTheFilesThatCanBeOpenAtOnceIsRefusedByName) {
   }
   EXPECT_EQ(refusal.cause(), "cannot create the file");
   EXPECT_EQ(refusal.detail(), "Too many open files");
-  EXPECT_GE(files.size(), 8u);
+  EXPECT_GE(files.size(), 64u);  // room for the files of a batch's workers
   for (auto& file : files) {
     file->write(file->name() + "\r\n");
     file->close();
