@@ -1,0 +1,27 @@
+#include "text/csv_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+namespace orvek {
+namespace {
+
+TEST(CsvText, QuotesOnlyFieldsThatNeedIt) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"West", "West"},
+      {"", ""},
+      {"with blanks", "with blanks"},
+      {"a,b", "\"a,b\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"two\nlines", "\"two\nlines\""},
+      {"cr\r", "\"cr\r\""},
+      {"O'Hare", "O'Hare"},
+  };
+  for (const auto& [text, field] : cases) EXPECT_EQ(csvField(text), field) << text;
+  EXPECT_EQ(csvRow({"a", "b,c", "", "d"}), "a,\"b,c\",,d");
+}
+
+}  // namespace
+}  // namespace orvek
