@@ -23,6 +23,8 @@ struct ProgramOptions {
   float clearanceFeet = 2000.0f;
   // --profile: the vertical profile picture.
   bool profile = false;
+  // --wgs84: the route on the WGS-84 ellipsoid beside the specified one.
+  bool wgs84 = false;
 };
 
 // An unknown option, a missing option value or a stray argument.
