@@ -29,10 +29,16 @@ GeoPosition tablePosition(const TrackTable& table, int variant, int point) {
 
 // The record was not kept while this table was computed: a fault of the
 // program, reported rather than shown as a route.
-RunStop recordMismatchStop(int point) {
+RunStop unrecordedPointStop(int point) {
   return RunStop{{"ERROR - The route cannot be laid on the WGS-84 ellipsoid: the position of point " +
                       std::to_string(point) + " of the main path",
                   "        was made by no recorded step of the computation."}};
+}
+
+RunStop recordSizeStop(std::size_t recordedPoints, int points) {
+  return RunStop{{"ERROR - The route cannot be laid on the WGS-84 ellipsoid: the record of the",
+                  "        computation holds " + std::to_string(recordedPoints) +
+                      " points of the main path, the route " + std::to_string(points) + "."}};
 }
 
 RunStop noImageStop(Wgs84PathKind kind, int point) {
@@ -49,7 +55,7 @@ std::vector<Wgs84Position> undriftedMainImages(const PositionRecord& record,
   std::vector<Wgs84Position> main;
   for (std::size_t i = 0; i < record.undriftedMainPath.size(); ++i) {
     const Wgs84Position* image = images.imageOf(record.undriftedMainPath[i]);
-    if (!image) throw recordMismatchStop(static_cast<int>(i) + 1);
+    if (!image) throw unrecordedPointStop(static_cast<int>(i) + 1);
     main.push_back(*image);
   }
   return main;
@@ -154,7 +160,7 @@ Wgs84Route buildWgs84Route(const PositionRecord& record, const TrackTable& table
   const int points = std::clamp(pointCount, 0, MAX_POINTS);
   if (points == 0) return route;
   if (record.undriftedMainPath.size() != static_cast<std::size_t>(points)) {
-    throw recordMismatchStop(static_cast<int>(record.undriftedMainPath.size()) + 1);
+    throw recordSizeStop(record.undriftedMainPath.size(), points);
   }
   const PositionImages images(record.undriftedMainPath.front(), record.steps);
   const std::vector<Wgs84Position> main =

@@ -308,6 +308,15 @@ TEST(Wgs84Route, ARecordThatDoesNotBelongToTheTableStops) {
                RunStop);
   EXPECT_THROW(buildWgs84Route(PositionRecord{}, sample.table, sample.pointCount, sample.path),
                RunStop);
+  // Without the calls, only the start has an image.
+  PositionRecord withoutCalls = sample.record;
+  withoutCalls.steps.clear();
+  try {
+    buildWgs84Route(withoutCalls, sample.table, sample.pointCount, sample.path);
+    FAIL() << "no stop";
+  } catch (const RunStop& stop) {
+    EXPECT_NE(stop.messages.at(0).find("point 2 of the main path"), std::string::npos);
+  }
   // A route without points has nothing to lay.
   EXPECT_TRUE(buildWgs84Route(PositionRecord{}, sample.table, 0, sample.path).paths.empty());
 }
