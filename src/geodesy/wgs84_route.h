@@ -1,9 +1,9 @@
 // The route on the WGS-84 ellipsoid beside the specified one: every call
 // that placed a position of the main path replayed from the image of the
 // position it started from, then the wind and the splay limits laid on the
-// ellipsoid.  The specified run has decided every branch (insertions, exact
-// comparisons, the floor test's moves); the ellipsoid follows those
-// decisions and makes none of its own.
+// ellipsoid.  The specified run has chosen every branch (insertions, exact
+// comparisons, the floor test's moves); the ellipsoid takes the same ones
+// and chooses none of its own.
 #pragma once
 
 #include <cstdint>
