@@ -13,12 +13,12 @@ RouteChecks::RouteChecks(const ProgramOptions& options, Console&) : options_(opt
 RouteChecks::~RouteChecks() = default;
 
 void RouteChecks::writeOutputs(const RunData& run) {
-  writeWgs84Outputs(options_, run);
+  wgs84Summary_ = writeWgs84Outputs(options_, run);
   writeProfilePicture(options_, run, std::nullopt);
 }
 
 void RouteChecks::writeSummary(Console& console, const RunData& run) const {
-  writeWgs84Summary(options_, console, run);
+  writeWgs84Summary(console, wgs84Summary_);
   writeProfilePictureName(options_, console, run);
 }
 

@@ -77,7 +77,7 @@ RouteChecks::~RouteChecks() {
 }
 
 void RouteChecks::writeOutputs(const RunData& run) {
-  writeWgs84Outputs(options_, run);
+  wgs84Summary_ = writeWgs84Outputs(options_, run);
   std::optional<ChartTerrain> chartTerrain;
   if (terrain_) {
     const bool splayOn = run.path.splayFlag == 1.0f;
@@ -96,7 +96,7 @@ void RouteChecks::writeSummary(Console& console, const RunData& run) const {
       console.writeMessage({line});
     }
   }
-  writeWgs84Summary(options_, console, run);
+  writeWgs84Summary(console, wgs84Summary_);
   writeProfilePictureName(options_, console, run);
 }
 

@@ -9,18 +9,15 @@ Wgs84Route wgs84RouteOf(const RunData& run) {
   return buildWgs84Route(*run.positionRecord, run.table, run.parameters.pointCount, run.path);
 }
 
-void writeWgs84Outputs(const ProgramOptions& options, const RunData& run) {
-  if (!options.wgs84) return;
-  writeWgs84Files(wgs84RouteOf(run), run.parameters.runName);
+std::vector<std::string> writeWgs84Outputs(const ProgramOptions& options, const RunData& run) {
+  if (!options.wgs84) return {};
+  const Wgs84Route route = wgs84RouteOf(run);
+  writeWgs84Files(route, run.parameters.runName);
+  return wgs84SummaryLines(route, run.parameters.runName);
 }
 
-void writeWgs84Summary(const ProgramOptions& options, Console& console, const RunData& run) {
-  if (!options.wgs84) return;
-  // Built again from the record (a few hundred rhumb lines): the route is
-  // not kept between the outputs and the summary.
-  for (const std::string& line : wgs84SummaryLines(wgs84RouteOf(run), run.parameters.runName)) {
-    console.writeMessage({line});
-  }
+void writeWgs84Summary(Console& console, const std::vector<std::string>& summaryLines) {
+  for (const std::string& line : summaryLines) console.writeMessage({line});
 }
 
 }  // namespace orvek

@@ -3,6 +3,9 @@
 // computed, beside the finished table, which it never changes.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "driver/options.h"
 #include "driver/run.h"
 #include "geodesy/wgs84_route.h"
@@ -14,12 +17,13 @@ namespace orvek {
 // Throws RunStop when the route cannot be laid on the ellipsoid.
 Wgs84Route wgs84RouteOf(const RunData& run);
 
-// Writes OrvekWGS84_<run name>.csv and .kml when --wgs84 asks for them.
-// Throws FileError or RunStop.
-void writeWgs84Outputs(const ProgramOptions& options, const RunData& run);
+// When --wgs84 asks: writes OrvekWGS84_<run name>.csv and .kml and returns
+// the lines of the console summary (the largest deviation and the two file
+// names); otherwise writes nothing and returns none.  Throws FileError or
+// RunStop.
+std::vector<std::string> writeWgs84Outputs(const ProgramOptions& options, const RunData& run);
 
-// After the closing text, when --wgs84 asks: the largest deviation and the
-// two file names.
-void writeWgs84Summary(const ProgramOptions& options, Console& console, const RunData& run);
+// The summary lines after the closing text, each one message line.
+void writeWgs84Summary(Console& console, const std::vector<std::string>& summaryLines);
 
 }  // namespace orvek
