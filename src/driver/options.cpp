@@ -159,7 +159,8 @@ Output files (every run rewrites the sample files and Tracks.txt):
 Exit status:
   0   the run completed
   1   the run stopped on its own test (too many turns or points, a bad
-      radius or altitude type, a path beyond the number range)
+      radius or altitude type, a path beyond the number range, a --wgs84
+      route over a pole)
   2   a file could not be read or written (the report names it)
   3   the run completed with --terrain, and some step lies below the
       required clearance or has no terrain data
