@@ -23,7 +23,8 @@ base_commit=${2:-59179f7abfaba374c9efdd19e8536f2f08f646b8}
 build="$root/build/benchmark-release"
 base_root="$root/build/benchmark-base"
 
-"$root/scripts/setup-packages.sh" cmake g++ git strace libbenchmark-dev nettle-dev pkg-config >/dev/null
+"$root/scripts/setup-packages.sh" cmake g++ git strace libbenchmark-dev nettle-dev pkg-config \
+  libgeographiclib-dev >/dev/null
 
 echo "== Release build in $build"
 cmake -S "$root" -B "$build" --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \

@@ -7,7 +7,8 @@
 # look at.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup-packages.sh" cmake g++ make libgdal-dev gdal-bin nettle-dev pkg-config
+"$root/scripts/setup-packages.sh" cmake g++ make libgdal-dev gdal-bin nettle-dev pkg-config \
+  libgeographiclib-dev
 cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$root/build/release" --target orvek orvek-terrain -j 2
 run_dir="$root/build/example-run"

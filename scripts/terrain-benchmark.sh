@@ -17,7 +17,8 @@ runs=${1:-5}
 compress=${2:-NONE}
 build="$root/build/terrain-benchmark"
 
-"$root/scripts/setup-packages.sh" cmake g++ libgdal-dev gdal-bin time nettle-dev pkg-config >/dev/null
+"$root/scripts/setup-packages.sh" cmake g++ libgdal-dev gdal-bin time nettle-dev pkg-config \
+  libgeographiclib-dev >/dev/null
 
 echo "== Release build in $build"
 cmake -S "$root" -B "$build" --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \

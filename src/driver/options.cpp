@@ -10,7 +10,7 @@ namespace orvek {
 
 namespace {
 
-enum class Option { Name, NoWait, Folder, Help, Version, Terrain, Clearance, Profile, Strict };
+enum class Option { Name, NoWait, Folder, Help, Version, Terrain, Clearance, Profile, Strict, Wgs84 };
 
 struct OptionSpelling {
   const char* spelling;
@@ -26,6 +26,7 @@ constexpr OptionSpelling OPTIONS[] = {
     {"--terrain", Option::Terrain, true},  {"--clearance", Option::Clearance, true},
     {"--profile", Option::Profile, false},
     {"--strict", Option::Strict, false},
+    {"--wgs84", Option::Wgs84, false},
 };
 
 const OptionSpelling* findOption(const std::string& spelling) {
@@ -61,6 +62,7 @@ std::optional<UsageError> apply(ProgramOptions& options, Option option, const st
     case Option::Terrain: options.terrainFiles.push_back(value); break;
     case Option::Profile: options.profile = true; break;
     case Option::Strict: options.strict = true; break;
+    case Option::Wgs84: options.wgs84 = true; break;
     case Option::Clearance: {
       const std::optional<float> feet = clearanceFeetOf(value);
       if (!feet) {
@@ -142,6 +144,9 @@ Options:
   --strict        stop a run that gave any warning (exit status 1) before
                   allTracks.txt and the KML document are written; for
                   scripts
+  --wgs84         also lay the route on the WGS-84 ellipsoid, as navigation
+                  flies it, and report how far it lies from the specified
+                  one (the specified outputs do not change)
 
 Input files (in the working folder):
   PATH_INPUT.txt  start position, bearing, ISA deviation, wind, splay,
@@ -160,12 +165,16 @@ Output files (every run rewrites the sample files and Tracks.txt):
   OrvekTERRAIN_<run name>.kml    the steps below the clearance or without data
   with --profile:
   OrvekPROFILE_<run name>.svg    the vertical profile picture
+  with --wgs84:
+  OrvekWGS84_<run name>.csv      every point beside its WGS-84 position
+  OrvekWGS84_<run name>.kml      the route on the WGS-84 ellipsoid
 
 Exit status:
   0   the run completed
   1   the run stopped on its own test (too many turns or points, a start
       latitude beyond 90 degrees, a bad radius or altitude type, a path
-      beyond the number range), or on warnings with --strict
+      beyond the number range, a --wgs84 route over a pole), or on
+      warnings with --strict
   2   a file could not be read or written (the report names it)
   3   the run completed with --terrain, and some step lies below its
       required clearance

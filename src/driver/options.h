@@ -25,6 +25,8 @@ struct ProgramOptions {
   bool profile = false;
   // --strict: a run with warnings stops before allTracks.txt.
   bool strict = false;
+  // --wgs84: the route on the WGS-84 ellipsoid beside the specified one.
+  bool wgs84 = false;
 };
 
 // An unknown option, a missing option value or a stray argument.

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "driver/options.h"
 #include "driver/run.h"
@@ -39,6 +41,8 @@ class RouteChecks {
   struct TerrainCheck;  // the model and the check's result, in the build that has them
   const ProgramOptions& options_;
   std::unique_ptr<TerrainCheck> terrain_;
+  // The console lines of --wgs84, kept from the outputs to the summary.
+  std::vector<std::string> wgs84Summary_;
 };
 
 }  // namespace orvek

@@ -2,6 +2,7 @@
 // (they are handed over to orvek-terrain), so only the picture is left.
 #include "driver/profile_picture.h"
 #include "driver/route_checks.h"
+#include "driver/wgs84_outputs.h"
 
 namespace orvek {
 
@@ -12,10 +13,12 @@ RouteChecks::RouteChecks(const ProgramOptions& options, Console&) : options_(opt
 RouteChecks::~RouteChecks() = default;
 
 void RouteChecks::writeOutputs(const RunData& run) {
+  wgs84Summary_ = writeWgs84Outputs(options_, run);
   writeProfilePicture(options_, run, std::nullopt);
 }
 
 void RouteChecks::writeSummary(Console& console, const RunData& run) const {
+  writeWgs84Summary(console, wgs84Summary_);
   writeProfilePictureName(options_, console, run);
 }
 

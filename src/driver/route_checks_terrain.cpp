@@ -5,6 +5,7 @@
 
 #include "driver/profile_picture.h"
 #include "driver/route_checks.h"
+#include "driver/wgs84_outputs.h"
 #include "terrain/terrain_check.h"
 #include "terrain/terrain_model.h"
 #include "terrain/terrain_report.h"
@@ -76,6 +77,7 @@ RouteChecks::~RouteChecks() {
 }
 
 void RouteChecks::writeOutputs(const RunData& run) {
+  wgs84Summary_ = writeWgs84Outputs(options_, run);
   std::optional<ChartTerrain> chartTerrain;
   if (terrain_) {
     const bool splayOn = run.path.splayFlag == 1.0f;
@@ -94,6 +96,7 @@ void RouteChecks::writeSummary(Console& console, const RunData& run) const {
       console.writeMessage({line});
     }
   }
+  writeWgs84Summary(console, wgs84Summary_);
   writeProfilePictureName(options_, console, run);
 }
 

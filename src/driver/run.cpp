@@ -270,6 +270,7 @@ void computeProjection(RunData& run, Console& console, LineSink& tracksFile) {
   TrackTable& table = run.table;
   int& pointCount = run.parameters.pointCount;
   const PathInput& path = run.path;
+  const PositionRecording recording(run.positionRecord ? &*run.positionRecord : nullptr);
 
   table.reset();
   std::vector<std::string> warnings;
@@ -333,6 +334,7 @@ int runOrvek(const std::vector<std::string>& arguments, std::istream& consoleIn,
     RouteChecks checks(options, console);
     if (options.folder) enterFolder(*options.folder);
     RunData run;
+    if (options.wgs84) run.positionRecord.emplace();
     runProjection(console, run, options, runName, checks, laterErrors);
     if (checks.routeFails()) status = EXIT_ROUTE_FAILS;
   } catch (const RunStop& stop) {

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "geometry/position_record.h"
 #include "geometry/turn_construction.h"
 #include "model/run_identity.h"
 #include "model/track_table.h"
@@ -26,6 +28,9 @@ struct RunData {
   // files with their digests, for the outputs that name their run; set
   // once the input files are read.
   RunIdentity identity;
+  // How the main path's positions were made, kept while the projection is
+  // computed when present (--wgs84 asks for it).
+  std::optional<PositionRecord> positionRecord;
 };
 
 // From the reset of the table to the splay limits: reads the input files,

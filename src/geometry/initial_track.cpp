@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "geometry/position_record.h"
 #include "geometry/position_step.h"
 
 namespace orvek {
@@ -20,9 +21,11 @@ void buildInitialTrack(TrackTable& table, int pointCount, float startLatitude,
 
 void continueStraightFromPreviousPoint(TrackTable& table, int p) {
   const float stepFeet = table(WithDecrement, TRK, p) - table(WithDecrement, TRK, p - 1);
-  const GeoPosition next =
-      positionStep(table(WithDecrement, LAT, p - 1), table(WithDecrement, LONG, p - 1),
-                   table(WithDecrement, Thdg, p - 1), stepFeet, 0.0f);
+  const float fromLat = table(WithDecrement, LAT, p - 1);
+  const float fromLon = table(WithDecrement, LONG, p - 1);
+  const float headingDeg = table(WithDecrement, Thdg, p - 1);
+  const GeoPosition next = positionStep(fromLat, fromLon, headingDeg, stepFeet, 0.0f);
+  recordPositionStep(fromLat, fromLon, headingDeg, stepFeet, 0.0f, next);
   table(WithDecrement, LAT, p) = next.lat;
   table(WithDecrement, LONG, p) = next.lon;
   table(WithDecrement, Thdg, p) = table(WithDecrement, Thdg, p - 1);

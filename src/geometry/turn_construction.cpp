@@ -5,6 +5,7 @@
 #include <string>
 
 #include "geometry/initial_track.h"
+#include "geometry/position_record.h"
 #include "geometry/position_step.h"
 #include "model/run_stop.h"
 
@@ -203,6 +204,8 @@ void TurnWalk::arcStepTowards(int p) {
   const ChordOffsets chord = chordOffsets(deltaDeg, radius);
   const ArcPosition end = arcAdvance(latDeg_, lonDeg_, headingDeg_,
                                      chord.along, chord.cross, deltaDeg);
+  recordPositionStep(latDeg_, lonDeg_, headingDeg_, chord.along, chord.cross,
+                     {end.lat, end.lon});
   accumulatedDeg_ = accumulatedDeg_ + deltaDeg;
   latDeg_ = end.lat;
   lonDeg_ = end.lon;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "geometry/position_record.h"
 #include "geometry/position_step.h"
 
 namespace orvek {
@@ -137,9 +138,13 @@ void moveOntoFloor(TrackTable& table, int p, float floorFeet, bool turning,
       arcDeg = angleDeg;
     }
   }
+  const float fromLat = table(WithDecrement, LAT, p - 1);
+  const float fromLon = table(WithDecrement, LONG, p - 1);
+  const float fromHeading = table(WithDecrement, Thdg, p - 1);
   const ArcPosition moved =
-      arcAdvance(table(WithDecrement, LAT, p - 1), table(WithDecrement, LONG, p - 1),
-                 table(WithDecrement, Thdg, p - 1), alongFeet, crossFeet, arcDeg);
+      arcAdvance(fromLat, fromLon, fromHeading, alongFeet, crossFeet, arcDeg);
+  recordPositionStep(fromLat, fromLon, fromHeading, alongFeet, crossFeet,
+                     {moved.lat, moved.lon});
   table(WithDecrement, LAT, p) = moved.lat;
   table(WithDecrement, LONG, p) = moved.lon;
   table(WithDecrement, Thdg, p) = moved.heading;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geometry/position_record.h"
 #include "geometry/position_step.h"
 
 namespace orvek {
@@ -54,6 +55,7 @@ void driftVariant(float windSpeedKnots, float windFromDirectionDeg,
 
 void applyWindDrift(float windSpeed, float windFromDirection, int pointCount,
                     TrackTable& table) {
+  recordUndriftedMainPath(table, pointCount);
   driftVariant(windSpeed, windFromDirection, pointCount, WithDecrement, table);
   driftVariant(windSpeed, windFromDirection, pointCount, WithoutDecrement, table);
 }

@@ -206,7 +206,8 @@ TEST_F(CommandLineTest, HelpAndVersionTouchNoFile) {
     EXPECT_TRUE(result.console.rfind("Usage: orvek [OPTION]...\n", 0) == 0) << result.console;
     for (const char* part : {"--name NAME", "--no-wait", "--dir DIR", "-C DIR", "--help",
                              "--version", "PATH_INPUT.txt", "TURN_INPUT.txt", "Tracks.txt",
-                             "allTracks.txt", "OrvekOUT_<run name>.kml", "Exit status", "64"}) {
+                             "allTracks.txt", "OrvekOUT_<run name>.kml", "--wgs84",
+                             "OrvekWGS84_<run name>.csv", "Exit status", "64"}) {
       EXPECT_NE(result.console.find(part), std::string::npos) << part;
     }
   }

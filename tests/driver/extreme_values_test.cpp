@@ -15,6 +15,7 @@
 
 #include "../input/input_texts.h"
 #include "driver/run.h"
+#include "driver/wgs84_outputs.h"
 #include "kml/kml_document.h"
 #include "model/run_stop.h"
 #include "report/all_tracks_report.h"
@@ -114,6 +115,27 @@ bool isCapacityStop(const RunStop& stop) {
   return !stop.messages.empty() && stop.messages[0].find("200") != std::string::npos;
 }
 
+// The route on WGS-84 of a finished projection: every position is replayed
+// from the record, so the only stop is a route that has no WGS-84 image
+// (over or too near a pole).
+::testing::AssertionResult wgs84RouteIsLaidOrStopsAtAPole(const RunData& run) {
+  try {
+    for (const Wgs84Path& path : wgs84RouteOf(run).paths) {
+      for (const Wgs84PathPoint& point : path.points) {
+        if (!std::isfinite(point.wgs84.latDeg) || !std::isfinite(point.wgs84.lonDeg) ||
+            !std::isfinite(point.deviationFeet)) {
+          return ::testing::AssertionFailure() << "point " << point.point << " not finite";
+        }
+      }
+    }
+  } catch (const RunStop& stop) {
+    if (stop.messages.size() < 2 || stop.messages[1].find("pole") == std::string::npos) {
+      return ::testing::AssertionFailure() << stop.messages.at(0);
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // Flights a user might really plan, drawn wide: any start, bearing, wind
 // and temperature, up to 40 points with distances that may repeat or run
 // back, up to three turns of any size.  Every path must come out finite;
@@ -164,11 +186,13 @@ TEST_F(RandomInputTest, RealisticFlightsGiveFiniteNumbersInEveryPath) {
           }
         });
     RunData run;
+    run.positionRecord.emplace();
     const std::optional<RunStop> stop = project(run);
     if (stop) {
       ASSERT_TRUE(isCapacityStop(*stop)) << "draw " << draw << ": " << stop->messages[0];
       continue;
     }
+    ASSERT_TRUE(wgs84RouteIsLaidOrStopsAtAPole(run)) << "draw " << draw;
     ++projected;
   }
   EXPECT_GT(projected, 200);
@@ -197,10 +221,12 @@ TEST_F(RandomInputTest, ExtremeValuesEndInOutputsOrAStop) {
                 [&](int row) { return oneIn(3) ? pick() : sampleValue(sampleTurn, row); });
     RunData run;
     run.parameters.runName = "Extreme";
+    run.positionRecord.emplace();
     if (project(run)) {
       ++stopped;
       continue;
     }
+    ASSERT_TRUE(wgs84RouteIsLaidOrStopsAtAPole(run)) << "draw " << draw;
     OutputTextFile report(ALL_TRACKS_FILE);
     writeAllTracksReport(report, run.table, run.parameters.pointCount,
                          RunParameters::PROGRAM_VERSION, run.parameters.runName, run.path,
