@@ -10,7 +10,7 @@ namespace orvek {
 
 namespace {
 
-enum class Option { Name, NoWait, Folder, Help, Version, Terrain, Clearance, Profile };
+enum class Option { Name, NoWait, Folder, Help, Version, Terrain, Clearance, Profile, Report };
 
 struct OptionSpelling {
   const char* spelling;
@@ -25,6 +25,7 @@ constexpr OptionSpelling OPTIONS[] = {
     {"--version", Option::Version, false},
     {"--terrain", Option::Terrain, true},  {"--clearance", Option::Clearance, true},
     {"--profile", Option::Profile, false},
+    {"--report", Option::Report, false},
 };
 
 const OptionSpelling* findOption(const std::string& spelling) {
@@ -59,6 +60,7 @@ std::optional<UsageError> apply(ProgramOptions& options, Option option, const st
     case Option::Version: options.showVersion = true; break;
     case Option::Terrain: options.terrainFiles.push_back(value); break;
     case Option::Profile: options.profile = true; break;
+    case Option::Report: options.report = true; break;
     case Option::Clearance: {
       const std::optional<float> feet = clearanceFeetOf(value);
       if (!feet) {
@@ -130,6 +132,10 @@ Options:
   --clearance FT  the clearance the terrain check requires, in feet
                   (default 2000)
   --profile       draw the vertical profile as OrvekPROFILE_<run name>.svg
+  --report        write the report page OrvekREPORT_<run name>.html: the
+                  verdict, plan view, profile, figures and step table in
+                  one self-contained HTML file that any browser opens and
+                  prints
 
 Input files (in the working folder):
   PATH_INPUT.txt  start position, bearing, ISA deviation, wind, splay,
@@ -147,6 +153,8 @@ Output files (every run rewrites the sample files and Tracks.txt):
   OrvekTERRAIN_<run name>.kml    the steps below the clearance or without data
   with --profile:
   OrvekPROFILE_<run name>.svg    the vertical profile picture
+  with --report:
+  OrvekREPORT_<run name>.html    the report page of the run
 
 Exit status:
   0   the run completed

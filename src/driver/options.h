@@ -23,6 +23,8 @@ struct ProgramOptions {
   float clearanceFeet = 2000.0f;
   // --profile: the vertical profile picture.
   bool profile = false;
+  // --report: the report page of the run.
+  bool report = false;
 };
 
 // An unknown option, a missing option value or a stray argument.

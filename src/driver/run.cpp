@@ -219,6 +219,7 @@ void computeProjection(RunData& run, Console& console, LineSink& tracksFile) {
   for (const std::string& warning : warnings) {
     console.errors().writeMessage({"WARNING - ", warning});
   }
+  run.warnings.insert(run.warnings.end(), warnings.begin(), warnings.end());
   buildInitialTrack(table, pointCount, path.startLatitude, path.startLongitude,
                     path.trueBearing);
   checkTurnCount(run.turns.turnCount);

@@ -26,6 +26,8 @@ struct RunData {
   // files with their digests, for the outputs that name their run; set
   // once the input files are read.
   RunIdentity identity;
+  // The warnings of the input files, as the console shows them.
+  std::vector<std::string> warnings;
 };
 
 // From the reset of the table to the splay limits: reads the input files,
