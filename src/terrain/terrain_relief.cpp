@@ -373,6 +373,7 @@ std::vector<double> reliefScaleHeights(double lowestFeet, double highestFeet) {
   if (!(high > low)) high = low + step;
   std::vector<double> heights;
   for (double k = 0.0; low + k * step <= high + step / 2.0; k += 1.0) heights.push_back(low + k * step);
+  while (heights.size() < 3) heights.push_back(heights.back() + step);
   return heights;
 }
 

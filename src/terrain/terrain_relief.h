@@ -51,8 +51,8 @@ struct ShadedRelief {
 ShadedRelief shadedRelief(const TerrainModel& model, const ReliefWindow& window);
 
 // The heights of the colour scale for terrain from lowestFeet to
-// highestFeet: round values a round step apart that enclose both, three
-// to nine of them.
+// highestFeet: round values a round step apart (1, 2 or 5 times a power
+// of ten) that enclose both, three to seven of them.
 std::vector<double> reliefScaleHeights(double lowestFeet, double highestFeet);
 
 }  // namespace orvek
