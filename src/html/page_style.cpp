@@ -72,7 +72,7 @@ ul.warnings li { color: #8a4b00; }
   h2 { font-size: 12pt; margin-bottom: 4px; }
   #plan-view { break-inside: avoid; }
   #plan-view .drawing { max-width: none; }
-  #plan-view .drawing svg { width: auto; height: 146mm; margin: 0 auto; }
+  #plan-view .drawing svg { width: auto; height: 136mm; margin: 0 auto; }
   #profile-view { break-before: page; break-inside: avoid; }
   #profile-view .drawing { width: 250mm; max-width: none; margin: 0 auto; }
   #route-figures { break-before: page; }

@@ -487,8 +487,8 @@ void writeTurnArcs(MarkupText& svg, const PlanFrame& frame, const PlanRoute& rou
     DrawingPoint at = points[indices.size() / 2];
     if (const std::optional<DrawingPoint> left = leftNormal(frame, route.mainPath, middle)) {
       const double side = change < 0.0 ? -1.0 : 1.0;
-      at.x += side * left->x * 30.0;
-      at.y += side * left->y * 30.0;
+      at.x += side * left->x * 40.0;
+      at.y += side * left->y * 40.0;
     }
     labels += haloText(" class=\"plan-turn-label\"", at.x, at.y + 4.0, "middle", label) + "\r\n";
   }

@@ -161,7 +161,7 @@ std::vector<float> warpedHeights(const TerrainModel& model, const ReliefWindow& 
   const double centreDeg = (window.westDeg + window.eastDeg) / 2.0;
   const double halfWidthM = WGS84_SEMI_MAJOR_AXIS_M * radians((window.eastDeg - window.westDeg) / 2.0);
   Arguments arguments{"-of", "MEM", "-ot", "Float32", "-dstnodata",
-                      numberText(double{NO_HEIGHT}), "-wm", "64",
+                      numberText(double{NO_HEIGHT}), "-wm", "32",
                       "-t_srs",
                       "+proj=eqc +lat_ts=0 +lat_0=0 +lon_0=" + numberText(centreDeg) +
                           " +x_0=0 +y_0=0 +datum=WGS84 +units=m +no_defs",

@@ -154,6 +154,36 @@ TEST(ReportPageRun, PlainRunWritesACompletePageAndChangesNoOtherFile) {
                                              "Sample_TURN_INPUT.txt"}));
 }
 
+// A run name and a folder holding < & > " ' : the page names both as they
+// are, escaped in its text and percent-encoded in its links.
+TEST(ReportPageRun, NamesAndPathsWithMarkupCharactersAreEscaped) {
+  RunFolder top;
+  const fs::path folder = top.path() / "in <&>\"' folder";
+  fs::create_directories(folder);
+  writeSampleInputs(folder);
+  const std::string name = "A&B<x>\"y";
+  const ProgramRun run =
+      testing::runProgram(folder, "", {"--name", "'" + name + "'", "--no-wait", "--report"});
+  ASSERT_EQ(run.exitStatus, 0) << run.errors;
+  const fs::path page = folder / ("OrvekREPORT_" + name + ".html");
+  ASSERT_TRUE(fs::exists(page));
+  const std::string text = readFile(page);
+  EXPECT_EQ(text.find("<x>"), std::string::npos);
+  EXPECT_EQ(text.find("<&>"), std::string::npos);
+  EXPECT_NE(text.find("<h1>A&amp;B&lt;x&gt;&quot;y</h1>"), std::string::npos);
+  EXPECT_NE(text.find("/in &lt;&amp;&gt;&quot;&apos; folder/PATH_INPUT.txt"), std::string::npos);
+  const PageFacts facts = testing::pageFacts(page);
+  ASSERT_TRUE(facts.parsed) << facts.parseError;
+  EXPECT_EQ(facts.outsideReferences, std::vector<std::string>{});
+  bool linked = false;
+  for (const testing::PageLink& link : facts.links) {
+    if (link.text != "OrvekOUT_" + name + ".kml") continue;
+    EXPECT_EQ(link.href, "OrvekOUT_A%26B%3Cx%3E%22y.kml");
+    linked = true;
+  }
+  EXPECT_TRUE(linked);
+}
+
 TEST(ReportPageRun, HelpListsTheReportOption) {
   RunFolder folder;
   const ProgramRun run = testing::runProgram(folder.path(), "", {"--help"});
