@@ -79,7 +79,9 @@ ul.warnings li { color: #8a4b00; }
   #step-table { margin-top: 14px; }
   .table-frame { overflow: visible; }
   table.steps { font-size: 7pt; }
-  #run-files { margin-top: 14px; break-inside: avoid; }
+  #run-files { margin-top: 14px; }
+  #run-files h3 { margin: 8px 0 3px; break-after: avoid; }
+  footer { margin-top: 8px; }
 }
 )css";
 

@@ -482,15 +482,19 @@ void writeTurnArcs(MarkupText& svg, const PlanFrame& frame, const PlanRoute& rou
       label += change < 0.0 ? "  L " : "  R ";
       label += decimalText(std::round(std::fabs(change)), 0) + "\u00B0";
     }
-    // Outside the turn: to the left of a right turn, to the right of a left one.
+    // Outside the turn: to the left of a right turn, to the right of a left
+    // one, the label running away from the arc.
     const std::size_t middle = indices[indices.size() / 2];
     DrawingPoint at = points[indices.size() / 2];
+    std::string_view anchor = "middle";
     if (const std::optional<DrawingPoint> left = leftNormal(frame, route.mainPath, middle)) {
       const double side = change < 0.0 ? -1.0 : 1.0;
-      at.x += side * left->x * 40.0;
-      at.y += side * left->y * 40.0;
+      const DrawingPoint outward{side * left->x, side * left->y};
+      at.x += outward.x * 18.0;
+      at.y += outward.y * 18.0 + (outward.y > 0.5 ? 8.0 : 0.0);
+      anchor = outward.x > 0.4 ? "start" : outward.x < -0.4 ? "end" : "middle";
     }
-    labels += haloText(" class=\"plan-turn-label\"", at.x, at.y + 4.0, "middle", label) + "\r\n";
+    labels += haloText(" class=\"plan-turn-label\"", at.x, at.y + 4.0, anchor, label) + "\r\n";
   }
   svg.line("</g>");
   if (!labels.empty()) {

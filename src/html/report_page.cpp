@@ -427,10 +427,10 @@ void writeRun(MarkupText& page, const ReportPageInput& input) {
               "</a> &#8211; " + xmlText(file.description) + "</li>");
   }
   page.line("</ul>");
-  page.line("</section>");
   page.line("<footer>Written by ORVEK " + xmlText(input.identity.programVersion) + " for the run " +
             xmlText(input.identity.runName) + " of " + xmlText(input.identity.utcDateTime) +
             ".</footer>");
+  page.line("</section>");
 }
 
 }  // namespace
