@@ -12,7 +12,6 @@
 #include "html/route_verdict.h"
 #include "profile/level_ends.h"
 #include "text/number_text.h"
-#include "text/plain_text.h"
 #include "text/xml_text.h"
 
 namespace orvek {
@@ -26,7 +25,6 @@ constexpr double DRAWING_WIDTH = 1100.0;
 constexpr double DRAWING_HEIGHT = 700.0;
 constexpr DrawingBox MAP_BOX{72.0, 16.0, 788.0, 630.0};
 constexpr double PANEL_LEFT = 884.0;
-constexpr double PANEL_RIGHT = 1090.0;
 constexpr double LEGEND_TOP = 176.0;
 constexpr double LEGEND_ROW = 20.0;
 constexpr double SCALE_BAR_MAX_WIDTH = 170.0;
