@@ -3,8 +3,8 @@
 # files as PATH_INPUT.txt and TURN_INPUT.txt) in build/example-run/, with the
 # run name Oxygen_12min_West.  The run also checks the route against an
 # invented elevation model made around it (example-terrain.tif: not real
-# terrain) and draws the vertical profile, so that every output is there to
-# look at.
+# terrain), draws the vertical profile and writes the report page, so that
+# every output is there to look at.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup-packages.sh" cmake g++ make libgdal-dev gdal-bin nettle-dev pkg-config \
@@ -19,10 +19,12 @@ cp "$root/example/PATH_INPUT.txt" "$root/example/TURN_INPUT.txt" "$run_dir/"
 cd "$run_dir"
 status=0
 printf 'Oxygen_12min_West\n\n' |
-  "$root/build/release/orvek" --terrain example-terrain.tif --profile || status=$?
+  "$root/build/release/orvek" --terrain example-terrain.tif --profile --report || status=$?
 echo
 echo "Exit status $status (3: the check found steps below the clearance or without"
 echo "data, as the invented terrain is made to show); the files of the run are in"
 echo "$run_dir:"
 ls -l "$run_dir"
+echo
+echo "Open $run_dir/OrvekREPORT_Oxygen_12min_West.html in a web browser for the report page."
 case "$status" in 0|3) exit 0 ;; *) exit "$status" ;; esac

@@ -5,7 +5,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup-packages.sh" cmake g++ make libgtest-dev libxml2-utils gdal-bin libgdal-dev \
-  librsvg2-bin nettle-dev pkg-config libgeographiclib-dev
+  librsvg2-bin nettle-dev pkg-config libgeographiclib-dev chromium python3-html5lib \
+  poppler-utils
 jobs=2
 for variant in release sanitize; do
   build="$root/build/test-$variant"

@@ -10,7 +10,9 @@ namespace orvek {
 
 namespace {
 
-enum class Option { Name, NoWait, Folder, Help, Version, Terrain, Clearance, Profile, Strict, Wgs84 };
+enum class Option {
+  Name, NoWait, Folder, Help, Version, Terrain, Clearance, Profile, Strict, Wgs84, Report
+};
 
 struct OptionSpelling {
   const char* spelling;
@@ -27,6 +29,7 @@ constexpr OptionSpelling OPTIONS[] = {
     {"--profile", Option::Profile, false},
     {"--strict", Option::Strict, false},
     {"--wgs84", Option::Wgs84, false},
+    {"--report", Option::Report, false},
 };
 
 const OptionSpelling* findOption(const std::string& spelling) {
@@ -63,6 +66,7 @@ std::optional<UsageError> apply(ProgramOptions& options, Option option, const st
     case Option::Profile: options.profile = true; break;
     case Option::Strict: options.strict = true; break;
     case Option::Wgs84: options.wgs84 = true; break;
+    case Option::Report: options.report = true; break;
     case Option::Clearance: {
       const std::optional<float> feet = clearanceFeetOf(value);
       if (!feet) {
@@ -147,6 +151,10 @@ Options:
   --wgs84         also lay the route on the WGS-84 ellipsoid, as navigation
                   flies it, and report how far it lies from the specified
                   one (the specified outputs do not change)
+  --report        write the report page OrvekREPORT_<run name>.html: the
+                  verdict, plan view, profile, figures and step table in
+                  one self-contained HTML file that any browser opens and
+                  prints
 
 Input files (in the working folder):
   PATH_INPUT.txt  start position, bearing, ISA deviation, wind, splay,
@@ -168,6 +176,8 @@ Output files (every run rewrites the sample files and Tracks.txt):
   with --wgs84:
   OrvekWGS84_<run name>.csv      every point beside its WGS-84 position
   OrvekWGS84_<run name>.kml      the route on the WGS-84 ellipsoid
+  with --report:
+  OrvekREPORT_<run name>.html    the report page of the run
 
 Exit status:
   0   the run completed

@@ -27,6 +27,8 @@ struct ProgramOptions {
   bool strict = false;
   // --wgs84: the route on the WGS-84 ellipsoid beside the specified one.
   bool wgs84 = false;
+  // --report: the report page of the run.
+  bool report = false;
 };
 
 // An unknown option, a missing option value or a stray argument.

@@ -2,9 +2,8 @@
 
 namespace orvek {
 
-void writeProfilePicture(const ProgramOptions& options, const RunData& run,
-                         std::optional<ChartTerrain> terrain) {
-  if (!options.profile) return;
+ProfileChartInput profileChartInput(const ProgramOptions& options, const RunData& run,
+                                    std::optional<ChartTerrain> terrain) {
   ProfileChartInput chart;
   chart.table = &run.table;
   chart.pointCount = run.parameters.pointCount;
@@ -13,7 +12,14 @@ void writeProfilePicture(const ProgramOptions& options, const RunData& run,
   chart.clearanceFeet = options.clearanceFeet;
   chart.terrain = std::move(terrain);
   chart.programVersion = RunParameters::PROGRAM_VERSION;
-  writeProfileSvg(profileSvgFileName(run.parameters.runName), chart);
+  return chart;
+}
+
+void writeProfilePicture(const ProgramOptions& options, const RunData& run,
+                         std::optional<ChartTerrain> terrain) {
+  if (!options.profile) return;
+  writeProfileSvg(profileSvgFileName(run.parameters.runName),
+                  profileChartInput(options, run, std::move(terrain)));
 }
 
 void writeProfilePictureName(const ProgramOptions& options, Console& console,

@@ -11,6 +11,11 @@
 
 namespace orvek {
 
+// The picture of the run as --profile draws it, with the terrain figures
+// when there are.
+ProfileChartInput profileChartInput(const ProgramOptions& options, const RunData& run,
+                                    std::optional<ChartTerrain> terrain);
+
 // Writes OrvekPROFILE_<run name>.svg when --profile asks for it.  Throws
 // FileError.
 void writeProfilePicture(const ProgramOptions& options, const RunData& run,

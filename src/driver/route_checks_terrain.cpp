@@ -4,6 +4,8 @@
 #include <string>
 
 #include "driver/profile_picture.h"
+#include "driver/report_page.h"
+#include "driver/report_page_terrain.h"
 #include "driver/route_checks.h"
 #include "driver/wgs84_outputs.h"
 #include "terrain/terrain_check.h"
@@ -58,14 +60,16 @@ ChartTerrain chartTerrainOf(const TerrainCheckResult& result, const TerrainModel
 struct RouteChecks::TerrainCheck {
   std::unique_ptr<TerrainModel> model;
   std::optional<TerrainCheckResult> result;
+  Console* console = nullptr;  // for the warnings of the report page's relief
 };
 
 RouteChecks::RouteChecks(const ProgramOptions& options, Console& console) : options_(options) {
   if (options.terrainFiles.empty()) return;
   terrain_ = std::make_unique<TerrainCheck>();
+  terrain_->console = &console;
   terrain_->model = std::make_unique<TerrainModel>(options.terrainFiles);
   for (const std::string& warning : terrain_->model->warnings()) {
-    console.errors().writeMessage({"WARNING - ", warning});
+    console.warn(warning);
   }
 }
 
@@ -87,7 +91,14 @@ void RouteChecks::writeOutputs(const RunData& run) {
                       run.parameters.runName);
     chartTerrain = chartTerrainOf(*terrain_->result, *terrain_->model);
   }
-  writeProfilePicture(options_, run, std::move(chartTerrain));
+  writeProfilePicture(options_, run, chartTerrain);
+  if (!options_.report) return;
+  ReportPageInput page = reportPageInput(options_, run, chartTerrain);
+  if (terrain_) {
+    addTerrainCheckToReport(page, *terrain_->result, *terrain_->model, run.path.splayDistance);
+    addReliefToReport(page, *terrain_->model, *terrain_->console);
+  }
+  writeRunReportPage(options_, run, page);
 }
 
 void RouteChecks::writeSummary(Console& console, const RunData& run) const {
@@ -98,6 +109,7 @@ void RouteChecks::writeSummary(Console& console, const RunData& run) const {
   }
   writeWgs84Summary(console, wgs84Summary_);
   writeProfilePictureName(options_, console, run);
+  writeReportPageName(options_, console, run);
 }
 
 bool RouteChecks::routeFails() const {

@@ -249,6 +249,7 @@ void runProjection(Console& console, RunData& run, const ProgramOptions& options
     writeKmlDocument(kmlFile, run.table, run.parameters.pointCount, run.path.splayFlag,
                      run.parameters.runName);
     nameReportAndDocument(allTracksFile, kmlFile);
+    run.warnings = console.warningTexts();
     checks.writeOutputs(run);
     tracksFile.close();
   } catch (...) {

@@ -31,6 +31,8 @@ struct RunData {
   // How the main path's positions were made, kept while the projection is
   // computed when present (--wgs84 asks for it).
   std::optional<PositionRecord> positionRecord;
+  // The warnings of the run so far, as the console shows them.
+  std::vector<std::string> warnings;
 };
 
 // From the reset of the table to the splay limits: reads the input files,

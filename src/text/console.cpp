@@ -33,7 +33,7 @@ void Console::noteOutputState() {
 
 void Console::warn(std::string_view text) {
   errors_.writeMessage({"WARNING - ", text});
-  ++warnings_;
+  warnings_.emplace_back(text);
 }
 
 }  // namespace orvek

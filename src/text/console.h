@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text/line_sink.h"
 
@@ -30,7 +31,9 @@ class Console : public LineSink {
 
   // A warning on the report stream ("WARNING - " and the text), counted.
   void warn(std::string_view text);
-  int warningCount() const { return warnings_; }
+  int warningCount() const { return static_cast<int>(warnings_.size()); }
+  // The texts of the warnings so far, in order.
+  const std::vector<std::string>& warningTexts() const { return warnings_; }
 
   // True once writing standard output has failed; outputError() is the
   // system's error number then (0 when it was not told).
@@ -58,7 +61,7 @@ class Console : public LineSink {
   std::istream& in_;
   std::ostream& out_;
   ErrorStream errors_;
-  int warnings_ = 0;
+  std::vector<std::string> warnings_;
   bool outputFailed_ = false;
   int outputError_ = 0;
 };

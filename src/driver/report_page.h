@@ -1,0 +1,30 @@
+// The report page of --report, as both builds of the program write it: the
+// page's input filled from the run, the page written, its name on the
+// console.
+#pragma once
+
+#include <optional>
+
+#include "chart/profile_chart.h"
+#include "driver/options.h"
+#include "driver/run.h"
+#include "html/report_input.h"
+#include "text/text_files.h"
+
+namespace orvek {
+
+// What the page shows of the run: its identity, the table and its inputs,
+// the profile picture (with the terrain figures when there are), the
+// warnings and the files the run wrote besides the page.
+ReportPageInput reportPageInput(const ProgramOptions& options, const RunData& run,
+                                const std::optional<ChartTerrain>& chartTerrain);
+
+// Writes OrvekREPORT_<run name>.html when --report asks for it.  Throws
+// FileError.
+void writeRunReportPage(const ProgramOptions& options, const RunData& run,
+                        const ReportPageInput& page);
+
+// The console line that names the page, when --report asks for it.
+void writeReportPageName(const ProgramOptions& options, Console& console, const RunData& run);
+
+}  // namespace orvek

@@ -1,0 +1,100 @@
+#include "driver/report_page_terrain.h"
+
+#include "html/plan_view.h"
+#include "model/run_stop.h"
+#include "terrain/terrain_relief.h"
+#include "terrain/terrain_report.h"
+#include "text/number_text.h"
+
+namespace orvek {
+
+namespace {
+
+ReportStepVerdict reportVerdictOf(TerrainVerdict verdict) {
+  switch (verdict) {
+    case TerrainVerdict::Clear: return ReportStepVerdict::Clear;
+    case TerrainVerdict::Below: return ReportStepVerdict::Below;
+    case TerrainVerdict::NoData: return ReportStepVerdict::NoData;
+  }
+  return ReportStepVerdict::NoData;
+}
+
+ReportPlace reportPlaceOf(const GeoPlace& place) { return {place.latitudeDeg, place.longitudeDeg}; }
+
+ReportStep reportStepOf(const TerrainStepResult& step, float clearanceFeet) {
+  ReportStep row;
+  row.step = step.step;
+  row.fromPoint = step.fromPoint;
+  row.toPoint = step.toPoint;
+  row.fromNm = step.fromNm;
+  row.toNm = step.toNm;
+  row.pathFeetFrom = step.pathFeetFrom;
+  row.pathFeetTo = step.pathFeetTo;
+  row.hasTerrain = step.hasTerrain;
+  row.highestTerrainFeet = step.highestTerrainFeet;
+  row.highestPlace = reportPlaceOf(step.highestPlace);
+  row.leastClearanceFeet = step.leastClearanceFeet;
+  row.leastPlace = reportPlaceOf(step.leastPlace);
+  row.leastNm = step.leastNm;
+  row.requiredFeet = double{clearanceFeet};
+  row.marginFeet = step.marginFeet;
+  row.cells = step.cells;
+  row.noDataCells = step.noDataCells;
+  row.verdict = reportVerdictOf(step.verdict);
+  for (const AreaCorner& corner : step.area) {
+    row.area.push_back({corner.latitudeDeg, corner.longitudeDeg});
+  }
+  return row;
+}
+
+}  // namespace
+
+void addTerrainCheckToReport(ReportPageInput& page, const TerrainCheckResult& result,
+                             const TerrainModel& model, float splayDistanceFeet) {
+  ReportTerrain terrain;
+  terrain.modelFiles = model.filePaths();
+  terrain.clearanceFeet = double{result.clearanceFeet};
+  terrain.corridor = result.splayOn
+                         ? decimalText(double{splayDistanceFeet}, 1) + " ft to each side of the path"
+                         : "path line only, splay off";
+  for (const TerrainStepResult& step : result.steps) {
+    terrain.steps.push_back(reportStepOf(step, result.clearanceFeet));
+  }
+  for (const ProfileStation& station : result.profile) {
+    terrain.profile.push_back(
+        {station.distanceNm, station.pathFeet, station.hasTerrain, station.highestTerrainFeet});
+  }
+  page.terrain = std::move(terrain);
+  const std::string& runName = page.identity.runName;
+  page.otherFiles.push_back({TERRAIN_CSV_FILE, "the terrain check step by step (CSV)"});
+  page.otherFiles.push_back({TERRAIN_TABLE_FILE, "the terrain check as a table, with its summary"});
+  page.otherFiles.push_back(
+      {terrainKmlFileName(runName), "the steps below the clearance or without data, for Google Earth"});
+}
+
+void addReliefToReport(ReportPageInput& page, const TerrainModel& model, Console& console) {
+  const PlanMapWindow map = planMapWindow(page);
+  const ReliefWindow window{map.westDeg,  map.eastDeg,    map.southDeg,
+                            map.northDeg, map.widthCells, map.heightCells};
+  try {
+    const ShadedRelief relief = shadedRelief(model, window);
+    if (relief.png.empty()) return;
+    ReliefPicture picture;
+    picture.png = relief.png;
+    picture.westDeg = window.westDeg;
+    picture.eastDeg = window.eastDeg;
+    picture.southDeg = window.southDeg;
+    picture.northDeg = window.northDeg;
+    for (const ReliefColour& colour : relief.colourScale) {
+      picture.colourScale.push_back({colour.heightFeet, colour.red, colour.green, colour.blue});
+    }
+    page.relief = std::move(picture);
+  } catch (const FileError& error) {
+    const std::string warning = "no shaded relief on the report page: " + error.cause() + " (" +
+                                error.path() + "): " + error.detail();
+    console.warn(warning);
+    page.warnings.push_back(warning);
+  }
+}
+
+}  // namespace orvek

@@ -1,0 +1,23 @@
+// The report page's terrain part, in the program with the terrain check:
+// the check's findings step by step, and the shaded relief of the model
+// under the plan view.
+#pragma once
+
+#include "html/report_input.h"
+#include "terrain/terrain_check.h"
+#include "terrain/terrain_model.h"
+#include "text/text_files.h"
+
+namespace orvek {
+
+// The check's steps, profile, requirement and model, its files among the
+// run's files, and the model's warnings among the run's.
+void addTerrainCheckToReport(ReportPageInput& page, const TerrainCheckResult& result,
+                             const TerrainModel& model, float splayDistanceFeet);
+
+// The shaded relief of the model under the map of the plan view.  A relief
+// that cannot be drawn leaves the map without it, with a warning on the
+// console and on the page.
+void addReliefToReport(ReportPageInput& page, const TerrainModel& model, Console& console);
+
+}  // namespace orvek

@@ -1,0 +1,168 @@
+#include "html/markup.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+#include "text/number_text.h"
+#include "text/xml_text.h"
+
+namespace orvek::html {
+
+namespace {
+
+bool isUnreservedInLink(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '.' || c == '_' || c == '~';
+}
+
+void appendPercentEncoded(std::string& out, std::string_view part) {
+  static constexpr char HEX[] = "0123456789ABCDEF";
+  for (const char c : part) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (isUnreservedInLink(byte)) {
+      out += c;
+    } else {
+      out += '%';
+      out += HEX[byte >> 4];
+      out += HEX[byte & 0x0F];
+    }
+  }
+}
+
+}  // namespace
+
+std::string attribute(std::string_view name, std::string_view value) {
+  std::string text = " ";
+  text += name;
+  text += "=\"";
+  text += value;
+  text += '"';
+  return text;
+}
+
+std::string textAttribute(std::string_view name, std::string_view text) {
+  return attribute(name, xmlText(text));
+}
+
+std::string coordinateText(double value) { return decimalText(value, 2); }
+
+std::string relativeHref(std::string_view path) {
+  std::string href;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view part = path.substr(start, end - start);
+    if (!part.empty()) {
+      if (!href.empty()) href += '/';
+      appendPercentEncoded(href, part);
+    }
+    start = end + 1;
+  }
+  return href;
+}
+
+std::string base64Text(std::string_view bytes) {
+  static constexpr char DIGITS[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  text.reserve((bytes.size() + 2) / 3 * 4);
+  std::size_t at = 0;
+  for (; at + 3 <= bytes.size(); at += 3) {
+    const std::uint32_t group = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at]))
+                                    << 16 |
+                                static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1]))
+                                    << 8 |
+                                static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2]));
+    text += DIGITS[group >> 18 & 0x3F];
+    text += DIGITS[group >> 12 & 0x3F];
+    text += DIGITS[group >> 6 & 0x3F];
+    text += DIGITS[group & 0x3F];
+  }
+  const std::size_t left = bytes.size() - at;
+  if (left > 0) {
+    std::uint32_t group = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) << 16;
+    if (left == 2) {
+      group |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+    }
+    text += DIGITS[group >> 18 & 0x3F];
+    text += DIGITS[group >> 12 & 0x3F];
+    text += left == 2 ? DIGITS[group >> 6 & 0x3F] : '=';
+    text += '=';
+  }
+  return text;
+}
+
+std::string dataUri(std::string_view mediaType, std::string_view bytes) {
+  return "data:" + std::string(mediaType) + ";base64," + base64Text(bytes);
+}
+
+std::string inlineSvg(std::string_view document) {
+  if (document.substr(0, 5) == "<?xml") {
+    const std::size_t end = document.find("?>");
+    document.remove_prefix(end == std::string_view::npos ? document.size() : end + 2);
+  }
+  while (!document.empty() && (document.front() == '\r' || document.front() == '\n')) {
+    document.remove_prefix(1);
+  }
+  return std::string(document);
+}
+
+std::string decimalTextRoundedDown(double value, int decimals) {
+  if (!std::isfinite(value) || decimals < 0 || decimals > 9) return {};
+  // The shortest decimal text that reads back as the value: what the value
+  // stands for, so that 2000.3 is not taken as the binary 2000.29999...
+  char shortest[400];
+  const std::to_chars_result printed =
+      std::to_chars(shortest, shortest + sizeof shortest, std::fabs(value), std::chars_format::fixed);
+  if (printed.ec != std::errc()) return {};
+  std::string whole(shortest, printed.ptr);
+  std::string fraction;
+  if (const std::size_t point = whole.find('.'); point != std::string::npos) {
+    fraction = whole.substr(point + 1);
+    whole.erase(point);
+  }
+  const auto kept = static_cast<std::size_t>(decimals);
+  const bool cut = fraction.size() > kept && fraction.find_first_not_of('0', kept) != std::string::npos;
+  fraction.resize(kept, '0');
+  std::string digits = whole + fraction;
+  const bool negative = value < 0.0 && (cut || digits.find_first_not_of('0') != std::string::npos);
+  // Below zero, cutting digits off moves the text up: one unit of the last
+  // kept decimal more in magnitude moves it down again.
+  if (negative && cut) {
+    std::size_t at = digits.size();
+    while (at > 0 && digits[at - 1] == '9') digits[--at] = '0';
+    if (at == 0) {
+      digits.insert(digits.begin(), '1');
+    } else {
+      ++digits[at - 1];
+    }
+  }
+  std::string text = negative ? "-" : "";
+  text.append(digits, 0, digits.size() - kept);
+  if (kept > 0) {
+    text += '.';
+    text.append(digits, digits.size() - kept, kept);
+  }
+  return text;
+}
+
+std::string numberRangesText(const std::vector<int>& increasingNumbers) {
+  std::string text;
+  std::size_t i = 0;
+  while (i < increasingNumbers.size()) {
+    std::size_t end = i;
+    while (end + 1 < increasingNumbers.size() &&
+           increasingNumbers[end + 1] == increasingNumbers[end] + 1) {
+      ++end;
+    }
+    if (!text.empty()) text += ", ";
+    text += std::to_string(increasingNumbers[i]);
+    if (end > i) text += (end == i + 1 ? ", " : "\u2013") + std::to_string(increasingNumbers[end]);
+    i = end + 1;
+  }
+  return text;
+}
+
+}  // namespace orvek::html

@@ -1,0 +1,63 @@
+// Pieces of the HTML and SVG text of the report pages: lines, attributes,
+// links to the run's other files, pictures inside the page, and the
+// figures as the page prints them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvek::html {
+
+// A document built line by line, every line ending in CR LF.
+class MarkupText {
+ public:
+  void line(std::string_view text) {
+    text_ += text;
+    text_ += "\r\n";
+  }
+  // A text of whole lines, each ending in CR LF already.
+  void lines(std::string_view text) { text_ += text; }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// ` name="value"`, the value taken as it is: numbers and the page's own
+// names.
+std::string attribute(std::string_view name, std::string_view value);
+
+// ` name="text"` for a text from a file, a name or a path, escaped.
+std::string textAttribute(std::string_view name, std::string_view text);
+
+// A drawing coordinate: two decimals.
+std::string coordinateText(double value);
+
+// A relative link to a file by its path from the page's folder: every byte
+// but letters, digits and - . _ ~ percent-encoded in each part of the path,
+// empty parts dropped, so that the link never names a scheme, a host or the
+// root of the file system.
+std::string relativeHref(std::string_view path);
+
+// The bytes in base 64 (RFC 4648, with padding).
+std::string base64Text(std::string_view bytes);
+
+// "data:<media type>;base64,<bytes in base 64>".
+std::string dataUri(std::string_view mediaType, std::string_view bytes);
+
+// An SVG document for use inside the page: without its XML declaration.
+std::string inlineSvg(std::string_view document);
+
+// The value rounded down (towards minus infinity) to `decimals` decimals
+// (0 to 9): a least clearance or a margin printed on the unsafe side.  The
+// value is taken as its shortest decimal text (2000.3, not the binary
+// 2000.2999...), so the text never lies above that decimal and never at or
+// above a number the value lies below; "-0.0" is never written.  Empty when
+// the value is not finite.
+std::string decimalTextRoundedDown(double value, int decimals);
+
+// A list of numbers with runs of consecutive numbers joined: "3, 7–9, 12".
+std::string numberRangesText(const std::vector<int>& increasingNumbers);
+
+}  // namespace orvek::html

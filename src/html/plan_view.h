@@ -1,0 +1,51 @@
+// The plan view of the report page: the route seen from above on an
+// equirectangular map about its mean latitude, as an inline SVG drawing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "html/report_input.h"
+
+namespace orvek {
+
+// The ground the map of the plan view shows, for the shaded relief drawn
+// under it: west and east as longitudes (east may pass 180), south and
+// north as latitudes (within -90 to 90), and the size of the map in
+// picture cells at the drawing's natural size.
+struct PlanMapWindow {
+  double westDeg = 0.0;
+  double eastDeg = 0.0;
+  double southDeg = 0.0;
+  double northDeg = 0.0;
+  int widthCells = 0;
+  int heightCells = 0;
+};
+
+PlanMapWindow planMapWindow(const ReportPageInput& input);
+
+// The <svg> element of the plan view (no XML declaration), lines ending in
+// CR LF.  Each step of the terrain check is an element with the id
+// "plan-step-N" that links to the step table's row "step-N".
+std::string planViewSvg(const ReportPageInput& input);
+
+namespace html {
+
+// A graticule label: degrees and minutes with the hemisphere, "0°30′S",
+// "78°15′W", with a tenth of a minute when stepMinutes is below 1; 0 and
+// 180 without a hemisphere.  Longitudes are taken into -180 to 180 first.
+std::string latitudeLabel(double latitudeDeg, double stepMinutes);
+std::string longitudeLabel(double longitudeDeg, double stepMinutes);
+
+// The graticule spacing in minutes of arc for a span in degrees: the
+// smallest of a fixed list of round spacings that leaves at most
+// maxLines lines.
+double graticuleStepMinutes(double spanDeg, int maxLines);
+
+// The length of the scale bar in nautical miles: the largest 1, 2 or 5
+// times a power of ten that is at most maxNm.
+double scaleBarNm(double maxNm);
+
+}  // namespace html
+
+}  // namespace orvek

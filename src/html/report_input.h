@@ -1,0 +1,129 @@
+// What the report page of a run shows, handed over by the driver as plain
+// values: the finished table and the inputs of the path, the profile
+// picture, and what the terrain check, the shaded relief and the WGS-84
+// route found when the run had them.  The page reads them and changes
+// nothing.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "geometry/turn_construction.h"
+#include "model/run_identity.h"
+#include "model/track_table.h"
+
+namespace orvek {
+
+// A place on the earth in degrees, north and east positive.
+struct ReportPlace {
+  double latitudeDeg = 0.0;
+  double longitudeDeg = 0.0;
+};
+
+enum class ReportStepVerdict { Clear, Below, NoData };
+
+// One step of the terrain check, from point fromPoint to point toPoint of
+// the main path, with the figures of its row in the check's CSV file.
+struct ReportStep {
+  int step = 0;
+  int fromPoint = 0;
+  int toPoint = 0;
+  double fromNm = 0.0;
+  double toNm = 0.0;
+  double pathFeetFrom = 0.0;
+  double pathFeetTo = 0.0;
+  bool hasTerrain = false;  // the terrain figures below are valid
+  double highestTerrainFeet = 0.0;
+  ReportPlace highestPlace;
+  double leastClearanceFeet = 0.0;
+  ReportPlace leastPlace;
+  double leastNm = 0.0;  // how far along the track that cell lies
+  double requiredFeet = 0.0;  // the clearance this step must keep
+  double marginFeet = 0.0;    // least clearance less the required one
+  std::int64_t cells = 0;
+  std::int64_t noDataCells = 0;
+  ReportStepVerdict verdict = ReportStepVerdict::NoData;
+  // The ground the step covers, as the check took it: the corners of its
+  // area in order around it (one or two places when the splay is off).
+  std::vector<ReportPlace> area;
+};
+
+// One station of the terrain profile along the track: the path's altitude
+// and the highest terrain across the corridor there.
+struct ReportProfileStation {
+  double distanceNm = 0.0;
+  double pathFeet = 0.0;
+  bool hasTerrain = false;
+  double highestTerrainFeet = 0.0;
+};
+
+// What the terrain check found.
+struct ReportTerrain {
+  std::vector<std::string> modelFiles;  // by full path
+  double clearanceFeet = 2000.0;        // required of a descending step
+  // Required of a level step, when it differs from clearanceFeet.
+  std::optional<double> levelClearanceFeet;
+  std::string corridor;  // e.g. "24305.0 ft to each side of the path"
+  std::vector<ReportStep> steps;
+  std::vector<ReportProfileStation> profile;
+};
+
+// One colour of the relief's height scale: the colour of terrain at that
+// height, between two stops a blend of both.
+struct ReliefColourStop {
+  double heightFeet = 0.0;
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+};
+
+// A shaded relief of the terrain around the route, as a PNG picture whose
+// rows run from north to south and columns from west to east, evenly in
+// latitude and longitude over its extent.  eastDeg lies east of westDeg and
+// may pass 180.
+struct ReliefPicture {
+  std::string png;  // the bytes of the PNG file
+  double westDeg = 0.0;
+  double eastDeg = 0.0;
+  double southDeg = 0.0;
+  double northDeg = 0.0;
+  std::vector<ReliefColourStop> colourScale;  // from the lowest height up
+};
+
+// The route on the WGS-84 ellipsoid: point by point the image of the main
+// path and of the splay limits (empty when the splay is off), and where the
+// two earth models lie furthest apart.
+struct ReportWgs84Route {
+  std::vector<ReportPlace> mainPath;
+  std::vector<ReportPlace> leftSplay;
+  std::vector<ReportPlace> rightSplay;
+  double largestDeviationFeet = 0.0;
+  int largestDeviationPoint = 0;
+  std::string largestDeviationPath = "main";
+};
+
+// Another file the run wrote, by its name in the run's folder.
+struct ReportFile {
+  std::string name;
+  std::string description;
+};
+
+struct ReportPageInput {
+  RunIdentity identity;
+  const TrackTable* table = nullptr;  // none: a page without a route
+  int pointCount = 0;
+  PathInput path;
+  TurnInput turns;
+  std::vector<TurnArcExtent> turnArcs;  // turn 1 first
+  // The vertical profile picture as an SVG document.
+  std::string profileSvg;
+  std::optional<ReportTerrain> terrain;
+  std::optional<ReliefPicture> relief;
+  std::optional<ReportWgs84Route> wgs84;
+  std::vector<std::string> warnings;  // of the run, one line each
+  std::vector<ReportFile> otherFiles;
+};
+
+}  // namespace orvek

@@ -1,0 +1,464 @@
+#include "html/report_page.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "html/clearance_strip.h"
+#include "html/markup.h"
+#include "html/page_style.h"
+#include "html/plan_view.h"
+#include "html/route_verdict.h"
+#include "model/constants.h"
+#include "text/number_text.h"
+#include "text/plain_text.h"
+#include "text/text_files.h"
+#include "text/xml_text.h"
+
+namespace orvek {
+
+namespace {
+
+using namespace html;
+
+bool isShown(double value) {
+  return std::isfinite(value) && std::fabs(value) < static_cast<double>(UNSET_VALUE);
+}
+
+// A value of an input file as it was read: the shortest decimal text that
+// reads back as the same float.
+std::string inputValueText(float value) {
+  if (!std::isfinite(value)) return "not a number";
+  char text[64];
+  const std::to_chars_result printed =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+  if (printed.ec != std::errc()) return "?";
+  return std::string(text, printed.ptr);
+}
+
+// Feet for a requirement: whole feet without decimals, others with one.
+std::string feetText(double feet) {
+  return decimalText(feet, feet == std::trunc(feet) ? 0 : 1);
+}
+
+std::string placeText(const ReportPlace& place) {
+  return "latitude " + decimalText(place.latitudeDeg, 6) + ", longitude " +
+         decimalText(place.longitudeDeg, 6);
+}
+
+std::string plural(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string stepsText(const std::vector<int>& steps) {
+  return (steps.size() == 1 ? "step " : "steps ") + numberRangesText(steps);
+}
+
+// "Least margin 512.3 ft: clearance 2512.3 ft against 2000 ft required, at
+// step 13, 24.310 nm along the track (latitude ..., longitude ...)."
+std::string leastMarginSentence(const ReportStep& step, const char* opening) {
+  return std::string(opening) + " " + decimalTextRoundedDown(step.marginFeet, 1) +
+         " ft: clearance " + decimalTextRoundedDown(step.leastClearanceFeet, 1) +
+         " ft against " + feetText(step.requiredFeet) + " ft required, at step " +
+         std::to_string(step.step) + ", " + decimalText(step.leastNm, 3) +
+         " nm along the track (" + placeText(step.leastPlace) + ").";
+}
+
+std::vector<std::string> verdictDetails(const RouteVerdict& verdict,
+                                        const std::optional<ReportTerrain>& terrain) {
+  std::vector<std::string> details;
+  const std::size_t stepCount = terrain ? terrain->steps.size() : 0;
+  switch (verdict.outcome) {
+    case RouteOutcome::NotChecked:
+      details.push_back("The run had no elevation model (--terrain): the clearance over the "
+                        "terrain is not known.");
+      break;
+    case RouteOutcome::Below:
+      details.push_back("Steps below their required clearance: " +
+                        std::to_string(verdict.belowSteps.size()) + " of " +
+                        std::to_string(stepCount) + ".");
+      if (verdict.decisive) details.push_back(leastMarginSentence(*verdict.decisive, "Least margin"));
+      if (!verdict.noDataSteps.empty()) {
+        details.push_back(plural(verdict.noDataSteps.size(), "step", "steps") +
+                          " without terrain data: " + stepsText(verdict.noDataSteps) + ".");
+      }
+      break;
+    case RouteOutcome::NotFullyChecked:
+      if (stepCount == 0) {
+        details.push_back("The route has fewer than two points: no step was checked.");
+        break;
+      }
+      details.push_back(plural(verdict.noDataSteps.size(), "step", "steps") +
+                        " without terrain data: " + stepsText(verdict.noDataSteps) +
+                        ". No checked step lies below its required clearance.");
+      if (verdict.decisive) {
+        details.push_back(leastMarginSentence(*verdict.decisive, "Least margin of the checked part"));
+      }
+      break;
+    case RouteOutcome::Clear:
+      details.push_back("Every one of the " + std::to_string(stepCount) +
+                        " steps keeps its required clearance.");
+      if (verdict.decisive) details.push_back(leastMarginSentence(*verdict.decisive, "Least margin"));
+      break;
+  }
+  return details;
+}
+
+void writeHead(MarkupText& page, const ReportPageInput& input) {
+  page.line("<!DOCTYPE html>");
+  page.line(R"(<html lang="en">)");
+  page.line("<head>");
+  page.line(R"(<meta charset="utf-8">)");
+  page.line(R"(<meta name="viewport" content="width=device-width, initial-scale=1">)");
+  page.line("<meta name=\"generator\"" +
+            textAttribute("content", "ORVEK " + input.identity.programVersion) + ">");
+  page.line("<title>ORVEK report: " + xmlText(input.identity.runName) + "</title>");
+  page.line("<style>");
+  page.lines(reportPageStyle());
+  page.line("</style>");
+  page.line("</head>");
+  page.line("<body>");
+}
+
+void writeVerdict(MarkupText& page, const ReportPageInput& input, const RouteVerdict& verdict) {
+  page.line("<header id=\"verdict\"" +
+            attribute("class", std::string("verdict ") + outcomeClass(verdict.outcome)) + ">");
+  page.line("<h1>" + xmlText(input.identity.runName) + "</h1>");
+  std::string word = outcomeText(verdict.outcome);
+  if (verdict.outcome == RouteOutcome::Below) {
+    word += " <span class=\"verdict-steps\">at " + stepsText(verdict.belowSteps) + "</span>";
+  }
+  page.line("<p class=\"verdict-word\">" + word + "</p>");
+  for (const std::string& detail : verdictDetails(verdict, input.terrain)) {
+    page.line("<p class=\"verdict-detail\">" + xmlText(detail) + "</p>");
+  }
+  page.line("<p class=\"run-meta\">Run of " + xmlText(input.identity.utcDateTime) +
+            " &#183; ORVEK " + xmlText(input.identity.programVersion) + "</p>");
+  page.line("</header>");
+  page.line(R"(<nav><a href="#plan-view">Plan view</a><a href="#profile-view">Profile</a>)"
+            R"(<a href="#route-figures">The route in figures</a>)"
+            R"(<a href="#step-table">Step table</a><a href="#run-files">The run</a></nav>)");
+}
+
+void writePlan(MarkupText& page, const ReportPageInput& input) {
+  page.line(R"(<section id="plan-view">)");
+  page.line("<h2>Plan view</h2>");
+  page.line(R"(<div class="drawing">)");
+  page.lines(planViewSvg(input));
+  page.line("</div>");
+  page.line("</section>");
+}
+
+void writeProfile(MarkupText& page, const ReportPageInput& input) {
+  page.line(R"(<section id="profile-view">)");
+  page.line("<h2>Vertical profile and clearance</h2>");
+  page.line(R"(<div class="drawing">)");
+  if (input.profileSvg.empty()) {
+    page.line(R"(<p class="note">No profile picture was drawn.</p>)");
+  } else {
+    page.lines(inlineSvg(input.profileSvg));
+  }
+  const std::string strip = clearanceStripSvg(input);
+  if (strip.empty()) {
+    page.line("<p class=\"note\">No terrain check in this run: run with --terrain to see the "
+              "least clearance along the track against the required clearance.</p>");
+  } else {
+    page.lines(strip);
+  }
+  page.line("</div>");
+  page.line("</section>");
+}
+
+// One row of a two-column table: a heading cell and a value cell.
+void figureRow(MarkupText& page, const std::string& heading, const std::string& value,
+               bool isNumber = true) {
+  page.line("<tr><th scope=\"row\">" + heading + "</th><td" +
+            (isNumber ? std::string(" class=\"number\"") : std::string()) + ">" + value +
+            "</td></tr>");
+}
+
+struct PathFigures {
+  int points = 0;
+  std::optional<double> lengthNm;
+  std::optional<double> startFeet;
+  std::optional<double> endFeet;
+  std::optional<double> lowestFeet;
+  std::optional<double> highestFeet;
+};
+
+PathFigures pathFigures(const ReportPageInput& input) {
+  PathFigures figures;
+  if (input.table == nullptr) return figures;
+  const TrackTable& table = *input.table;
+  figures.points = std::clamp(input.pointCount, 0, MAX_POINTS);
+  for (int p = 1; p <= figures.points; ++p) {
+    const auto trk = double{table(WithDecrement, TRK, p)};
+    const auto elev = double{table(WithDecrement, Elev, p)};
+    if (isShown(trk)) figures.lengthNm = trk / FEET_PER_NAUTICAL_MILE;
+    if (!isShown(elev)) continue;
+    if (!figures.startFeet) figures.startFeet = elev;
+    figures.endFeet = elev;
+    figures.lowestFeet = figures.lowestFeet ? std::min(*figures.lowestFeet, elev) : elev;
+    figures.highestFeet = figures.highestFeet ? std::max(*figures.highestFeet, elev) : elev;
+  }
+  return figures;
+}
+
+std::string optionalText(const std::optional<double>& value, int decimals, const char* unit) {
+  return value ? decimalText(*value, decimals) + unit : std::string("&#8212;");
+}
+
+void writeRouteTable(MarkupText& page, const ReportPageInput& input) {
+  const PathFigures figures = pathFigures(input);
+  const PathInput& path = input.path;
+  page.line(R"(<table class="route" id="route-table">)");
+  page.line("<caption>The path</caption>");
+  page.line("<tbody>");
+  figureRow(page, "Points", std::to_string(figures.points));
+  figureRow(page, "Length", optionalText(figures.lengthNm, 3, " nm"));
+  figureRow(page, "True altitude, start / end",
+            optionalText(figures.startFeet, 1, " ft") + " / " + optionalText(figures.endFeet, 1, " ft"));
+  figureRow(page, "True altitude, lowest / highest",
+            optionalText(figures.lowestFeet, 1, " ft") + " / " +
+                optionalText(figures.highestFeet, 1, " ft"));
+  figureRow(page, "Start latitude / longitude",
+            inputValueText(path.startLatitude) + "&#176; / " + inputValueText(path.startLongitude) +
+                "&#176;");
+  figureRow(page, "True bearing", inputValueText(path.trueBearing) + "&#176;");
+  figureRow(page, "Splay",
+            path.splayFlag == 1.0f ? inputValueText(path.splayDistance) + " ft to each side"
+                                   : std::string("off (") + inputValueText(path.splayFlag) + ")");
+  figureRow(page, "Wind",
+            inputValueText(path.windSpeed) + " kt from " + inputValueText(path.windFromDirection) +
+                "&#176;");
+  figureRow(page, "ISA deviation", inputValueText(path.deltaIsa) + " &#176;C");
+  const char* altitudeType = path.altitudeType == 0.0f   ? " (pressure altitudes)"
+                             : path.altitudeType == 1.0f ? " (true altitudes)"
+                                                         : "";
+  figureRow(page, "Altitude type", inputValueText(path.altitudeType) + altitudeType);
+  figureRow(page, "Decrements in level flight",
+            input.turns.applyDecrementInLevelFlight != 0 ? "applied" : "not applied", false);
+  page.line("</tbody>");
+  page.line("</table>");
+}
+
+void writeTurnTable(MarkupText& page, const ReportPageInput& input) {
+  page.line(R"(<table class="turns" id="turn-table">)");
+  page.line("<caption>The turns</caption>");
+  page.line("<thead><tr><th>Turn</th><th class=\"number\">Start (ft)</th>"
+            "<th class=\"number\">Start (nm)</th><th class=\"number\">Radius (ft)</th>"
+            "<th class=\"number\">Heading change</th><th class=\"number\">Decrement (%)</th>"
+            "<th class=\"number\">Arc (nm)</th></tr></thead>");
+  page.line("<tbody>");
+  const int count = std::clamp(input.turns.turnCount, 0, MAX_TURNS);
+  for (int k = 0; k < count; ++k) {
+    const TurnSpec& turn = input.turns.turns[static_cast<std::size_t>(k)];
+    const double change = double{turn.headingChange};
+    std::string arc = "&#8212;";
+    if (static_cast<std::size_t>(k) < input.turnArcs.size() &&
+        input.turnArcs[static_cast<std::size_t>(k)].hasArc) {
+      const TurnArcExtent& extent = input.turnArcs[static_cast<std::size_t>(k)];
+      arc = decimalText(double{extent.firstTrkFeet} / FEET_PER_NAUTICAL_MILE, 3) + " &#8211; " +
+            decimalText(double{extent.lastTrkFeet} / FEET_PER_NAUTICAL_MILE, 3);
+    }
+    page.line("<tr><td>" + std::to_string(k + 1) + "</td><td class=\"number\">" +
+              inputValueText(turn.startDistance) + "</td><td class=\"number\">" +
+              decimalText(double{turn.startDistance} / FEET_PER_NAUTICAL_MILE, 3) +
+              "</td><td class=\"number\">" + inputValueText(turn.radius) +
+              "</td><td class=\"number\">" + inputValueText(turn.headingChange) + "&#176;" +
+              (change < 0.0 ? " left" : change > 0.0 ? " right" : "") +
+              "</td><td class=\"number\">" + inputValueText(turn.gradientDecrement) +
+              "</td><td class=\"number\">" + arc + "</td></tr>");
+  }
+  if (count == 0) page.line(R"(<tr><td colspan="7">No turns.</td></tr>)");
+  page.line("</tbody>");
+  page.line("</table>");
+}
+
+void writeCheckTable(MarkupText& page, const ReportPageInput& input, const RouteVerdict& verdict) {
+  page.line(R"(<table class="check" id="check-table">)");
+  page.line("<caption>The terrain check</caption>");
+  page.line("<tbody>");
+  if (!input.terrain) {
+    figureRow(page, "Terrain check", "none (no --terrain)", false);
+  } else {
+    const ReportTerrain& terrain = *input.terrain;
+    figureRow(page, "Required clearance", feetText(terrain.clearanceFeet) + " ft");
+    if (terrain.levelClearanceFeet) {
+      figureRow(page, "Required clearance, level steps", feetText(*terrain.levelClearanceFeet) + " ft");
+    }
+    figureRow(page, "Corridor", xmlText(terrain.corridor), false);
+    std::string models;
+    for (const std::string& file : terrain.modelFiles) {
+      if (!models.empty()) models += "<br>";
+      models += "<span class=\"mono\">" + xmlText(file) + "</span>";
+    }
+    figureRow(page, terrain.modelFiles.size() == 1 ? "Model file" : "Model files", models, false);
+    figureRow(page, "Steps CLEAR / BELOW / NO DATA",
+              std::to_string(verdict.clearSteps) + " / " + std::to_string(verdict.belowSteps.size()) +
+                  " / " + std::to_string(verdict.noDataSteps.size()));
+  }
+  if (input.wgs84) {
+    const ReportWgs84Route& wgs84 = *input.wgs84;
+    figureRow(page, "WGS-84 largest deviation",
+              decimalText(wgs84.largestDeviationFeet / FEET_PER_NAUTICAL_MILE, 2) + " nm (" +
+                  decimalText(wgs84.largestDeviationFeet, 0) + " ft) at point " +
+                  std::to_string(wgs84.largestDeviationPoint) + " of the " +
+                  xmlText(wgs84.largestDeviationPath) + " path");
+  }
+  page.line("</tbody>");
+  page.line("</table>");
+}
+
+void writeFigures(MarkupText& page, const ReportPageInput& input, const RouteVerdict& verdict) {
+  page.line(R"(<section id="route-figures">)");
+  page.line("<h2>The route in figures</h2>");
+  page.line(R"(<div class="figures">)");
+  writeRouteTable(page, input);
+  writeCheckTable(page, input, verdict);
+  writeTurnTable(page, input);
+  page.line("</div>");
+  page.line("</section>");
+}
+
+const char* stepRowClass(ReportStepVerdict verdict) {
+  switch (verdict) {
+    case ReportStepVerdict::Clear: return "clear";
+    case ReportStepVerdict::Below: return "below";
+    case ReportStepVerdict::NoData: return "no-data";
+  }
+  return "no-data";
+}
+
+// The cells of one step in the order of the check's CSV columns.
+std::vector<std::string> stepCells(const ReportStep& step) {
+  const bool terrain = step.hasTerrain;
+  auto ifTerrain = [terrain](const std::string& text) { return terrain ? text : std::string(); };
+  return {std::to_string(step.fromPoint),
+          std::to_string(step.toPoint),
+          decimalText(step.fromNm, 3),
+          decimalText(step.toNm, 3),
+          decimalText(step.pathFeetFrom, 1),
+          decimalText(step.pathFeetTo, 1),
+          ifTerrain(decimalText(step.highestTerrainFeet, 1)),
+          ifTerrain(decimalText(step.highestPlace.latitudeDeg, 6)),
+          ifTerrain(decimalText(step.highestPlace.longitudeDeg, 6)),
+          ifTerrain(decimalTextRoundedDown(step.leastClearanceFeet, 1)),
+          ifTerrain(decimalText(step.leastPlace.latitudeDeg, 6)),
+          ifTerrain(decimalText(step.leastPlace.longitudeDeg, 6)),
+          decimalText(step.requiredFeet, 1),
+          ifTerrain(decimalTextRoundedDown(step.marginFeet, 1)),
+          std::to_string(step.cells),
+          std::to_string(step.noDataCells)};
+}
+
+void writeStepTable(MarkupText& page, const ReportPageInput& input, const RouteVerdict& verdict) {
+  page.line(R"(<section id="step-table">)");
+  page.line("<h2>Terrain check step by step</h2>");
+  if (!input.terrain) {
+    page.line("<p class=\"note\">No terrain check in this run: run with --terrain FILE to check "
+              "every step against an elevation model.</p>");
+    page.line("</section>");
+    return;
+  }
+  const ReportTerrain& terrain = *input.terrain;
+  page.line("<p>" + plural(terrain.steps.size(), "step", "steps") + ": " +
+            std::to_string(verdict.clearSteps) + " CLEAR, " +
+            std::to_string(verdict.belowSteps.size()) + " BELOW, " +
+            std::to_string(verdict.noDataSteps.size()) +
+            " NO DATA. Each step number leads to the step in the plan view. Least clearance and "
+            "margin are rounded down.</p>");
+  page.line(R"(<div class="table-frame">)");
+  page.line(R"(<table class="steps">)");
+  page.line("<thead>");
+  page.line("<tr><th rowspan=\"2\">Step</th><th colspan=\"2\">Points</th>"
+            "<th colspan=\"2\" class=\"number\">Track (nm)</th>"
+            "<th colspan=\"2\" class=\"number\">Path (ft)</th>"
+            "<th colspan=\"3\">Highest terrain</th><th colspan=\"3\">Least clearance</th>"
+            "<th rowspan=\"2\" class=\"number\">Required (ft)</th>"
+            "<th rowspan=\"2\" class=\"number\">Margin (ft)</th>"
+            "<th rowspan=\"2\" class=\"number\">Cells</th>"
+            "<th rowspan=\"2\" class=\"number\">No data cells</th><th rowspan=\"2\">Verdict</th></tr>");
+  page.line("<tr><th class=\"number\">from</th><th class=\"number\">to</th>"
+            "<th class=\"number\">from</th><th class=\"number\">to</th>"
+            "<th class=\"number\">from</th><th class=\"number\">to</th>"
+            "<th class=\"number\">ft</th><th class=\"number\">lat</th><th class=\"number\">lon</th>"
+            "<th class=\"number\">ft</th><th class=\"number\">lat</th><th class=\"number\">lon</th></tr>");
+  page.line("</thead>");
+  page.line("<tbody>");
+  for (const ReportStep& step : terrain.steps) {
+    const std::string number = std::to_string(step.step);
+    std::string row = "<tr" + attribute("id", "step-" + number) +
+                      attribute("class", stepRowClass(step.verdict)) + "><td class=\"number\">" +
+                      "<a" + attribute("href", "#plan-step-" + number) + ">" + number + "</a></td>";
+    for (const std::string& cell : stepCells(step)) row += "<td class=\"number\">" + cell + "</td>";
+    row += std::string("<td class=\"verdict\">") + stepVerdictText(step.verdict) + "</td></tr>";
+    page.line(row);
+  }
+  page.line("</tbody>");
+  page.line("</table>");
+  page.line("</div>");
+  page.line("</section>");
+}
+
+void writeRun(MarkupText& page, const ReportPageInput& input) {
+  page.line(R"(<section id="run-files">)");
+  page.line("<h2>The run</h2>");
+  page.line("<h3>Input files</h3>");
+  page.line(R"(<table class="inputs"><thead><tr><th>File</th><th>SHA-256</th></tr></thead><tbody>)");
+  for (const InputFileRecord& record : input.identity.inputs) {
+    page.line("<tr><td class=\"mono\">" + xmlText(record.fullPath) + "</td><td class=\"mono\">" +
+              xmlText(record.sha256) + "</td></tr>");
+  }
+  page.line("</tbody></table>");
+  page.line("<h3>Warnings</h3>");
+  if (input.warnings.empty()) {
+    page.line("<p>None.</p>");
+  } else {
+    page.line(R"(<ul class="warnings">)");
+    for (const std::string& warning : input.warnings) page.line("<li>" + xmlText(warning) + "</li>");
+    page.line("</ul>");
+  }
+  page.line("<h3>Other files of the run</h3>");
+  page.line(R"(<ul class="files">)");
+  for (const ReportFile& file : input.otherFiles) {
+    page.line("<li><a" + attribute("href", relativeHref(file.name)) + ">" + xmlText(file.name) +
+              "</a> &#8211; " + xmlText(file.description) + "</li>");
+  }
+  page.line("</ul>");
+  page.line("<footer>Written by ORVEK " + xmlText(input.identity.programVersion) + " for the run " +
+            xmlText(input.identity.runName) + " of " + xmlText(input.identity.utcDateTime) +
+            ".</footer>");
+  page.line("</section>");
+}
+
+}  // namespace
+
+std::string reportPageFileName(const std::string& runName) {
+  return "OrvekREPORT_" + withoutTrailingBlanks(runName) + ".html";
+}
+
+std::string reportPageText(const ReportPageInput& input) {
+  const RouteVerdict verdict = routeVerdictOf(input.terrain);
+  MarkupText page;
+  writeHead(page, input);
+  writeVerdict(page, input, verdict);
+  writePlan(page, input);
+  writeProfile(page, input);
+  writeFigures(page, input, verdict);
+  writeStepTable(page, input, verdict);
+  writeRun(page, input);
+  page.line("</body>");
+  page.line("</html>");
+  return page.text();
+}
+
+void writeReportPage(const std::string& fileName, const ReportPageInput& input) {
+  const std::string text = reportPageText(input);
+  OutputTextFile file(fileName);
+  file.write(text);
+  file.close();
+}
+
+}  // namespace orvek

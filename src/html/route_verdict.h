@@ -1,0 +1,42 @@
+// The answer the report page gives first: does the route keep its
+// clearance over the terrain the check saw?
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "html/report_input.h"
+
+namespace orvek::html {
+
+enum class RouteOutcome {
+  Clear,            // every step checked and clear
+  Below,            // some step below its required clearance
+  NotFullyChecked,  // none below, but a step without data or no step at all
+  NotChecked,       // the run had no terrain check
+};
+
+struct RouteVerdict {
+  RouteOutcome outcome = RouteOutcome::NotChecked;
+  std::vector<int> belowSteps;   // step numbers, in order
+  std::vector<int> noDataSteps;  // step numbers, in order
+  int clearSteps = 0;
+  // The step of least margin among the steps that met terrain (of equal
+  // margins the first); none when no step met terrain.
+  std::optional<ReportStep> decisive;
+};
+
+RouteVerdict routeVerdictOf(const std::optional<ReportTerrain>& terrain);
+
+// "CLEAR", "BELOW", "NOT FULLY CHECKED" or "no terrain check".
+const char* outcomeText(RouteOutcome outcome);
+
+// The page's class name of an outcome: "clear", "below", "not-fully-checked"
+// or "not-checked".
+const char* outcomeClass(RouteOutcome outcome);
+
+// "CLEAR", "BELOW" or "NO DATA", as the check's CSV writes a verdict.
+const char* stepVerdictText(ReportStepVerdict verdict);
+
+}  // namespace orvek::html

@@ -1,0 +1,101 @@
+// The batch summary page: the routes worst first, each linked to its page,
+// names escaped, the page parsed back as HTML5.
+#include "html/batch_page.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "html/page_facts.h"
+#include "model/run_stop.h"
+#include "test_support.h"
+
+namespace orvek {
+namespace {
+
+using testing::PageFacts;
+
+BatchRouteRow route(const std::string& name, int status, std::optional<double> margin = {}) {
+  BatchRouteRow row;
+  row.routeName = name;
+  row.exitStatus = status;
+  row.leastMarginFeet = margin;
+  if (margin) {
+    row.leastClearanceFeet = 2000.0 + *margin;
+    row.requiredFeet = 2000.0;
+  }
+  row.reportLink = name + "/OrvekREPORT_" + name + ".html";
+  return row;
+}
+
+std::vector<std::string> namesOf(const std::vector<BatchRouteRow>& routes) {
+  std::vector<std::string> names;
+  for (const BatchRouteRow& row : routes) names.push_back(row.routeName);
+  return names;
+}
+
+// File errors and unknown statuses first, then stops, BELOW, not fully
+// checked, clear; within each the least margin first, routes without a
+// margin after those with one, then by name.
+TEST(BatchPageTest, WorstRoutesFirst) {
+  const std::vector<BatchRouteRow> routes = {
+      route("clear_b", 0, 900.0),   route("clear_a", 0, 900.0),  route("below_small", 3, -10.0),
+      route("partial", 4, 300.0),   route("stopped", 1),         route("below_big", 3, -800.0),
+      route("file_error", 2),       route("clear_close", 0, 5.0), route("no_terrain", 0),
+      route("usage", 64),
+  };
+  EXPECT_EQ(namesOf(worstRoutesFirst(routes)),
+            (std::vector<std::string>{"file_error", "usage", "stopped", "below_big", "below_small",
+                                      "partial", "clear_close", "clear_a", "clear_b",
+                                      "no_terrain"}));
+}
+
+TEST(BatchPageTest, PageListsEveryRouteLinkedToItsPage) {
+  BatchPageInput input;
+  input.utcDateTime = "2026-01-02 03:04:05 UTC";
+  input.programVersion = "1.04";
+  input.routes = {route("West", 0, 512.34), route("East", 3, -202.31), route("North", 2)};
+  input.routes[1].belowSteps = 1;
+  input.routes[1].clearSteps = 61;
+  input.routes[1].noDataSteps = 1;
+  input.routes[0].clearSteps = 63;
+  input.routes[2].message = "PATH_INPUT.txt: input conversion error <row 8>";
+  input.routes[2].reportLink.clear();
+  input.routes.push_back(route("<odd>&\"'", 0));
+  testing::ScratchFolder folder;
+  writeBatchPage(folder.path().string(), input);
+  const std::filesystem::path page = folder.path() / BATCH_PAGE_FILE;
+  ASSERT_TRUE(std::filesystem::exists(page));
+  const std::string text = testing::readFile(page);
+  EXPECT_EQ(text.find("<odd>"), std::string::npos);
+  EXPECT_EQ(text.find("<row 8>"), std::string::npos);
+
+  const PageFacts facts = testing::pageFacts(page);
+  ASSERT_TRUE(facts.parsed) << facts.parseError;
+  EXPECT_EQ(facts.outsideReferences, std::vector<std::string>{});
+  ASSERT_EQ(facts.rows.size(), 4u);
+  EXPECT_EQ(facts.rows[0].cells,
+            "North|FILE ERROR|2|0|0|0||||PATH_INPUT.txt: input conversion error <row 8>");
+  EXPECT_EQ(facts.rows[0].cssClass, "failed");
+  EXPECT_EQ(facts.rows[1].cells, "East|BELOW|3|61|1|1|-202.4|1797.6|2000.0|");
+  EXPECT_EQ(facts.rows[1].cssClass, "below");
+  EXPECT_EQ(facts.rows[2].cells, "West|CLEAR|0|63|0|0|512.3|2512.3|2000.0|");
+  EXPECT_EQ(facts.rows[3].cells, "<odd>&\"'|no terrain check|0|0|0|0||||");
+  EXPECT_EQ(facts.texts.at("batch-summary"),
+            "4 routes: 1 FILE ERROR, 1 BELOW, 1 CLEAR, 1 no terrain check. Worst routes first.");
+  std::vector<std::string> links;
+  for (const testing::PageLink& link : facts.links) links.push_back(link.href + " " + link.text);
+  EXPECT_EQ(links, (std::vector<std::string>{
+                       "East/OrvekREPORT_East.html East", "West/OrvekREPORT_West.html West",
+                       "%3Codd%3E%26%22%27/OrvekREPORT_%3Codd%3E%26%22%27.html <odd>&\"'"}));
+}
+
+TEST(BatchPageTest, AFolderThatCannotBeWrittenIsAFileError) {
+  testing::ScratchFolder folder;
+  EXPECT_THROW(writeBatchPage((folder.path() / "missing").string(), BatchPageInput{}), FileError);
+}
+
+}  // namespace
+}  // namespace orvek
