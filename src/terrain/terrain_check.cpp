@@ -182,6 +182,30 @@ struct StepCorner {
   int point;
 };
 
+// The corners of a step's area: the splay limits at both points, or the
+// main path's two points when the splay is off.
+std::vector<StepCorner> areaCorners(int step, bool splayOn) {
+  const int from = step;
+  const int to = step + 1;
+  if (!splayOn) return {{WithDecrement, from}, {WithDecrement, to}};
+  return {{LeftSplay, from}, {LeftSplay, to}, {RightSplay, to}, {RightSplay, from}};
+}
+
+// The area as drawn: the convex hull of its corners at the clearance plane
+// over each, longitudes in [-180, 180).
+std::vector<AreaCorner> areaOutline(const TrackTable& table,
+                                    const std::vector<StepCorner>& corners, float clearanceFeet) {
+  std::vector<AreaCorner> area;
+  for (const StepCorner& corner : corners) {
+    const double plane = double{table(WithDecrement, Elev, corner.point)} - double{clearanceFeet};
+    area.push_back({table(corner.variant, LAT, corner.point),
+                    table(corner.variant, LONG, corner.point), plane});
+  }
+  std::vector<AreaCorner> outline = convexHull(area);
+  for (AreaCorner& corner : outline) corner.longitudeDeg = wrappedDegrees(corner.longitudeDeg);
+  return outline;
+}
+
 // A run of cells of one model row that hold data: model columns
 // first..first + count - 1; unwrapOffset added to a model column gives the
 // column of the unbounded grid around the model.
@@ -232,6 +256,9 @@ class StepScan {
            TerrainStepResult& result, std::vector<ProfileStation>& profile);
 
  private:
+  void describeStep(const TrackTable& table, int step, TerrainStepResult& result);
+  void prepareStations(const TerrainStepResult& result);
+  void finishResult(float clearanceFeet, bool placed, TerrainStepResult& result) const;
   bool placeArea(const TrackTable& table, const std::vector<StepCorner>& corners);
   void scanRows();
   void splitRow(std::int64_t row, std::int64_t first, std::int64_t last);
@@ -251,6 +278,8 @@ class StepScan {
   ScanBuffers& buffers_;
   std::int64_t sampleSpacingCells_ = 1;
   AlongTrackFrame frame_;
+  double fromTrackFeet_ = 0.0;
+  double toTrackFeet_ = 0.0;
   std::vector<PixelPoint> pixels_;
   std::int64_t firstRow_ = 0;  // the rows the area touches
   std::int64_t lastRow_ = -1;
@@ -270,41 +299,42 @@ class StepScan {
 
 void StepScan::run(const TrackTable& table, int step, bool splayOn, float clearanceFeet,
                    TerrainStepResult& result, std::vector<ProfileStation>& profile) {
+  const std::vector<StepCorner> corners = areaCorners(step, splayOn);
+  describeStep(table, step, result);
+  result.area = areaOutline(table, corners, clearanceFeet);
+  prepareStations(result);
+  const bool placed = placeArea(table, corners);
+  if (placed) scanRows();
+  finishResult(clearanceFeet, placed, result);
+  if (!placed) {
+    for (ProfileStation& station : stations_) station.noData = true;
+  }
+  profile.insert(profile.end(), stations_.begin(), stations_.end());
+}
+
+// The points, distances and path altitudes of the step, and its flat frame.
+void StepScan::describeStep(const TrackTable& table, int step, TerrainStepResult& result) {
   const int from = step;
   const int to = step + 1;
-  const std::vector<StepCorner> corners =
-      splayOn ? std::vector<StepCorner>{{LeftSplay, from},
-                                        {LeftSplay, to},
-                                        {RightSplay, to},
-                                        {RightSplay, from}}
-              : std::vector<StepCorner>{{WithDecrement, from}, {WithDecrement, to}};
-
   result.step = step;
   result.fromPoint = from;
   result.toPoint = to;
-  const double fromTrackFeet = table(WithDecrement, TRK, from);
-  const double toTrackFeet = table(WithDecrement, TRK, to);
-  result.fromNm = fromTrackFeet / FEET_PER_NAUTICAL_MILE;
-  result.toNm = toTrackFeet / FEET_PER_NAUTICAL_MILE;
+  fromTrackFeet_ = table(WithDecrement, TRK, from);
+  toTrackFeet_ = table(WithDecrement, TRK, to);
+  result.fromNm = fromTrackFeet_ / FEET_PER_NAUTICAL_MILE;
+  result.toNm = toTrackFeet_ / FEET_PER_NAUTICAL_MILE;
   fromFeet_ = table(WithDecrement, Elev, from);
   toFeet_ = table(WithDecrement, Elev, to);
   result.pathFeetFrom = fromFeet_;
   result.pathFeetTo = toFeet_;
   frame_ = alongTrackFrame(table(WithDecrement, LAT, from), table(WithDecrement, LONG, from),
                            table(WithDecrement, LAT, to), table(WithDecrement, LONG, to));
+}
 
-  std::vector<AreaCorner> area;
-  for (const StepCorner& corner : corners) {
-    const double plane = double{table(WithDecrement, Elev, corner.point)} - double{clearanceFeet};
-    area.push_back({table(corner.variant, LAT, corner.point),
-                    table(corner.variant, LONG, corner.point), plane});
-  }
-  result.area = convexHull(area);
-  for (AreaCorner& corner : result.area) {
-    corner.longitudeDeg = wrappedDegrees(corner.longitudeDeg);
-  }
-
-  const double stepFeet = std::fabs(toTrackFeet - fromTrackFeet);
+// Stations about one cell long along the step, each with the path altitude
+// at its middle.
+void StepScan::prepareStations(const TerrainStepResult& result) {
+  const double stepFeet = std::fabs(toTrackFeet_ - fromTrackFeet_);
   const double cellFeet = model_.cellSizeFeet();
   double stationCount = cellFeet > 0.0 ? std::ceil(stepFeet / cellFeet) : 1.0;
   if (!(stationCount >= 1.0)) stationCount = 1.0;
@@ -312,15 +342,15 @@ void StepScan::run(const TrackTable& table, int step, bool splayOn, float cleara
   stations_.assign(static_cast<std::size_t>(stationCount), ProfileStation{});
   for (std::size_t s = 0; s < stations_.size(); ++s) {
     const double middle = (static_cast<double>(s) + 0.5) / stationCount;
-    stations_[s].step = step;
+    stations_[s].step = result.step;
     stations_[s].distanceNm =
-        (fromTrackFeet + middle * (toTrackFeet - fromTrackFeet)) / FEET_PER_NAUTICAL_MILE;
+        (fromTrackFeet_ + middle * (toTrackFeet_ - fromTrackFeet_)) / FEET_PER_NAUTICAL_MILE;
     stations_[s].pathFeet = pathAltitudeFeet(fromFeet_, toFeet_, middle);
   }
+}
 
-  const bool placed = placeArea(table, corners);
-  if (placed) scanRows();
-
+// The figures the scan found, and the verdict.
+void StepScan::finishResult(float clearanceFeet, bool placed, TerrainStepResult& result) const {
   result.cells = cells_;
   result.noDataCells = noDataCells_;
   result.hasTerrain = hasTerrain_;
@@ -329,8 +359,8 @@ void StepScan::run(const TrackTable& table, int step, bool splayOn, float cleara
     result.highestPlace = cellCentre(highestColumn_, highestRow_);
     result.leastClearanceFeet = leastClearanceFeet_;
     result.leastPlace = cellCentre(leastColumn_, leastRow_);
-    result.leastNm =
-        (fromTrackFeet + leastAlong_ * (toTrackFeet - fromTrackFeet)) / FEET_PER_NAUTICAL_MILE;
+    result.leastNm = (fromTrackFeet_ + leastAlong_ * (toTrackFeet_ - fromTrackFeet_)) /
+                     FEET_PER_NAUTICAL_MILE;
     result.leastPathFeet = pathAltitudeFeet(fromFeet_, toFeet_, leastAlong_);
     result.marginFeet = leastClearanceFeet_ - double{clearanceFeet};
   }
@@ -341,10 +371,6 @@ void StepScan::run(const TrackTable& table, int step, bool splayOn, float cleara
   } else {
     result.verdict = TerrainVerdict::Clear;
   }
-  if (!placed) {
-    for (ProfileStation& station : stations_) station.noData = true;
-  }
-  profile.insert(profile.end(), stations_.begin(), stations_.end());
 }
 
 // The corners in the model's pixel coordinates; for a geographic model the
@@ -464,26 +490,33 @@ void StepScan::splitModelColumns(std::int64_t row, std::int64_t first, std::int6
   if (next <= last) markNoData(row, next + unwrapOffset, last - next + 1);
 }
 
-// Whether the band can take the runs of one more row without reading too
-// much beside them.
-bool StepScan::bandTakes(const std::vector<CellRun>& runs) {
-  if (buffers_.band.empty() || runs.empty()) return true;
-  std::vector<BandWindow>& trial = buffers_.trial;
-  trial = buffers_.windows;
-  std::int64_t cells = bandCells_;
+// The windows grown to hold the runs (a window per unwrap offset, from the
+// first row it holds to the runs' row); returns the cells of the runs.
+std::int64_t growWindows(std::vector<BandWindow>& windows, const std::vector<CellRun>& runs) {
+  std::int64_t cells = 0;
   for (const CellRun& run : runs) {
     cells += run.count;
-    auto window = std::find_if(trial.begin(), trial.end(), [&](const BandWindow& w) {
+    auto window = std::find_if(windows.begin(), windows.end(), [&](const BandWindow& w) {
       return w.unwrapOffset == run.unwrapOffset;
     });
-    if (window == trial.end()) {
-      trial.push_back({run.unwrapOffset, run.row, run.row, run.first, run.first + run.count - 1});
+    if (window == windows.end()) {
+      windows.push_back({run.unwrapOffset, run.row, run.row, run.first, run.first + run.count - 1});
       continue;
     }
     window->lastRow = run.row;
     window->firstColumn = std::min(window->firstColumn, run.first);
     window->lastColumn = std::max(window->lastColumn, run.first + run.count - 1);
   }
+  return cells;
+}
+
+// Whether the band can take the runs of one more row without reading too
+// much beside them.
+bool StepScan::bandTakes(const std::vector<CellRun>& runs) {
+  if (buffers_.band.empty() || runs.empty()) return true;
+  std::vector<BandWindow>& trial = buffers_.trial;
+  trial = buffers_.windows;
+  const std::int64_t cells = bandCells_ + growWindows(trial, runs);
   std::int64_t area = 0;
   std::int64_t rows = 0;
   for (const BandWindow& window : trial) {
@@ -494,20 +527,8 @@ bool StepScan::bandTakes(const std::vector<CellRun>& runs) {
 }
 
 void StepScan::addToBand(const std::vector<CellRun>& runs) {
-  for (const CellRun& run : runs) {
-    buffers_.band.push_back(run);
-    bandCells_ += run.count;
-    auto window = std::find_if(buffers_.windows.begin(), buffers_.windows.end(),
-                               [&](const BandWindow& w) { return w.unwrapOffset == run.unwrapOffset; });
-    if (window == buffers_.windows.end()) {
-      buffers_.windows.push_back(
-          {run.unwrapOffset, run.row, run.row, run.first, run.first + run.count - 1});
-      continue;
-    }
-    window->lastRow = run.row;
-    window->firstColumn = std::min(window->firstColumn, run.first);
-    window->lastColumn = std::max(window->lastColumn, run.first + run.count - 1);
-  }
+  buffers_.band.insert(buffers_.band.end(), runs.begin(), runs.end());
+  bandCells_ += growWindows(buffers_.windows, runs);
 }
 
 // Reads the band's windows and checks its runs in row order.

@@ -19,7 +19,23 @@
 
 namespace orvek {
 
+// Everything of one file that a mosaic needs to share.
+struct TerrainFileFacts {
+  std::string path;
+  int columns = 0;
+  int rows = 0;
+  GDALDataType type = GDT_Unknown;
+  std::array<double, 6> geoTransform{};
+  std::string unitText;
+  double scale = 1.0;
+  double offset = 0.0;
+  bool hasNodata = false;
+  double nodata = 0.0;  // as GDAL gives it
+};
+
 namespace {
+
+using FileFacts = TerrainFileFacts;
 
 // GDAL's messages of one operation, kept for the program's own reports
 // instead of being printed.
@@ -138,20 +154,6 @@ std::string crsDescription(OGRSpatialReferenceH srs) {
   if (authority && code) text += std::string(" (") + authority + ":" + code + ")";
   return text;
 }
-
-// Everything of one file that a mosaic needs to share.
-struct FileFacts {
-  std::string path;
-  int columns = 0;
-  int rows = 0;
-  GDALDataType type = GDT_Unknown;
-  std::array<double, 6> geoTransform{};
-  std::string unitText;
-  double scale = 1.0;
-  double offset = 0.0;
-  bool hasNodata = false;
-  double nodata = 0.0;  // as GDAL gives it
-};
 
 // Opens one file and checks band 1; throws FileError naming the file.
 GDALDatasetH openModelFile(const std::string& name, const std::string& path, FileFacts& facts) {
@@ -280,60 +282,73 @@ TerrainModel::TerrainModel(const std::vector<std::string>& fileNames) : gdal_(ne
   }
   prepareGdal();
   for (const std::string& name : fileNames) filePaths_.push_back(modelPath(name));
+  const std::vector<FileFacts> facts = openFiles(fileNames);
+  const bool sameNodata = joinMosaic(fileNames, facts);
+  readGeoreferencing();
+  readHeightDecoder(facts[0], sameNodata);
+  const double circle = readCrs();
+  findLongitudeExtent(circle);
+  recordFileWindows(facts);
+}
 
-  // Every file is opened and checked on its own first, so that an error
-  // names the file it comes from.
+// Every file is opened and checked on its own first, so that an error names
+// the file it comes from; the first stays open as the model of one file.
+std::vector<FileFacts> TerrainModel::openFiles(const std::vector<std::string>& fileNames) {
   std::vector<FileFacts> facts(fileNames.size());
-  {
-    SpatialReference firstCrs;
-    for (std::size_t i = 0; i < fileNames.size(); ++i) {
-      GDALDatasetH dataset = openModelFile(fileNames[i], filePaths_[i], facts[i]);
-      SpatialReference crs(datasetCrs(dataset));
-      if (i == 0) {
-        gdal_->dataset = dataset;
-        firstCrs.handle = crs.handle ? OSRClone(crs.handle) : nullptr;
-        continue;
-      }
-      GDALClose(dataset);
-      checkMosaicFile(facts[0], firstCrs.handle, facts[i], crs.handle);
+  SpatialReference firstCrs;
+  for (std::size_t i = 0; i < fileNames.size(); ++i) {
+    GDALDatasetH dataset = openModelFile(fileNames[i], filePaths_[i], facts[i]);
+    SpatialReference crs(datasetCrs(dataset));
+    if (i == 0) {
+      gdal_->dataset = dataset;
+      firstCrs.handle = crs.handle ? OSRClone(crs.handle) : nullptr;
+      continue;
+    }
+    GDALClose(dataset);
+    checkMosaicFile(facts[0], firstCrs.handle, facts[i], crs.handle);
+  }
+  return facts;
+}
+
+// Several files become one mosaic in place of the first file; true when
+// every file has the same nodata value, or none.
+bool TerrainModel::joinMosaic(const std::vector<std::string>& fileNames,
+                              const std::vector<FileFacts>& facts) {
+  if (fileNames.size() == 1) return true;
+  GDALClose(gdal_->dataset);
+  gdal_->dataset = nullptr;
+  GdalMessages messages;
+  std::vector<const char*> names;
+  for (const std::string& name : fileNames) names.push_back(name.c_str());
+  char** arguments = nullptr;
+  arguments = CSLAddString(arguments, "-b");
+  arguments = CSLAddString(arguments, "1");
+  // Files that share one nodata value (or have none) are read as they are
+  // and their nodata cells sorted out here, which spares the mosaic its
+  // slower cell-by-cell nodata handling.
+  const bool sameNodata = std::all_of(facts.begin(), facts.end(), [&](const FileFacts& file) {
+    return file.hasNodata == facts[0].hasNodata &&
+           (!file.hasNodata || file.nodata == facts[0].nodata ||
+            (std::isnan(file.nodata) && std::isnan(facts[0].nodata)));
+  });
+  if (sameNodata) {
+    for (const char* argument : {"-srcnodata", "None", "-vrtnodata", "None"}) {
+      arguments = CSLAddString(arguments, argument);
     }
   }
-
-  bool sameNodata = true;
-  if (fileNames.size() > 1) {
-    GDALClose(gdal_->dataset);
-    gdal_->dataset = nullptr;
-    GdalMessages messages;
-    std::vector<const char*> names;
-    for (const std::string& name : fileNames) names.push_back(name.c_str());
-    char** arguments = nullptr;
-    arguments = CSLAddString(arguments, "-b");
-    arguments = CSLAddString(arguments, "1");
-    // Files that share one nodata value (or have none) are read as they are
-    // and their nodata cells sorted out here, which spares the mosaic its
-    // slower cell-by-cell nodata handling.
-    sameNodata = std::all_of(facts.begin(), facts.end(), [&](const FileFacts& file) {
-      return file.hasNodata == facts[0].hasNodata &&
-             (!file.hasNodata || file.nodata == facts[0].nodata ||
-              (std::isnan(file.nodata) && std::isnan(facts[0].nodata)));
-    });
-    if (sameNodata) {
-      for (const char* argument : {"-srcnodata", "None", "-vrtnodata", "None"}) {
-        arguments = CSLAddString(arguments, argument);
-      }
-    }
-    GDALBuildVRTOptions* options = GDALBuildVRTOptionsNew(arguments, nullptr);
-    CSLDestroy(arguments);
-    int usageError = 0;
-    gdal_->dataset = GDALBuildVRT("", static_cast<int>(names.size()), nullptr, names.data(),
-                                  options, &usageError);
-    GDALBuildVRTOptionsFree(options);
-    if (!gdal_->dataset || messages.anyMessage()) {
-      throw FileError("cannot join the terrain model files into one mosaic", filePaths_[0],
-                      messages.text("GDAL could not build the mosaic"));
-    }
+  GDALBuildVRTOptions* options = GDALBuildVRTOptionsNew(arguments, nullptr);
+  CSLDestroy(arguments);
+  gdal_->dataset = GDALBuildVRT("", static_cast<int>(names.size()), nullptr, names.data(),
+                                options, nullptr);
+  GDALBuildVRTOptionsFree(options);
+  if (!gdal_->dataset || messages.anyMessage()) {
+    throw FileError("cannot join the terrain model files into one mosaic", filePaths_[0],
+                    messages.text("GDAL could not build the mosaic"));
   }
+  return sameNodata;
+}
 
+void TerrainModel::readGeoreferencing() {
   GDALDatasetH dataset = gdal_->dataset;
   gdal_->band = GDALGetRasterBand(dataset, 1);
   columns_ = GDALGetRasterXSize(dataset);
@@ -343,9 +358,12 @@ TerrainModel::TerrainModel(const std::vector<std::string>& fileNames) : gdal_(ne
     throw FileError("the terrain model has no usable georeferencing", filePaths_[0],
                     "its geotransform cannot be inverted");
   }
-  const FileFacts& first = facts[0];
+  cellWidth_ = std::hypot(geoTransform_[1], geoTransform_[4]);
+  cellHeight_ = std::hypot(geoTransform_[2], geoTransform_[5]);
+}
 
-  // Values are read as floats, the nodata value likewise.
+// Values are read as floats, the nodata value likewise.
+void TerrainModel::readHeightDecoder(const FileFacts& first, bool sameNodata) {
   if (sameNodata) {
     decoder_.hasNodata = first.hasNodata;
     decoder_.nodata = static_cast<float>(first.nodata);
@@ -356,7 +374,6 @@ TerrainModel::TerrainModel(const std::vector<std::string>& fileNames) : gdal_(ne
     decoder_.hasNodata = hasNodata != 0;
     decoder_.nodata = static_cast<float>(nodata);
   }
-
   if (!heightUnitFromText(first.unitText, heightUnit_)) {
     heightUnit_ = {"metre", 1.0};
     warnings_.push_back("the height unit \"" + first.unitText +
@@ -365,20 +382,20 @@ TerrainModel::TerrainModel(const std::vector<std::string>& fileNames) : gdal_(ne
   decoder_.scale = first.scale;
   decoder_.offset = first.offset;
   decoder_.feetPerUnit = heightUnit_.metresPerUnit / METRES_PER_FOOT;
+}
 
-  gdal_->crs = datasetCrs(dataset);
+// The model's CRS, the transformations to and from WGS 84 and the cell size
+// in feet; returns the whole longitude circle in the model's units.
+double TerrainModel::readCrs() {
+  gdal_->crs = datasetCrs(gdal_->dataset);
   hasCrs_ = gdal_->crs != nullptr;
-  SpatialReference wgs84(newWgs84LonLat());
-  const double g1 = geoTransform_[1], g2 = geoTransform_[2];
-  const double g4 = geoTransform_[4], g5 = geoTransform_[5];
-  cellWidth_ = std::hypot(g1, g4);
-  cellHeight_ = std::hypot(g2, g5);
-  double circle = 360.0;  // the full longitude circle in model units
+  double circle = 360.0;
   if (!hasCrs_) {
     crsName_ = "none given; taken as WGS 84 longitude/latitude";
     warnings_.push_back("the terrain model has no coordinate reference system; its coordinates "
                         "are taken as WGS 84 longitude/latitude");
   } else {
+    SpatialReference wgs84(newWgs84LonLat());
     crsName_ = crsDescription(gdal_->crs);
     geographic_ = OSRIsGeographic(gdal_->crs) != 0;
     const char* options[] = {"IGNORE_DATA_AXIS_TO_SRS_AXIS_MAPPING=YES",
@@ -407,7 +424,12 @@ TerrainModel::TerrainModel(const std::vector<std::string>& fileNames) : gdal_(ne
   if (geographic_) {
     cellSizeFeet_ = cellHeight_ * (360.0 / circle) * static_cast<double>(FEET_PER_DEGREE_LAT);
   }
+  return circle;
+}
 
+// The model's outline in x, and the columns of a whole turn of longitude
+// when a north-up geographic model covers one.
+void TerrainModel::findLongitudeExtent(double circle) {
   double xs[4], ys[4];
   const double corners[4][2] = {{0.0, 0.0},
                                 {static_cast<double>(columns_), 0.0},
@@ -418,26 +440,30 @@ TerrainModel::TerrainModel(const std::vector<std::string>& fileNames) : gdal_(ne
   maximumX_ = *std::max_element(xs, xs + 4);
 
   longitudeCircle_ = circle;
-  if (geographic_ && g2 == 0.0 && g4 == 0.0) {
-    const double period = circle / std::fabs(g1);
+  const auto& g = geoTransform_;
+  if (geographic_ && g[2] == 0.0 && g[4] == 0.0) {
+    const double period = circle / std::fabs(g[1]);
     const double whole = std::round(period);
     if (whole >= 1.0 && std::fabs(period - whole) <= 1e-6 * period &&
         static_cast<double>(columns_) >= whole) {
       periodColumns_ = static_cast<std::int64_t>(whole);
     }
   }
+}
 
-  if (fileNames.size() == 1) {
+// The cell windows of the files of a mosaic in the model's cells.
+void TerrainModel::recordFileWindows(const std::vector<FileFacts>& facts) {
+  if (facts.size() == 1) {
     fileWindows_.push_back({0, 0, columns_ - 1, rows_ - 1});
-  } else {
-    for (const FileFacts& file : facts) {
-      const auto& g = file.geoTransform;
-      const std::int64_t column = std::llround((g[0] - geoTransform_[0]) / geoTransform_[1]);
-      const std::int64_t row = std::llround((g[3] - geoTransform_[3]) / geoTransform_[5]);
-      fileWindows_.push_back({std::max<std::int64_t>(column, 0), std::max<std::int64_t>(row, 0),
-                              std::min(column + file.columns - 1, columns_ - 1),
-                              std::min(row + file.rows - 1, rows_ - 1)});
-    }
+    return;
+  }
+  for (const FileFacts& file : facts) {
+    const auto& g = file.geoTransform;
+    const std::int64_t column = std::llround((g[0] - geoTransform_[0]) / geoTransform_[1]);
+    const std::int64_t row = std::llround((g[3] - geoTransform_[3]) / geoTransform_[5]);
+    fileWindows_.push_back({std::max<std::int64_t>(column, 0), std::max<std::int64_t>(row, 0),
+                            std::min(column + file.columns - 1, columns_ - 1),
+                            std::min(row + file.rows - 1, rows_ - 1)});
   }
 }
 

@@ -35,6 +35,9 @@ struct ColumnInterval {
   std::int64_t last = -1;
 };
 
+// What the opening learns of each file of a model (terrain_model.cpp).
+struct TerrainFileFacts;
+
 class TerrainModel {
  public:
   // Opens the files; several files become one mosaic.  Throws FileError
@@ -74,7 +77,6 @@ class TerrainModel {
 
   // Model coordinates from pixel coordinates (column, row from the top-left
   // corner of the model; a cell centre lies at +0.5) and back.
-  std::array<double, 6> geoTransform() const { return geoTransform_; }
   void pixelToModel(double column, double row, double& x, double& y) const;
   void modelToPixel(double x, double y, double& column, double& row) const;
 
@@ -126,6 +128,17 @@ class TerrainModel {
 
  private:
   struct Gdal;
+
+  // The steps of opening, in this order.
+  std::vector<TerrainFileFacts> openFiles(const std::vector<std::string>& fileNames);
+  bool joinMosaic(const std::vector<std::string>& fileNames,
+                  const std::vector<TerrainFileFacts>& facts);
+  void readGeoreferencing();
+  void readHeightDecoder(const TerrainFileFacts& first, bool sameNodata);
+  double readCrs();
+  void findLongitudeExtent(double circle);
+  void recordFileWindows(const std::vector<TerrainFileFacts>& facts);
+
   std::unique_ptr<Gdal> gdal_;
   std::vector<std::string> filePaths_;
   std::int64_t columns_ = 0;

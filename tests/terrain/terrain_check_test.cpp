@@ -22,17 +22,12 @@ using testing::mesaUnderSteps3And4;
 using testing::ModelBand;
 using testing::ModelGrid;
 using testing::ScratchFolder;
+using testing::verdicts;
 using testing::sixPointRoute;
 using testing::writeMesaModel;
 using testing::writeModel;
 
 constexpr float CELL = testing::TEST_CELL_DEG;
-
-std::vector<std::string> verdicts(const TerrainCheckResult& result) {
-  std::vector<std::string> texts;
-  for (const TerrainStepResult& step : result.steps) texts.push_back(verdictText(step.verdict));
-  return texts;
-}
 
 TEST(TerrainCheck, AMesaUnderTwoStepsMakesExactlyThoseStepsBelow) {
   ScratchFolder folder;

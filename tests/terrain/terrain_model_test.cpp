@@ -28,6 +28,7 @@ using testing::mesaUnderSteps3And4;
 using testing::ModelBand;
 using testing::ModelGrid;
 using testing::ScratchFolder;
+using testing::verdicts;
 using testing::setMainPoint;
 using testing::setSplayPoint;
 using testing::sixPointRoute;
@@ -35,12 +36,6 @@ using testing::TextSink;
 using testing::writeFile;
 using testing::writeMesaModel;
 using testing::writeModel;
-
-std::vector<std::string> verdicts(const TerrainCheckResult& result) {
-  std::vector<std::string> texts;
-  for (const TerrainStepResult& step : result.steps) texts.push_back(verdictText(step.verdict));
-  return texts;
-}
 
 const std::vector<std::string> MESA_VERDICTS = {"CLEAR", "CLEAR", "BELOW", "BELOW", "CLEAR"};
 const std::vector<double> MESA_LEAST_CLEARANCES = {9000.0, 8000.0, 1500.0, 1250.0, 5000.0};

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/track_table.h"
+#include "terrain/terrain_check.h"
 
 namespace orvek::testing {
 
@@ -214,5 +215,12 @@ inline TrackTable sixPointRoute() {
 // 30-31, 5500 ft): steps 1 to 5 CLEAR, CLEAR, BELOW, BELOW, CLEAR with
 // least clearances 9000, 8000, 1500, 1250 and 5000 ft.
 inline Mesa mesaUnderSteps3And4() { return {20, 21, 30, 31, 5500.0}; }
+
+// The verdict of every step, as the check's tables write it.
+inline std::vector<std::string> verdicts(const TerrainCheckResult& result) {
+  std::vector<std::string> texts;
+  for (const TerrainStepResult& step : result.steps) texts.push_back(verdictText(step.verdict));
+  return texts;
+}
 
 }  // namespace orvek::testing
