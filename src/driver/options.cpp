@@ -10,7 +10,8 @@ namespace orvek {
 
 namespace {
 
-enum class Option { Name, NoWait, Folder, Help, Version, Terrain, Clearance, Profile };
+enum class Option { Name, NoWait, Folder, Help, Version, Terrain, Clearance, LevelClearance,
+                    Profile };
 
 struct OptionSpelling {
   const char* spelling;
@@ -24,6 +25,7 @@ constexpr OptionSpelling OPTIONS[] = {
     {"--help", Option::Help, false},     {"-h", Option::Help, false},
     {"--version", Option::Version, false},
     {"--terrain", Option::Terrain, true},  {"--clearance", Option::Clearance, true},
+    {"--level-clearance", Option::LevelClearance, true},
     {"--profile", Option::Profile, false},
 };
 
@@ -66,6 +68,15 @@ std::optional<UsageError> apply(ProgramOptions& options, Option option, const st
                           value + "'");
       }
       options.clearanceFeet = *feet;
+      break;
+    }
+    case Option::LevelClearance: {
+      const std::optional<float> feet = clearanceFeetOf(value);
+      if (!feet) {
+        return usageError("option '--level-clearance' needs a number of feet, 0 or more, not '" +
+                          value + "'");
+      }
+      options.levelClearanceFeet = *feet;
       break;
     }
   }
@@ -128,7 +139,11 @@ Options:
                   raster GDAL reads: GeoTIFF, SRTM .hgt, VRT, ...); give it
                   more than once for tiles that form one model
   --clearance FT  the clearance the terrain check requires, in feet
-                  (default 2000)
+                  (default 2000); over each cell the path is taken at its
+                  lowest above the cell
+  --level-clearance FT
+                  the clearance required on level steps (equal path
+                  altitudes at both ends), in feet (default: --clearance)
   --profile       draw the vertical profile as OrvekPROFILE_<run name>.svg
 
 Input files (in the working folder):
@@ -143,7 +158,8 @@ Output files (every run rewrites the sample files and Tracks.txt):
   allTracks.txt                  the input echo and the four paths
   OrvekOUT_<run name>.kml        the paths for Google Earth
   with --terrain:
-  terrainCheck.csv, terrainCheck.txt   the check step by step
+  OrvekTERRAIN_<run name>.csv    the check step by step
+  OrvekTERRAIN_<run name>.txt    the same as a table, naming the run
   OrvekTERRAIN_<run name>.kml    the steps below the clearance or without data
   with --profile:
   OrvekPROFILE_<run name>.svg    the vertical profile picture
@@ -153,8 +169,11 @@ Exit status:
   1   the run stopped on its own test (too many turns or points, a bad
       radius or altitude type, a path beyond the number range)
   2   a file could not be read or written (the report names it)
-  3   the run completed with --terrain, and some step lies below the
-      required clearance or has no terrain data
+  3   the run completed with --terrain, and some step lies below its
+      required clearance
+  4   the run completed with --terrain and no step lies below, but the
+      route was not fully checked (a step without terrain data, or fewer
+      than two points)
   64  a usage error on the command line
 )";
 }

@@ -2,6 +2,7 @@
 // (they are handed over to orvek-terrain), so only the picture is left.
 #include "driver/profile_picture.h"
 #include "driver/route_checks.h"
+#include "model/run_stop.h"
 
 namespace orvek {
 
@@ -19,6 +20,6 @@ void RouteChecks::writeSummary(Console& console, const RunData& run) const {
   writeProfilePictureName(options_, console, run);
 }
 
-bool RouteChecks::routeFails() const { return false; }
+int RouteChecks::routeExitStatus() const { return EXIT_NORMAL; }
 
 }  // namespace orvek

@@ -262,12 +262,12 @@ int runOrvek(const std::vector<std::string>& arguments, std::istream& consoleIn,
 
   int status = EXIT_NORMAL;
   try {
-    // The model names are taken as given, from where the program started.
-    RouteChecks checks(options, console);
+    // Model names, like every path, are taken in the run's folder.
     if (options.folder) enterFolder(*options.folder);
+    RouteChecks checks(options, console);
     RunData run;
     runProjection(console, run, runName, checks);
-    if (checks.routeFails()) status = EXIT_ROUTE_FAILS;
+    status = checks.routeExitStatus();
   } catch (const RunStop& stop) {
     writeStopMessages(console, stop);
     status = EXIT_RUN_STOPPED;

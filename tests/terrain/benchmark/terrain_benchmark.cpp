@@ -128,7 +128,9 @@ int runCheck(int argc, char** argv) {
   orvek::TerrainCheckResult result;
   for (int i = 0; i < runs; ++i) {
     const auto start = Clock::now();
-    result = orvek::checkTerrain(run.table, run.parameters.pointCount, splayOn(run), 2000.0f, model);
+    result = orvek::checkTerrain(
+        orvek::terrainRouteOf(run.table, run.parameters.pointCount, splayOn(run)),
+        {2000.0f, 2000.0f}, model);
     seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
   }
   const double best = *std::min_element(seconds.begin(), seconds.end());
