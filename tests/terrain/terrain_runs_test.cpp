@@ -287,6 +287,9 @@ TEST_F(RouteChecksTest, TheHandOverNeverGoesRound) {
       << copy.errors;
   EXPECT_EQ(namesIn(folder.path()), before);
 
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the sanitizers' runtime needs /proc: run this case in a build without them";
+#endif
   // A program in the working folder that leaves a mark when it runs, and a
   // mount namespace whose /proc is empty.
   writeFile(folder.path() / "orvek-terrain", "#!/bin/sh\ntouch ran-from-the-working-folder\n");
