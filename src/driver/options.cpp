@@ -51,6 +51,19 @@ std::optional<float> clearanceFeetOf(const std::string& text) {
   return feet;
 }
 
+// The value of a clearance option into `feet`; the usage error when it is
+// not a number of feet.
+std::optional<UsageError> feetOf(const std::string& spelling, const std::string& value,
+                                 float& feet) {
+  const std::optional<float> clearance = clearanceFeetOf(value);
+  if (!clearance) {
+    return usageError("option '" + spelling + "' needs a number of feet, 0 or more, not '" +
+                      value + "'");
+  }
+  feet = *clearance;
+  return std::nullopt;
+}
+
 // Sets the option; a value it cannot take gives the usage error.
 std::optional<UsageError> apply(ProgramOptions& options, Option option, const std::string& value) {
   switch (option) {
@@ -61,22 +74,11 @@ std::optional<UsageError> apply(ProgramOptions& options, Option option, const st
     case Option::Version: options.showVersion = true; break;
     case Option::Terrain: options.terrainFiles.push_back(value); break;
     case Option::Profile: options.profile = true; break;
-    case Option::Clearance: {
-      const std::optional<float> feet = clearanceFeetOf(value);
-      if (!feet) {
-        return usageError("option '--clearance' needs a number of feet, 0 or more, not '" +
-                          value + "'");
-      }
-      options.clearanceFeet = *feet;
-      break;
-    }
+    case Option::Clearance: return feetOf("--clearance", value, options.clearanceFeet);
     case Option::LevelClearance: {
-      const std::optional<float> feet = clearanceFeetOf(value);
-      if (!feet) {
-        return usageError("option '--level-clearance' needs a number of feet, 0 or more, not '" +
-                          value + "'");
-      }
-      options.levelClearanceFeet = *feet;
+      float feet = 0.0f;
+      if (std::optional<UsageError> error = feetOf("--level-clearance", value, feet)) return error;
+      options.levelClearanceFeet = feet;
       break;
     }
   }

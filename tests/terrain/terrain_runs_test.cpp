@@ -247,51 +247,48 @@ TEST_F(RouteChecksTest, AClearanceThatIsNotANumberOfFeetIsAUsageError) {
   }
 }
 
-// The program hands a run with --terrain to orvek-terrain beside it; alone,
-// it says what is missing.
+// The program hands a run with --terrain to orvek-terrain beside it.  Alone,
+// it says what is missing; beside a copy of itself named orvek-terrain,
+// which would hand the run over again and again, it says that this is no
+// terrain program.  Either ends at once with a file error.
 TEST_F(RouteChecksTest, WithoutTheTerrainProgramBesideItTheRunIsAFileError) {
-  testing::ScratchFolder programs;
-  fs::copy_file(ORVEK_EXECUTABLE, programs.path() / "orvek");
+  struct Case {
+    std::vector<std::string> copies;  // of orvek, into a folder of its own
+    std::string cause;
+  };
+  const Case cases[] = {
+      {{"orvek"}, "cannot start the terrain check program"},
+      {{"orvek", "orvek-terrain"}, "the program orvek-terrain has no terrain check"},
+  };
   writeSampleRouteModel(folder.path() / "flat.tif", 0.0);
   const std::set<std::string> before = namesIn(folder.path());
-  const ProgramRun result =
-      testing::runProgram(folder.path(), "", {"--terrain", "flat.tif", "--no-wait"},
-                          std::chrono::seconds(60), (programs.path() / "orvek").string());
-  EXPECT_EQ(result.exitStatus, 2);
-  EXPECT_TRUE(result.errors.rfind("\r\n ERROR - cannot start the terrain check program\r\n"
-                                  "   File: " +
-                                      (programs.path() / "orvek-terrain").string() + "\r\n",
-                                  0) == 0)
-      << result.errors;
-  EXPECT_EQ(namesIn(folder.path()), before);
+  for (const Case& test : cases) {
+    testing::ScratchFolder programs;
+    for (const std::string& copy : test.copies) {
+      fs::copy_file(ORVEK_EXECUTABLE, programs.path() / copy);
+    }
+    const ProgramRun result =
+        testing::runProgram(folder.path(), "", {"--terrain", "flat.tif", "--no-wait"},
+                            std::chrono::seconds(30), (programs.path() / "orvek").string());
+    EXPECT_FALSE(result.timedOut) << test.cause;
+    EXPECT_EQ(result.exitStatus, 2) << test.cause;
+    EXPECT_TRUE(result.errors.rfind("\r\n ERROR - " + test.cause + "\r\n   File: " +
+                                        (programs.path() / "orvek-terrain").string() + "\r\n",
+                                    0) == 0)
+        << result.errors;
+    EXPECT_EQ(namesIn(folder.path()), before) << test.cause;
+  }
 }
 
-// The two ways a hand-over could go round for ever: orvek-terrain beside
-// orvek is a copy of orvek, or, without /proc, an orvek-terrain in the
-// working folder is taken.  Each ends at once with a file error.
-TEST_F(RouteChecksTest, TheHandOverNeverGoesRound) {
-  testing::ScratchFolder programs;
-  fs::copy_file(ORVEK_EXECUTABLE, programs.path() / "orvek");
-  fs::copy_file(ORVEK_EXECUTABLE, programs.path() / "orvek-terrain");
-  writeSampleRouteModel(folder.path() / "flat.tif", 0.0);
-  const std::set<std::string> before = namesIn(folder.path());
-  const ProgramRun copy =
-      testing::runProgram(folder.path(), "", {"--terrain", "flat.tif", "--no-wait"},
-                          std::chrono::seconds(30), (programs.path() / "orvek").string());
-  EXPECT_FALSE(copy.timedOut);
-  EXPECT_EQ(copy.exitStatus, 2);
-  EXPECT_TRUE(copy.errors.rfind("\r\n ERROR - the program orvek-terrain has no terrain check\r\n"
-                                "   File: " +
-                                    (programs.path() / "orvek-terrain").string() + "\r\n",
-                                0) == 0)
-      << copy.errors;
-  EXPECT_EQ(namesIn(folder.path()), before);
-
+// Without /proc the program's own folder is unknown: the hand-over is a
+// file error, and an orvek-terrain in the working folder is never run.
+TEST_F(RouteChecksTest, WithoutProcTheHandOverIsAFileError) {
 #ifdef __SANITIZE_ADDRESS__
   GTEST_SKIP() << "the sanitizers' runtime needs /proc: run this case in a build without them";
 #endif
   // A program in the working folder that leaves a mark when it runs, and a
   // mount namespace whose /proc is empty.
+  writeSampleRouteModel(folder.path() / "flat.tif", 0.0);
   writeFile(folder.path() / "orvek-terrain", "#!/bin/sh\ntouch ran-from-the-working-folder\n");
   fs::permissions(folder.path() / "orvek-terrain", fs::perms::owner_all);
   std::vector<std::string> arguments = {"--mount", "--fork", "sh", "-c",
