@@ -140,9 +140,9 @@ Options:
   --terrain FILE  check the route against the elevation model FILE (any
                   raster GDAL reads: GeoTIFF, SRTM .hgt, VRT, ...); give it
                   more than once for tiles that form one model
-  --clearance FT  the clearance the terrain check requires, in feet
-                  (default 2000); over each cell the path is taken at its
-                  lowest above the cell
+  --clearance FT  the clearance the terrain check requires below the
+                  lowest the path flies over each cell, in feet (default
+                  2000)
   --level-clearance FT
                   the clearance required on level steps (equal path
                   altitudes at both ends), in feet (default: --clearance)
