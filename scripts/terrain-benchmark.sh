@@ -6,6 +6,13 @@
 # alone, and the whole-run time of orvek with and without --terrain.
 # Targets: at least 20 million cells per second, peak memory under 150 MB.
 #
+# Then models of small cells that cover a small part of the corridor, each
+# timed as a whole run with --terrain and --profile: 1000 x 1000 cells of
+# 1E-7 degree and a UTM model of 2000 x 2000 cells of 5 cm under the
+# worst-case route, and 2000 x 2000 cells of 2.5E-7 degree under a straight
+# route of 200 points 10,000 ft apart.  Targets: each under 5 s and 150 MB,
+# the picture under 2 MB.
+#
 # Usage: scripts/terrain-benchmark.sh [RUNS] [COMPRESS]
 #   RUNS      check runs and whole runs to time (default 5)
 #   COMPRESS  GeoTIFF compression of the tiles: NONE (default), DEFLATE, LZW
@@ -102,3 +109,43 @@ echo "   with --terrain:    $(median_run_ms "${terrain_options[@]}") ms"
   2> run_time.txt || true
 echo "   peak resident memory with --terrain: $(awk '/Maximum resident set size/ {
   printf "%.1f MB", $NF / 1024 }' run_time.txt)"
+
+# A whole run with --terrain and --profile over one model: its time, peak
+# memory, exit status and the size of the picture.
+time_small_cells_run() {
+  local label=$1 model=$2
+  rm -f OrvekPROFILE_Small_cells.svg
+  local status=0
+  /usr/bin/time -v "$build/orvek" --terrain "$model" --profile --name Small_cells --no-wait \
+    >/dev/null 2> small_time.txt || status=$?
+  awk -v label="$label" -v status="$status" \
+    -v svg="$(stat -c %s OrvekPROFILE_Small_cells.svg 2>/dev/null || echo 0)" '
+    /Elapsed \(wall clock\) time/ { elapsed = $NF }
+    /Maximum resident set size/ { rss = $NF / 1024 }
+    END { printf "   %-44s %8s s, %6.1f MB peak, picture %.1f kB, exit status %d\n",
+          label ":", elapsed, rss, svg / 1024, status }' small_time.txt
+}
+
+echo "== Small cells (whole runs with --terrain and --profile; targets: under 5 s and 150 MB)"
+"$bench" small small_1e-7deg.tif EPSG:4326 1000 1000 1e-7
+time_small_cells_run "1000 x 1000 cells of 1E-7 degree" small_1e-7deg.tif
+"$bench" small small_utm_5cm.tif UTM 2000 2000 0.05
+time_small_cells_run "UTM 2000 x 2000 cells of 5 cm" small_utm_5cm.tif
+
+# A straight route of 200 points 10,000 ft apart, descending 100 ft a point,
+# splay 24305 ft, no turns.
+mkdir -p straight
+(
+  cd straight
+  make_path_input 200
+  awk 'NR < 44 { print; next }' PATH_INPUT.txt | sed \
+    -e 's/^\( 09 .*=\).*/\1  90.\r/' -e 's/^\( 14 .*=\).*/\1  0.\r/' > path_head.txt
+  awk 'BEGIN { for (k = 1; k <= 200; k++)
+    printf "    %3d   %10.1f%10.1f%10.3f\r\n", k, (k - 1) * 10000.0, 30000 - (k - 1) * 100, (k - 1) * 0.3 }' \
+    > path_points.txt
+  cat path_head.txt path_points.txt > PATH_INPUT.txt
+  make_turn_input
+  sed -i 's/=             3\./=             0./' TURN_INPUT.txt
+  "$bench" small small_2.5e-7deg.tif EPSG:4326 2000 2000 2.5e-7
+  time_small_cells_run "200 points 10,000 ft apart, 2.5E-7 degree" small_2.5e-7deg.tif
+)

@@ -339,13 +339,36 @@ void writeTurnSpans(SvgText& svg, const PlotFrame& frame, const std::vector<Char
   svg.line("</g>");
 }
 
+// The stations to draw: all of them, or when there are more than
+// MAX_DRAWN_STATIONS, groups of neighbouring ones, each at its middle
+// station's distance with the highest terrain of its stations with data.
+std::vector<ChartTerrainStation> drawnStations(const std::vector<ChartTerrainStation>& profile) {
+  if (profile.size() <= MAX_DRAWN_STATIONS) return profile;
+  const std::size_t group = (profile.size() + MAX_DRAWN_STATIONS - 1) / MAX_DRAWN_STATIONS;
+  std::vector<ChartTerrainStation> drawn;
+  for (std::size_t first = 0; first < profile.size(); first += group) {
+    const std::size_t end = std::min(first + group, profile.size());
+    ChartTerrainStation station;
+    station.distanceNm = profile[first + (end - first) / 2].distanceNm;
+    for (std::size_t i = first; i < end; ++i) {
+      if (!isDrawableStation(profile[i])) continue;
+      station.highestTerrainFeet = station.hasData ? std::max(station.highestTerrainFeet,
+                                                              profile[i].highestTerrainFeet)
+                                                   : profile[i].highestTerrainFeet;
+      station.hasData = true;
+    }
+    drawn.push_back(station);
+  }
+  return drawn;
+}
+
 // The terrain from the bottom of the plot up to the highest terrain, one
 // polygon for every unbroken run of stations with data.
 void writeTerrainArea(SvgText& svg, const PlotFrame& frame, const ChartTerrain& terrain) {
   svg.line("<g id=\"terrain\" fill=\"" + std::string(TERRAIN_COLOUR) + "\" stroke=\"" +
            std::string(TERRAIN_COLOUR) +
            R"svg(" stroke-width="1" fill-opacity="0.85" clip-path="url(#plot-clip)">)svg");
-  const std::vector<ChartTerrainStation>& stations = terrain.profile;
+  const std::vector<ChartTerrainStation> stations = drawnStations(terrain.profile);
   std::size_t first = 0;
   while (first < stations.size()) {
     if (!isDrawableStation(stations[first])) {
@@ -419,9 +442,12 @@ void writeLevelEnds(SvgText& svg, const PlotFrame& frame, const ChartContent& co
   svg.line("</g>");
 }
 
-// The value with one decimal, as the terrain check's table and CSV give it.
-std::string leastClearanceLabel(double clearanceFeet) {
-  return "least clearance " + decimalText(clearanceFeet, 1) + " ft";
+// The step of least margin, its margin and its clearance, rounded down to
+// one decimal as the terrain check's table and CSV give them.
+std::string leastClearanceLabel(const ChartTerrain& terrain) {
+  return "step " + std::to_string(terrain.leastStep) + ": margin " +
+         decimalTextRoundedDown(terrain.leastMarginFeet, 1) + " ft, least clearance " +
+         decimalTextRoundedDown(terrain.leastClearanceFeet, 1) + " ft";
 }
 
 // Where the label of the least clearance stands: above the mark, clear of
@@ -440,7 +466,7 @@ void writeLeastClearance(SvgText& svg, const PlotFrame& frame, const ChartTerrai
   const double x = frame.xOfNm(terrain.leastNm);
   const double pathY = frame.yOfFeet(terrain.leastPathFeet);
   const double terrainY = frame.yOfFeet(terrain.leastPathFeet - terrain.leastClearanceFeet);
-  const std::string label = leastClearanceLabel(terrain.leastClearanceFeet);
+  const std::string label = leastClearanceLabel(terrain);
   const bool onTheRight = x < frame.left + frame.width / 2.0;
   const double labelWidth = AVERAGE_CHARACTER_WIDTH * static_cast<double>(label.size()) + 8.0;
   const double labelY = leastClearanceLabelY(frame, pathY, terrainY);
@@ -600,7 +626,7 @@ std::vector<LegendEntry> legendEntries(const ProfileChartInput& input) {
   if (input.terrain) {
     entries.push_back({Swatch::Area, "highest terrain in the corridor"});
     entries.push_back({Swatch::BelowLine, "step below the clearance"});
-    entries.push_back({Swatch::LeastMark, "least clearance"});
+    entries.push_back({Swatch::LeastMark, "least margin"});
     entries.push_back({Swatch::Hatch, "no terrain data"});
   }
   return entries;

@@ -40,16 +40,24 @@ struct ChartStep {
   ChartStepVerdict verdict = ChartStepVerdict::Clear;
 };
 
-// What the terrain check found along the route.
+// What the terrain check found along the route.  The profile is drawn with
+// at most MAX_DRAWN_STATIONS stations: a longer one is taken in groups of
+// neighbouring stations, each drawn as its highest terrain.
 struct ChartTerrain {
   std::vector<ChartTerrainStation> profile;
   std::vector<ChartStep> steps;
-  bool hasLeast = false;            // false when no cell had data
-  double leastClearanceFeet = 0.0;  // path altitude minus terrain at that cell
-  double leastNm = 0.0;             // track distance of that cell
-  double leastPathFeet = 0.0;       // path altitude at that cell
+  // The step that decides the route, the one of least margin to its
+  // required clearance; hasLeast is false when no cell had data.
+  bool hasLeast = false;
+  int leastStep = 0;
+  double leastClearanceFeet = 0.0;  // path altitude minus terrain at its cell of least clearance
+  double leastMarginFeet = 0.0;     // that clearance minus the step's required one
+  double leastNm = 0.0;             // track distance where the path is lowest over that cell
+  double leastPathFeet = 0.0;       // path altitude there
   std::string modelName;            // as shown in the footer
 };
+
+inline constexpr std::size_t MAX_DRAWN_STATIONS = 4000;
 
 // Everything the picture shows.
 struct ProfileChartInput {

@@ -11,7 +11,8 @@ namespace orvek {
 namespace {
 
 enum class Option {
-  Name, NoWait, Folder, Help, Version, Terrain, Clearance, Profile, Strict, Wgs84, Report
+  Name, NoWait, Folder, Help, Version, Terrain, Clearance, LevelClearance, Profile, Strict,
+  Wgs84, Report
 };
 
 struct OptionSpelling {
@@ -26,6 +27,7 @@ constexpr OptionSpelling OPTIONS[] = {
     {"--help", Option::Help, false},     {"-h", Option::Help, false},
     {"--version", Option::Version, false},
     {"--terrain", Option::Terrain, true},  {"--clearance", Option::Clearance, true},
+    {"--level-clearance", Option::LevelClearance, true},
     {"--profile", Option::Profile, false},
     {"--strict", Option::Strict, false},
     {"--wgs84", Option::Wgs84, false},
@@ -54,6 +56,19 @@ std::optional<float> clearanceFeetOf(const std::string& text) {
   return feet;
 }
 
+// The value of a clearance option into `feet`; the usage error when it is
+// not a number of feet.
+std::optional<UsageError> feetOf(const std::string& spelling, const std::string& value,
+                                 float& feet) {
+  const std::optional<float> clearance = clearanceFeetOf(value);
+  if (!clearance) {
+    return usageError("option '" + spelling + "' needs a number of feet, 0 or more, not '" +
+                      value + "'");
+  }
+  feet = *clearance;
+  return std::nullopt;
+}
+
 // Sets the option; a value it cannot take gives the usage error.
 std::optional<UsageError> apply(ProgramOptions& options, Option option, const std::string& value) {
   switch (option) {
@@ -67,13 +82,11 @@ std::optional<UsageError> apply(ProgramOptions& options, Option option, const st
     case Option::Strict: options.strict = true; break;
     case Option::Wgs84: options.wgs84 = true; break;
     case Option::Report: options.report = true; break;
-    case Option::Clearance: {
-      const std::optional<float> feet = clearanceFeetOf(value);
-      if (!feet) {
-        return usageError("option '--clearance' needs a number of feet, 0 or more, not '" +
-                          value + "'");
-      }
-      options.clearanceFeet = *feet;
+    case Option::Clearance: return feetOf("--clearance", value, options.clearanceFeet);
+    case Option::LevelClearance: {
+      float feet = 0.0f;
+      if (std::optional<UsageError> error = feetOf("--level-clearance", value, feet)) return error;
+      options.levelClearanceFeet = feet;
       break;
     }
   }
@@ -142,8 +155,12 @@ Options:
   --terrain FILE  check the route against the elevation model FILE (any
                   raster GDAL reads: GeoTIFF, SRTM .hgt, VRT, ...); give it
                   more than once for tiles that form one model
-  --clearance FT  the clearance the terrain check requires, in feet
-                  (default 2000)
+  --clearance FT  the clearance the terrain check requires below the
+                  lowest the path flies over each cell, in feet (default
+                  2000)
+  --level-clearance FT
+                  the clearance required on level steps (equal path
+                  altitudes at both ends), in feet (default: --clearance)
   --profile       draw the vertical profile as OrvekPROFILE_<run name>.svg
   --strict        stop a run that gave any warning (exit status 1) before
                   allTracks.txt and the KML document are written; for
@@ -169,7 +186,8 @@ Output files (every run rewrites the sample files and Tracks.txt):
   allTracks.txt                  the input echo and the four paths
   OrvekOUT_<run name>.kml        the paths for Google Earth
   with --terrain:
-  terrainCheck.csv, terrainCheck.txt   the check step by step
+  OrvekTERRAIN_<run name>.csv    the check step by step
+  OrvekTERRAIN_<run name>.txt    the same as a table, naming the run
   OrvekTERRAIN_<run name>.kml    the steps below the clearance or without data
   with --profile:
   OrvekPROFILE_<run name>.svg    the vertical profile picture
@@ -188,9 +206,9 @@ Exit status:
   2   a file could not be read or written (the report names it)
   3   the run completed with --terrain, and some step lies below its
       required clearance
-  4   the run completed with --terrain, no step lies below, but the route
-      was not fully checked (steps without terrain data, or fewer than two
-      points)
+  4   the run completed with --terrain and no step lies below, but the
+      route was not fully checked (a step without terrain data, or fewer
+      than two points)
   64  a usage error on the command line
   74  standard output could not be written
 )";

@@ -21,6 +21,9 @@ struct ProgramOptions {
   std::vector<std::string> terrainFiles;
   // --clearance FT: the clearance the terrain check requires.
   float clearanceFeet = 2000.0f;
+  // --level-clearance FT: the clearance it requires on level steps; the
+  // --clearance value when not given.
+  std::optional<float> levelClearanceFeet;
   // --profile: the vertical profile picture.
   bool profile = false;
   // --strict: a run with warnings stops before allTracks.txt.

@@ -21,7 +21,7 @@ ReportStepVerdict reportVerdictOf(TerrainVerdict verdict) {
 
 ReportPlace reportPlaceOf(const GeoPlace& place) { return {place.latitudeDeg, place.longitudeDeg}; }
 
-ReportStep reportStepOf(const TerrainStepResult& step, float clearanceFeet) {
+ReportStep reportStepOf(const TerrainStepResult& step) {
   ReportStep row;
   row.step = step.step;
   row.fromPoint = step.fromPoint;
@@ -36,7 +36,7 @@ ReportStep reportStepOf(const TerrainStepResult& step, float clearanceFeet) {
   row.leastClearanceFeet = step.leastClearanceFeet;
   row.leastPlace = reportPlaceOf(step.leastPlace);
   row.leastNm = step.leastNm;
-  row.requiredFeet = double{clearanceFeet};
+  row.requiredFeet = step.requiredFeet;
   row.marginFeet = step.marginFeet;
   row.cells = step.cells;
   row.noDataCells = step.noDataCells;
@@ -53,12 +53,15 @@ void addTerrainCheckToReport(ReportPageInput& page, const TerrainCheckResult& re
                              const TerrainModel& model, float splayDistanceFeet) {
   ReportTerrain terrain;
   terrain.modelFiles = model.filePaths();
-  terrain.clearanceFeet = double{result.clearanceFeet};
+  terrain.clearanceFeet = double{result.requirements.clearanceFeet};
+  if (result.requirements.levelClearanceFeet != result.requirements.clearanceFeet) {
+    terrain.levelClearanceFeet = double{result.requirements.levelClearanceFeet};
+  }
   terrain.corridor = result.splayOn
                          ? decimalText(double{splayDistanceFeet}, 1) + " ft to each side of the path"
                          : "path line only, splay off";
   for (const TerrainStepResult& step : result.steps) {
-    terrain.steps.push_back(reportStepOf(step, result.clearanceFeet));
+    terrain.steps.push_back(reportStepOf(step));
   }
   for (const ProfileStation& station : result.profile) {
     terrain.profile.push_back(
@@ -66,8 +69,9 @@ void addTerrainCheckToReport(ReportPageInput& page, const TerrainCheckResult& re
   }
   page.terrain = std::move(terrain);
   const std::string& runName = page.identity.runName;
-  page.otherFiles.push_back({TERRAIN_CSV_FILE, "the terrain check step by step (CSV)"});
-  page.otherFiles.push_back({TERRAIN_TABLE_FILE, "the terrain check as a table, with its summary"});
+  page.otherFiles.push_back({terrainCsvFileName(runName), "the terrain check step by step (CSV)"});
+  page.otherFiles.push_back(
+      {terrainTableFileName(runName), "the terrain check as a table, with its summary"});
   page.otherFiles.push_back(
       {terrainKmlFileName(runName), "the steps below the clearance or without data, for Google Earth"});
 }

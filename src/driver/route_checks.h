@@ -20,8 +20,9 @@ namespace orvek {
 
 class RouteChecks {
  public:
-  // Opens the elevation model of --terrain, before any file is written;
-  // its warnings go to the console's report stream.  Throws FileError.
+  // Opens the elevation model of --terrain (names relative to the working
+  // folder), before any file is written; its warnings go to the console's
+  // report stream.  Throws FileError.
   RouteChecks(const ProgramOptions& options, Console& console);
   ~RouteChecks();
   RouteChecks(const RouteChecks&) = delete;
@@ -34,8 +35,11 @@ class RouteChecks {
   // After the closing text: the terrain summary and the file names.
   void writeSummary(Console& console, const RunData& run) const;
 
-  // True when the check found a step below the clearance or without data.
-  bool routeFails() const;
+  // The exit status the check means for the run: EXIT_ROUTE_FAILS when a
+  // step lies below its clearance, EXIT_ROUTE_NOT_FULLY_CHECKED when some
+  // step has no data or the route has fewer than two points, else
+  // EXIT_NORMAL (also without a check).
+  int routeExitStatus() const;
 
  private:
   struct TerrainCheck;  // the model and the check's result, in the build that has them

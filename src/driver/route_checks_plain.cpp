@@ -4,6 +4,7 @@
 #include "driver/report_page.h"
 #include "driver/route_checks.h"
 #include "driver/wgs84_outputs.h"
+#include "model/run_stop.h"
 
 namespace orvek {
 
@@ -25,6 +26,6 @@ void RouteChecks::writeSummary(Console& console, const RunData& run) const {
   writeReportPageName(options_, console, run);
 }
 
-bool RouteChecks::routeFails() const { return false; }
+int RouteChecks::routeExitStatus() const { return EXIT_NORMAL; }
 
 }  // namespace orvek

@@ -8,9 +8,11 @@
 #include "driver/report_page_terrain.h"
 #include "driver/route_checks.h"
 #include "driver/wgs84_outputs.h"
+#include "model/run_stop.h"
 #include "terrain/terrain_check.h"
 #include "terrain/terrain_model.h"
 #include "terrain/terrain_report.h"
+#include "text/visible_text.h"
 
 namespace orvek {
 
@@ -30,7 +32,7 @@ std::string modelNames(const TerrainModel& model) {
   std::string names;
   for (const std::string& path : model.filePaths()) {
     if (!names.empty()) names += ", ";
-    names += std::filesystem::path(path).filename().string();
+    names += visibleText(std::filesystem::path(path).filename().string());
   }
   return names;
 }
@@ -44,15 +46,22 @@ ChartTerrain chartTerrainOf(const TerrainCheckResult& result, const TerrainModel
   for (const TerrainStepResult& step : result.steps) {
     terrain.steps.push_back({step.step, chartVerdictOf(step.verdict)});
   }
-  if (result.leastStepIndex >= 0) {
-    const TerrainStepResult& least = result.steps[static_cast<std::size_t>(result.leastStepIndex)];
+  if (result.decisiveStepIndex >= 0) {
+    const TerrainStepResult& decisive =
+        result.steps[static_cast<std::size_t>(result.decisiveStepIndex)];
     terrain.hasLeast = true;
-    terrain.leastClearanceFeet = least.leastClearanceFeet;
-    terrain.leastNm = least.leastNm;
-    terrain.leastPathFeet = least.leastPathFeet;
+    terrain.leastStep = decisive.step;
+    terrain.leastClearanceFeet = decisive.leastClearanceFeet;
+    terrain.leastMarginFeet = decisive.marginFeet;
+    terrain.leastNm = decisive.leastNm;
+    terrain.leastPathFeet = decisive.leastPathFeet;
   }
   terrain.modelName = modelNames(model);
   return terrain;
+}
+
+TerrainRequirements requirementsOf(const ProgramOptions& options) {
+  return {options.clearanceFeet, options.levelClearanceFeet.value_or(options.clearanceFeet)};
 }
 
 }  // namespace
@@ -69,26 +78,23 @@ RouteChecks::RouteChecks(const ProgramOptions& options, Console& console) : opti
   terrain_->console = &console;
   terrain_->model = std::make_unique<TerrainModel>(options.terrainFiles);
   for (const std::string& warning : terrain_->model->warnings()) {
-    console.warn(warning);
+    console.warn(visibleText(warning));
   }
 }
 
-RouteChecks::~RouteChecks() {
-  if (!terrain_) return;
-  terrain_.reset();
-  // Lets GDAL go once the model is closed.
-  releaseTerrainLibrary();
-}
+RouteChecks::~RouteChecks() = default;
 
 void RouteChecks::writeOutputs(const RunData& run) {
   wgs84Summary_ = writeWgs84Outputs(options_, run);
   std::optional<ChartTerrain> chartTerrain;
   if (terrain_) {
     const bool splayOn = run.path.splayFlag == 1.0f;
-    terrain_->result = checkTerrain(run.table, run.parameters.pointCount, splayOn,
-                                    options_.clearanceFeet, *terrain_->model);
-    writeTerrainFiles(*terrain_->result, *terrain_->model, run.path.splayDistance,
-                      run.parameters.runName);
+    terrain_->result =
+        checkTerrain(terrainRouteOf(run.table, run.parameters.pointCount, splayOn),
+                     requirementsOf(options_), *terrain_->model);
+    TerrainReportContext context;
+    context.identity = run.identity;
+    writeTerrainFiles(*terrain_->result, *terrain_->model, run.path.splayDistance, context);
     chartTerrain = chartTerrainOf(*terrain_->result, *terrain_->model);
   }
   writeProfilePicture(options_, run, chartTerrain);
@@ -112,10 +118,9 @@ void RouteChecks::writeSummary(Console& console, const RunData& run) const {
   writeReportPageName(options_, console, run);
 }
 
-bool RouteChecks::routeFails() const {
-  if (!terrain_ || !terrain_->result) return false;
-  const TerrainCheckResult& result = *terrain_->result;
-  return result.belowSteps > 0 || result.noDataSteps > 0;
+int RouteChecks::routeExitStatus() const {
+  if (!terrain_ || !terrain_->result) return EXIT_NORMAL;
+  return terrain_->result->exitStatus();
 }
 
 }  // namespace orvek

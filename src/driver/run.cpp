@@ -331,13 +331,13 @@ int runOrvek(const std::vector<std::string>& arguments, std::istream& consoleIn,
   int status = EXIT_NORMAL;
   std::vector<FileError> laterErrors;
   try {
-    // The model names are taken as given, from where the program started.
-    RouteChecks checks(options, console);
+    // Model names, like every path, are taken in the run's folder.
     if (options.folder) enterFolder(*options.folder);
+    RouteChecks checks(options, console);
     RunData run;
     if (options.wgs84) run.positionRecord.emplace();
     runProjection(console, run, options, runName, checks, laterErrors);
-    if (checks.routeFails()) status = EXIT_ROUTE_FAILS;
+    status = checks.routeExitStatus();
   } catch (const RunStop& stop) {
     writeStopMessages(console, stop);
     status = EXIT_RUN_STOPPED;

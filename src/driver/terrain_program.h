@@ -12,10 +12,21 @@ namespace orvek {
 // The file name of the program with the terrain check.
 inline constexpr const char* TERRAIN_PROGRAM = "orvek-terrain";
 
+// The environment variable `orvek` sets for the program it hands a run
+// over to.  A program without the terrain check that finds it set was
+// itself started by a hand-over: the file beside it named orvek-terrain is
+// not the program with the check, and handing over again would go round
+// for ever.
+inline constexpr const char* TERRAIN_HAND_OVER_MARKER = "ORVEK_TERRAIN_HAND_OVER";
+
 // In `orvek`: a run with --terrain replaces this process with the program
-// with the terrain check, in the same folder as this program, given the same
-// arguments; returns only when that cannot be started, throwing FileError
-// naming it.  In `orvek-terrain`, which has the check: does nothing.
+// with the terrain check, the file orvek-terrain in the folder of this
+// program's own file (found through /proc/self/exe only), given the same
+// arguments; returns only when that cannot be done, throwing FileError
+// naming the program: it cannot be found or started, or this process was
+// itself started by a hand-over.  In `orvek-terrain`, which has the check:
+// takes the hand-over marker out of the environment, so that nothing it
+// starts inherits it.
 void handOverTerrainRun(const ProgramOptions& options, const std::vector<std::string>& arguments);
 
 }  // namespace orvek

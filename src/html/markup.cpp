@@ -1,7 +1,5 @@
 #include "html/markup.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 
 #include "text/number_text.h"
@@ -107,45 +105,6 @@ std::string inlineSvg(std::string_view document) {
     document.remove_prefix(1);
   }
   return std::string(document);
-}
-
-std::string decimalTextRoundedDown(double value, int decimals) {
-  if (!std::isfinite(value) || decimals < 0 || decimals > 9) return {};
-  // The shortest decimal text that reads back as the value: what the value
-  // stands for, so that 2000.3 is not taken as the binary 2000.29999...
-  char shortest[400];
-  const std::to_chars_result printed =
-      std::to_chars(shortest, shortest + sizeof shortest, std::fabs(value), std::chars_format::fixed);
-  if (printed.ec != std::errc()) return {};
-  std::string whole(shortest, printed.ptr);
-  std::string fraction;
-  if (const std::size_t point = whole.find('.'); point != std::string::npos) {
-    fraction = whole.substr(point + 1);
-    whole.erase(point);
-  }
-  const auto kept = static_cast<std::size_t>(decimals);
-  const bool cut = fraction.size() > kept && fraction.find_first_not_of('0', kept) != std::string::npos;
-  fraction.resize(kept, '0');
-  std::string digits = whole + fraction;
-  const bool negative = value < 0.0 && (cut || digits.find_first_not_of('0') != std::string::npos);
-  // Below zero, cutting digits off moves the text up: one unit of the last
-  // kept decimal more in magnitude moves it down again.
-  if (negative && cut) {
-    std::size_t at = digits.size();
-    while (at > 0 && digits[at - 1] == '9') digits[--at] = '0';
-    if (at == 0) {
-      digits.insert(digits.begin(), '1');
-    } else {
-      ++digits[at - 1];
-    }
-  }
-  std::string text = negative ? "-" : "";
-  text.append(digits, 0, digits.size() - kept);
-  if (kept > 0) {
-    text += '.';
-    text.append(digits, digits.size() - kept, kept);
-  }
-  return text;
 }
 
 std::string numberRangesText(const std::vector<int>& increasingNumbers) {

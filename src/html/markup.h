@@ -49,14 +49,6 @@ std::string dataUri(std::string_view mediaType, std::string_view bytes);
 // An SVG document for use inside the page: without its XML declaration.
 std::string inlineSvg(std::string_view document);
 
-// The value rounded down (towards minus infinity) to `decimals` decimals
-// (0 to 9): a least clearance or a margin printed on the unsafe side.  The
-// value is taken as its shortest decimal text (2000.3, not the binary
-// 2000.2999...), so the text never lies above that decimal and never at or
-// above a number the value lies below; "-0.0" is never written.  Empty when
-// the value is not finite.
-std::string decimalTextRoundedDown(double value, int decimals);
-
 // A list of numbers with runs of consecutive numbers joined: "3, 7–9, 12".
 std::string numberRangesText(const std::vector<int>& increasingNumbers);
 

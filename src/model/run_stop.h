@@ -46,8 +46,12 @@ class FileError : public std::runtime_error {
 constexpr int EXIT_NORMAL = 0;
 constexpr int EXIT_RUN_STOPPED = 1;
 constexpr int EXIT_FILE_ERROR = 2;
-// A run with a terrain check completed, and some step lies below the
-// required clearance or has no terrain data.
+// A run with a terrain check completed, and some step lies below its
+// required clearance.
 constexpr int EXIT_ROUTE_FAILS = 3;
+// A run with a terrain check completed with no step below its required
+// clearance, but the route was not checked whole: some step has no terrain
+// data, or the route has fewer than two points.
+constexpr int EXIT_ROUTE_NOT_FULLY_CHECKED = 4;
 
 }  // namespace orvek

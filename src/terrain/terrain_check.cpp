@@ -6,27 +6,25 @@
 #include <limits>
 
 #include "model/constants.h"
+#include "model/run_stop.h"
+#include "terrain/cell_cover.h"
 
 namespace orvek {
 
 namespace {
 
-// A cell touches the area when their closed squares meet; the tolerance, in
-// cells, keeps a corner that lies on a cell edge in exact arithmetic from
-// being lost to the rounding of the coordinate transformations.
-constexpr double CELL_TOUCH_TOLERANCE = 1e-9;
-// Along a model row the cell centres of a projected model are turned into
+// Along a model row the cell corners of a projected model are turned into
 // longitude/latitude about this far apart and interpolated between: over
 // 2000 ft a row of the model strays from a straight line in the step's flat
 // frame by less than a centimetre.
 constexpr double FRACTION_SAMPLE_FEET = 2000.0;
 // Cells read from the model at once.
 constexpr std::int64_t READ_CHUNK_CELLS = 1 << 15;
-constexpr std::int64_t MAX_STATIONS_PER_STEP = 100000;
 // An area beyond these many cells from the model is not checked (no model
-// reaches that far): its step has no data.
+// reaches that far), nor one whose rows and columns span more cells than a
+// count holds: its step has no data.
 constexpr double MAX_PIXEL_COORDINATE = 1e12;
-constexpr double MAX_AREA_ROWS = 5e7;
+constexpr double MAX_AREA_CELLS = 4e18;
 
 constexpr double DEGREES_TO_RADIANS = 3.14159265358979323846 / 180.0;
 
@@ -84,53 +82,6 @@ double pathAltitudeFeet(double fromFeet, double toFeet, double fraction) {
   return fromFeet + fraction * (toFeet - fromFeet);
 }
 
-struct PixelPoint {
-  double column = 0.0;
-  double row = 0.0;
-};
-
-struct RowSpan {
-  double low = std::numeric_limits<double>::infinity();
-  double high = -std::numeric_limits<double>::infinity();
-  bool any() const { return low <= high; }
-};
-
-// The columns that the convex hull of the points reaches between the row
-// edges top and bottom.  The hull's edges are among the segments between
-// any two of its points, and every such segment lies inside the hull, so the
-// extremes over all segments clipped to the strip are those of the hull; a
-// hull that is a segment or a point needs no special case.
-RowSpan hullSpanInRow(const std::vector<PixelPoint>& points, double top, double bottom) {
-  RowSpan span;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    for (std::size_t j = i; j < points.size(); ++j) {
-      const PixelPoint& p = points[i];
-      const PixelPoint& q = points[j];
-      const double upper = std::max(std::min(p.row, q.row), top);
-      const double lower = std::min(std::max(p.row, q.row), bottom);
-      if (upper > lower) continue;
-      double a = p.column;
-      double b = q.column;
-      if (p.row != q.row) {
-        const double slope = (q.column - p.column) / (q.row - p.row);
-        a = p.column + (upper - p.row) * slope;
-        b = p.column + (lower - p.row) * slope;
-      }
-      span.low = std::min({span.low, a, b});
-      span.high = std::max({span.high, a, b});
-    }
-  }
-  return span;
-}
-
-// First and last cell index whose closed unit square meets [low, high].
-std::int64_t firstTouchedCell(double low) {
-  return static_cast<std::int64_t>(std::ceil(low - CELL_TOUCH_TOLERANCE)) - 1;
-}
-std::int64_t lastTouchedCell(double high) {
-  return static_cast<std::int64_t>(std::floor(high + CELL_TOUCH_TOLERANCE));
-}
-
 std::int64_t floorDivide(std::int64_t a, std::int64_t b) {
   std::int64_t quotient = a / b;
   if ((a % b != 0) && ((a < 0) != (b < 0))) --quotient;
@@ -176,11 +127,68 @@ std::vector<AreaCorner> convexHull(std::vector<AreaCorner> corners) {
   return hull;
 }
 
-// One corner of a step's area and the point of the main path it belongs to.
+// One corner of a step's area: a place and the route point (0 the step's
+// first, 1 its second) whose path altitude is over it.
 struct StepCorner {
-  int variant;
-  int point;
+  double latDeg = 0.0;
+  double lonDeg = 0.0;
+  int point = 0;
 };
+
+// The corners of a step's area: the left splay limit at both points, then
+// the right one at both, or the main path's two points when the splay is
+// off.
+std::vector<StepCorner> areaCorners(const TerrainRoutePoint& from, const TerrainRoutePoint& to,
+                                    bool splayOn) {
+  if (!splayOn) return {{from.latDeg, from.lonDeg, 0}, {to.latDeg, to.lonDeg, 1}};
+  return {{from.leftLatDeg, from.leftLonDeg, 0},
+          {to.leftLatDeg, to.leftLonDeg, 1},
+          {to.rightLatDeg, to.rightLonDeg, 1},
+          {from.rightLatDeg, from.rightLonDeg, 0}};
+}
+
+// The area as drawn: the convex hull of its corners at the clearance plane
+// over each, longitudes in [-180, 180).
+std::vector<AreaCorner> areaOutline(const std::vector<StepCorner>& corners, double fromFeet,
+                                    double toFeet, double requiredFeet) {
+  std::vector<AreaCorner> area;
+  for (const StepCorner& corner : corners) {
+    const double pathFeet = corner.point == 0 ? fromFeet : toFeet;
+    area.push_back({corner.latDeg, corner.lonDeg, pathFeet - requiredFeet});
+  }
+  std::vector<AreaCorner> outline = convexHull(area);
+  for (AreaCorner& corner : outline) corner.longitudeDeg = wrappedDegrees(corner.longitudeDeg);
+  return outline;
+}
+
+// The length of the route along the track: its steps' lengths added.
+double routeLengthFeet(const TerrainRoute& route) {
+  double length = 0.0;
+  for (std::size_t i = 1; i < route.points.size(); ++i) {
+    const double step = std::fabs(route.points[i].trkFeet - route.points[i - 1].trkFeet);
+    if (std::isfinite(step)) length += step;
+  }
+  return length;
+}
+
+// The length of one profile station: a cell, or more where the route is
+// long enough that its stations would pass PROFILE_STATIONS_PER_ROUTE.
+double stationLengthFeet(const TerrainRoute& route, const TerrainModel& model) {
+  const double share = routeLengthFeet(route) / PROFILE_STATIONS_PER_ROUTE;
+  const double cell = model.cellSizeFeet();
+  return std::isfinite(cell) && cell > share ? cell : share;
+}
+
+// Where over a cell the path is lowest: at the corner furthest along a
+// descending step, the nearest on a climbing one; on a level step
+// anywhere (the cell's centre is taken).
+enum class LowestCorner { Furthest, Nearest, Centre };
+
+LowestCorner lowestCornerOf(double fromFeet, double toFeet) {
+  if (toFeet < fromFeet) return LowestCorner::Furthest;
+  if (toFeet > fromFeet) return LowestCorner::Nearest;
+  return LowestCorner::Centre;
+}
 
 // A run of cells of one model row that hold data: model columns
 // first..first + count - 1; unwrapOffset added to a model column gives the
@@ -221,6 +229,19 @@ constexpr std::int64_t BAND_SLACK_CELLS = 1024;
 constexpr std::int64_t MAX_BAND_ROWS = 256;
 constexpr std::int64_t MAX_BAND_CELLS = 1 << 20;
 
+// The along-track fraction as an affine function of the pixel coordinates,
+// fitted over a step's area: where a projected model needs no exact figure
+// (the profile stations of cells without data).
+struct AffineFraction {
+  bool valid = false;
+  double originColumn = 0.0, originRow = 0.0;
+  double atOrigin = 0.0, perColumn = 0.0, perRow = 0.0;
+  double at(double column, double row) const {
+    if (!valid) return std::numeric_limits<double>::quiet_NaN();
+    return atOrigin + (column - originColumn) * perColumn + (row - originRow) * perRow;
+  }
+};
+
 class StepScan {
  public:
   StepScan(TerrainModel& model, ScanBuffers& buffers) : model_(model), buffers_(buffers) {
@@ -228,12 +249,18 @@ class StepScan {
     if (cells > 1.0) sampleSpacingCells_ = static_cast<std::int64_t>(std::min(cells, 1e6));
   }
 
-  void run(const TrackTable& table, int step, bool splayOn, float clearanceFeet,
-           TerrainStepResult& result, std::vector<ProfileStation>& profile);
+  void run(const TerrainRoute& route, std::size_t from, const TerrainRequirements& requirements,
+           double stationFeet, TerrainStepResult& result, std::vector<ProfileStation>& profile);
 
  private:
-  bool placeArea(const TrackTable& table, const std::vector<StepCorner>& corners);
+  void describeStep(const TerrainRoutePoint& from, const TerrainRoutePoint& to,
+                    const TerrainRequirements& requirements, TerrainStepResult& result);
+  void prepareStations(const TerrainStepResult& result, double stationFeet);
+  void finishResult(bool placed, TerrainStepResult& result);
+  bool placeArea(const std::vector<StepCorner>& corners);
+  void fitAffineFraction();
   void scanRows();
+  void countRowsOutsideModel(std::int64_t firstRow, std::int64_t lastRow);
   void splitRow(std::int64_t row, std::int64_t first, std::int64_t last);
   void splitModelColumns(std::int64_t row, std::int64_t first, std::int64_t last,
                          std::int64_t unwrapOffset);
@@ -242,8 +269,10 @@ class StepScan {
   void checkBand();
   void checkRun(const CellRun& run, const float* values);
   void markNoData(std::int64_t row, std::int64_t unwrappedFirst, std::int64_t count);
-  void fractionsAlongRow(std::int64_t row, std::int64_t unwrappedFirst, std::int64_t count,
-                         double* out);
+  void markStations(double lowFraction, double highFraction);
+  double fractionAtPixel(double column, double row) const;
+  double approximateFraction(double column, double row) const;
+  void fractionsAlongLine(double row, std::int64_t firstColumn, std::int64_t count, double* out);
   std::size_t stationOf(double clampedFraction) const;
   GeoPlace cellCentre(std::int64_t column, std::int64_t row) const;
 
@@ -251,12 +280,20 @@ class StepScan {
   ScanBuffers& buffers_;
   std::int64_t sampleSpacingCells_ = 1;
   AlongTrackFrame frame_;
+  AffineFraction affine_;
+  double fromTrackFeet_ = 0.0;
+  double toTrackFeet_ = 0.0;
+  double fromFeet_ = 0.0;
+  double toFeet_ = 0.0;
+  double requiredFeet_ = 0.0;
+  LowestCorner lowestCorner_ = LowestCorner::Centre;
   std::vector<PixelPoint> pixels_;
   std::int64_t firstRow_ = 0;  // the rows the area touches
   std::int64_t lastRow_ = -1;
-  double fromFeet_ = 0.0;
-  double toFeet_ = 0.0;
   std::vector<ProfileStation> stations_;
+  // Stations without data marked as runs: +1 where a run starts, -1 after
+  // it ends.
+  std::vector<int> noDataMarks_;
   std::int64_t cells_ = 0;
   std::int64_t noDataCells_ = 0;
   std::int64_t bandCells_ = 0;
@@ -265,62 +302,67 @@ class StepScan {
   double leastClearanceFeet_ = 0.0;
   std::int64_t highestColumn_ = 0, highestRow_ = 0;
   std::int64_t leastColumn_ = 0, leastRow_ = 0;
-  double leastAlong_ = 0.0;  // the clamped along-track fraction of that cell
+  double leastAlong_ = 0.0;  // the clamped along-track fraction of the path's lowest there
 };
 
-void StepScan::run(const TrackTable& table, int step, bool splayOn, float clearanceFeet,
+void StepScan::run(const TerrainRoute& route, std::size_t from,
+                   const TerrainRequirements& requirements, double stationFeet,
                    TerrainStepResult& result, std::vector<ProfileStation>& profile) {
-  const int from = step;
-  const int to = step + 1;
-  const std::vector<StepCorner> corners =
-      splayOn ? std::vector<StepCorner>{{LeftSplay, from},
-                                        {LeftSplay, to},
-                                        {RightSplay, to},
-                                        {RightSplay, from}}
-              : std::vector<StepCorner>{{WithDecrement, from}, {WithDecrement, to}};
+  const TerrainRoutePoint& first = route.points[from];
+  const TerrainRoutePoint& second = route.points[from + 1];
+  const std::vector<StepCorner> corners = areaCorners(first, second, route.splayOn);
+  result.step = static_cast<int>(from) + 1;
+  describeStep(first, second, requirements, result);
+  result.area = areaOutline(corners, fromFeet_, toFeet_, requiredFeet_);
+  prepareStations(result, stationFeet);
+  const bool placed = placeArea(corners);
+  if (placed) scanRows();
+  finishResult(placed, result);
+  profile.insert(profile.end(), stations_.begin(), stations_.end());
+}
 
-  result.step = step;
-  result.fromPoint = from;
-  result.toPoint = to;
-  const double fromTrackFeet = table(WithDecrement, TRK, from);
-  const double toTrackFeet = table(WithDecrement, TRK, to);
-  result.fromNm = fromTrackFeet / FEET_PER_NAUTICAL_MILE;
-  result.toNm = toTrackFeet / FEET_PER_NAUTICAL_MILE;
-  fromFeet_ = table(WithDecrement, Elev, from);
-  toFeet_ = table(WithDecrement, Elev, to);
+// The points, distances and path altitudes of the step, the clearance it
+// must keep, and its flat frame.
+void StepScan::describeStep(const TerrainRoutePoint& from, const TerrainRoutePoint& to,
+                            const TerrainRequirements& requirements, TerrainStepResult& result) {
+  result.fromPoint = result.step;
+  result.toPoint = result.step + 1;
+  fromTrackFeet_ = from.trkFeet;
+  toTrackFeet_ = to.trkFeet;
+  result.fromNm = fromTrackFeet_ / FEET_PER_NAUTICAL_MILE;
+  result.toNm = toTrackFeet_ / FEET_PER_NAUTICAL_MILE;
+  fromFeet_ = from.elevFeet;
+  toFeet_ = to.elevFeet;
   result.pathFeetFrom = fromFeet_;
   result.pathFeetTo = toFeet_;
-  frame_ = alongTrackFrame(table(WithDecrement, LAT, from), table(WithDecrement, LONG, from),
-                           table(WithDecrement, LAT, to), table(WithDecrement, LONG, to));
+  result.level = fromFeet_ == toFeet_;
+  requiredFeet_ = double{result.level ? requirements.levelClearanceFeet
+                                      : requirements.clearanceFeet};
+  result.requiredFeet = requiredFeet_;
+  lowestCorner_ = lowestCornerOf(fromFeet_, toFeet_);
+  frame_ = alongTrackFrame(from.latDeg, from.lonDeg, to.latDeg, to.lonDeg);
+}
 
-  std::vector<AreaCorner> area;
-  for (const StepCorner& corner : corners) {
-    const double plane = double{table(WithDecrement, Elev, corner.point)} - double{clearanceFeet};
-    area.push_back({table(corner.variant, LAT, corner.point),
-                    table(corner.variant, LONG, corner.point), plane});
-  }
-  result.area = convexHull(area);
-  for (AreaCorner& corner : result.area) {
-    corner.longitudeDeg = wrappedDegrees(corner.longitudeDeg);
-  }
-
-  const double stepFeet = std::fabs(toTrackFeet - fromTrackFeet);
-  const double cellFeet = model_.cellSizeFeet();
-  double stationCount = cellFeet > 0.0 ? std::ceil(stepFeet / cellFeet) : 1.0;
+// Stations of stationFeet or a little less along the step, each with the
+// path altitude at its middle.
+void StepScan::prepareStations(const TerrainStepResult& result, double stationFeet) {
+  const double stepFeet = std::fabs(toTrackFeet_ - fromTrackFeet_);
+  double stationCount = stationFeet > 0.0 ? std::ceil(stepFeet / stationFeet) : 1.0;
   if (!(stationCount >= 1.0)) stationCount = 1.0;
-  stationCount = std::min(stationCount, static_cast<double>(MAX_STATIONS_PER_STEP));
+  stationCount = std::min(stationCount, static_cast<double>(PROFILE_STATIONS_PER_ROUTE));
   stations_.assign(static_cast<std::size_t>(stationCount), ProfileStation{});
+  noDataMarks_.assign(stations_.size() + 1, 0);
   for (std::size_t s = 0; s < stations_.size(); ++s) {
     const double middle = (static_cast<double>(s) + 0.5) / stationCount;
-    stations_[s].step = step;
+    stations_[s].step = result.step;
     stations_[s].distanceNm =
-        (fromTrackFeet + middle * (toTrackFeet - fromTrackFeet)) / FEET_PER_NAUTICAL_MILE;
+        (fromTrackFeet_ + middle * (toTrackFeet_ - fromTrackFeet_)) / FEET_PER_NAUTICAL_MILE;
     stations_[s].pathFeet = pathAltitudeFeet(fromFeet_, toFeet_, middle);
   }
+}
 
-  const bool placed = placeArea(table, corners);
-  if (placed) scanRows();
-
+// The figures the scan found, the verdict and the stations without data.
+void StepScan::finishResult(bool placed, TerrainStepResult& result) {
   result.cells = cells_;
   result.noDataCells = noDataCells_;
   result.hasTerrain = hasTerrain_;
@@ -329,34 +371,36 @@ void StepScan::run(const TrackTable& table, int step, bool splayOn, float cleara
     result.highestPlace = cellCentre(highestColumn_, highestRow_);
     result.leastClearanceFeet = leastClearanceFeet_;
     result.leastPlace = cellCentre(leastColumn_, leastRow_);
-    result.leastNm =
-        (fromTrackFeet + leastAlong_ * (toTrackFeet - fromTrackFeet)) / FEET_PER_NAUTICAL_MILE;
+    result.leastNm = (fromTrackFeet_ + leastAlong_ * (toTrackFeet_ - fromTrackFeet_)) /
+                     FEET_PER_NAUTICAL_MILE;
     result.leastPathFeet = pathAltitudeFeet(fromFeet_, toFeet_, leastAlong_);
-    result.marginFeet = leastClearanceFeet_ - double{clearanceFeet};
+    result.marginFeet = leastClearanceFeet_ - requiredFeet_;
   }
-  if (hasTerrain_ && leastClearanceFeet_ < double{clearanceFeet}) {
+  if (hasTerrain_ && leastClearanceFeet_ < requiredFeet_) {
     result.verdict = TerrainVerdict::Below;
   } else if (!placed || noDataCells_ > 0 || !hasTerrain_) {
     result.verdict = TerrainVerdict::NoData;
   } else {
     result.verdict = TerrainVerdict::Clear;
   }
-  if (!placed) {
-    for (ProfileStation& station : stations_) station.noData = true;
+  int marks = 0;
+  for (std::size_t s = 0; s < stations_.size(); ++s) {
+    marks += noDataMarks_[s];
+    if (!placed || marks > 0) stations_[s].noData = true;
   }
-  profile.insert(profile.end(), stations_.begin(), stations_.end());
 }
 
 // The corners in the model's pixel coordinates; for a geographic model the
 // longitudes are taken around the first corner and brought by whole turns
 // into the model's longitude range.  False when the area cannot be placed
-// (a corner off the earth or beyond the model's coordinates).
-bool StepScan::placeArea(const TrackTable& table, const std::vector<StepCorner>& corners) {
+// (a corner off the earth or beyond the model's coordinates, an area of
+// more cells than a count holds).
+bool StepScan::placeArea(const std::vector<StepCorner>& corners) {
   const std::size_t n = corners.size();
   std::vector<double> x(n), y(n);
   for (std::size_t i = 0; i < n; ++i) {
-    x[i] = table(corners[i].variant, LONG, corners[i].point);
-    y[i] = table(corners[i].variant, LAT, corners[i].point);
+    x[i] = corners[i].lonDeg;
+    y[i] = corners[i].latDeg;
   }
   if (!model_.lonLatToModel(x.data(), y.data(), n)) return false;
   if (model_.isGeographic()) {
@@ -385,45 +429,92 @@ bool StepScan::placeArea(const TrackTable& table, const std::vector<StepCorner>&
       return false;
     }
   }
-  double top = pixels_[0].row;
-  double bottom = pixels_[0].row;
+  double top = pixels_[0].row, bottom = pixels_[0].row;
+  double left = pixels_[0].column, right = pixels_[0].column;
   for (const PixelPoint& p : pixels_) {
     top = std::min(top, p.row);
     bottom = std::max(bottom, p.row);
+    left = std::min(left, p.column);
+    right = std::max(right, p.column);
   }
   firstRow_ = firstTouchedCell(top);
   lastRow_ = lastTouchedCell(bottom);
-  return static_cast<double>(lastRow_ - firstRow_) <= MAX_AREA_ROWS;
+  const double columnSpan =
+      static_cast<double>(lastTouchedCell(right) - firstTouchedCell(left) + 1);
+  if (static_cast<double>(lastRow_ - firstRow_ + 1) * columnSpan > MAX_AREA_CELLS) return false;
+  fitAffineFraction();
+  return true;
 }
 
+// For a model that is not WGS 84 longitude/latitude: the along-track
+// fraction at the first corner and a stretch of half the area's size to
+// the east and south of it in pixels, taken back to longitude/latitude.
+void StepScan::fitAffineFraction() {
+  affine_ = AffineFraction{};
+  if (model_.isWgs84LonLat()) return;
+  double extent = 1.0;
+  for (const PixelPoint& p : pixels_) {
+    extent = std::max({extent, std::fabs(p.column - pixels_[0].column),
+                       std::fabs(p.row - pixels_[0].row)});
+  }
+  const double reach = extent / 2.0;
+  const double columns[3] = {pixels_[0].column, pixels_[0].column + reach, pixels_[0].column};
+  const double rows[3] = {pixels_[0].row, pixels_[0].row, pixels_[0].row + reach};
+  double x[3], y[3];
+  for (int i = 0; i < 3; ++i) model_.pixelToModel(columns[i], rows[i], x[i], y[i]);
+  if (!model_.modelToLonLat(x, y, 3)) return;
+  double fraction[3];
+  for (int i = 0; i < 3; ++i) fraction[i] = alongTrackFraction(frame_, y[i], x[i]);
+  affine_.valid = true;
+  affine_.originColumn = columns[0];
+  affine_.originRow = rows[0];
+  affine_.atOrigin = fraction[0];
+  affine_.perColumn = (fraction[1] - fraction[0]) / reach;
+  affine_.perRow = (fraction[2] - fraction[0]) / reach;
+}
+
+// The rows inside the model one by one; those above and below it, which
+// hold no data, counted in closed form.
 void StepScan::scanRows() {
-  const std::int64_t firstRow = firstRow_;
-  const std::int64_t lastRow = lastRow_;
+  const std::int64_t firstInside = std::max<std::int64_t>(firstRow_, 0);
+  const std::int64_t lastInside = std::min(lastRow_, model_.rows() - 1);
   buffers_.band.clear();
   buffers_.windows.clear();
   bandCells_ = 0;
-  for (std::int64_t row = firstRow; row <= lastRow; ++row) {
-    const double edge = static_cast<double>(row);
-    const RowSpan span = hullSpanInRow(pixels_, edge - CELL_TOUCH_TOLERANCE,
-                                       edge + 1.0 + CELL_TOUCH_TOLERANCE);
-    if (!span.any()) continue;
-    splitRow(row, firstTouchedCell(span.low), lastTouchedCell(span.high));
+  for (std::int64_t row = firstInside; row <= lastInside; ++row) {
+    std::int64_t first = 0, last = -1;
+    if (!touchedCellsOfRow(pixels_, row, first, last)) continue;
+    splitRow(row, first, last);
     if (!bandTakes(buffers_.row)) checkBand();
     addToBand(buffers_.row);
   }
   checkBand();
+  countRowsOutsideModel(firstRow_, std::min<std::int64_t>(lastRow_, -1));
+  countRowsOutsideModel(std::max(firstRow_, model_.rows()), lastRow_);
 }
 
-// Cells first..last of a row of the unbounded grid that continues the
-// model's cells on every side: those without data are counted at once,
-// the runs with data go into buffers_.row.
+void StepScan::countRowsOutsideModel(std::int64_t firstRow, std::int64_t lastRow) {
+  if (firstRow > lastRow) return;
+  const std::int64_t cells = touchedCellCount(pixels_, firstRow, lastRow);
+  if (cells == 0) return;
+  cells_ += cells;
+  noDataCells_ += cells;
+  double low = 0.0, high = 0.0;
+  if (valueRangeBetweenRows(
+          pixels_, static_cast<double>(firstRow) - CELL_TOUCH_TOLERANCE,
+          static_cast<double>(lastRow) + 1.0 + CELL_TOUCH_TOLERANCE,
+          [this](double column, double row) { return approximateFraction(column, row); }, low,
+          high)) {
+    markStations(low, high);
+  }
+}
+
+// Cells first..last of a row of the model, in the unbounded grid that
+// continues the model's columns on either side: those without data are
+// counted at once, the runs with data go into buffers_.row.
 void StepScan::splitRow(std::int64_t row, std::int64_t first, std::int64_t last) {
   buffers_.row.clear();
   cells_ += last - first + 1;
-  if (row < 0 || row >= model_.rows()) {
-    markNoData(row, first, last - first + 1);
-    return;
-  }
   model_.coveredColumns(row, buffers_.covered);
   const std::int64_t period = model_.longitudePeriodColumns();
   if (period > 0) {
@@ -464,26 +555,33 @@ void StepScan::splitModelColumns(std::int64_t row, std::int64_t first, std::int6
   if (next <= last) markNoData(row, next + unwrapOffset, last - next + 1);
 }
 
-// Whether the band can take the runs of one more row without reading too
-// much beside them.
-bool StepScan::bandTakes(const std::vector<CellRun>& runs) {
-  if (buffers_.band.empty() || runs.empty()) return true;
-  std::vector<BandWindow>& trial = buffers_.trial;
-  trial = buffers_.windows;
-  std::int64_t cells = bandCells_;
+// The windows grown to hold the runs (a window per unwrap offset, from the
+// first row it holds to the runs' row); returns the cells of the runs.
+std::int64_t growWindows(std::vector<BandWindow>& windows, const std::vector<CellRun>& runs) {
+  std::int64_t cells = 0;
   for (const CellRun& run : runs) {
     cells += run.count;
-    auto window = std::find_if(trial.begin(), trial.end(), [&](const BandWindow& w) {
+    auto window = std::find_if(windows.begin(), windows.end(), [&](const BandWindow& w) {
       return w.unwrapOffset == run.unwrapOffset;
     });
-    if (window == trial.end()) {
-      trial.push_back({run.unwrapOffset, run.row, run.row, run.first, run.first + run.count - 1});
+    if (window == windows.end()) {
+      windows.push_back({run.unwrapOffset, run.row, run.row, run.first, run.first + run.count - 1});
       continue;
     }
     window->lastRow = run.row;
     window->firstColumn = std::min(window->firstColumn, run.first);
     window->lastColumn = std::max(window->lastColumn, run.first + run.count - 1);
   }
+  return cells;
+}
+
+// Whether the band can take the runs of one more row without reading too
+// much beside them.
+bool StepScan::bandTakes(const std::vector<CellRun>& runs) {
+  if (buffers_.band.empty() || runs.empty()) return true;
+  std::vector<BandWindow>& trial = buffers_.trial;
+  trial = buffers_.windows;
+  const std::int64_t cells = bandCells_ + growWindows(trial, runs);
   std::int64_t area = 0;
   std::int64_t rows = 0;
   for (const BandWindow& window : trial) {
@@ -494,20 +592,8 @@ bool StepScan::bandTakes(const std::vector<CellRun>& runs) {
 }
 
 void StepScan::addToBand(const std::vector<CellRun>& runs) {
-  for (const CellRun& run : runs) {
-    buffers_.band.push_back(run);
-    bandCells_ += run.count;
-    auto window = std::find_if(buffers_.windows.begin(), buffers_.windows.end(),
-                               [&](const BandWindow& w) { return w.unwrapOffset == run.unwrapOffset; });
-    if (window == buffers_.windows.end()) {
-      buffers_.windows.push_back(
-          {run.unwrapOffset, run.row, run.row, run.first, run.first + run.count - 1});
-      continue;
-    }
-    window->lastRow = run.row;
-    window->firstColumn = std::min(window->firstColumn, run.first);
-    window->lastColumn = std::max(window->lastColumn, run.first + run.count - 1);
-  }
+  buffers_.band.insert(buffers_.band.end(), runs.begin(), runs.end());
+  bandCells_ += growWindows(buffers_.windows, runs);
 }
 
 // Reads the band's windows and checks its runs in row order.
@@ -538,24 +624,41 @@ void StepScan::checkBand() {
   bandCells_ = 0;
 }
 
+// The cells of a run against the path at its lowest over each: the
+// along-track fractions of each cell's four corners, the furthest, the
+// nearest or the centre as the step descends, climbs or is level.
 void StepScan::checkRun(const CellRun& run, const float* values) {
   const std::size_t n = static_cast<std::size_t>(run.count);
-  if (buffers_.fractions.size() < n) buffers_.fractions.resize(n);
-  double* fractions = buffers_.fractions.data();
-  // In a WGS 84 longitude/latitude model the fraction changes by the same
-  // amount from cell to cell along the run: only its ends are needed.
-  const bool linear = model_.isWgs84LonLat() && n > 1;
-  const std::int64_t unwrappedFirst = run.first + run.unwrapOffset;
-  double firstFraction = 0.0;
-  double fractionPerCell = 0.0;
+  const std::int64_t firstEdge = run.first + run.unwrapOffset;
+  const double top = static_cast<double>(run.row);
+  // In a WGS 84 longitude/latitude model the fraction is affine in the
+  // pixel coordinates: it changes by the same amount from cell to cell and
+  // from one row edge to the next, and only its value at the run's first
+  // corner and those two changes are needed.  Elsewhere the corners along
+  // the run's top and bottom edges are taken one by one.
+  const bool linear = model_.isWgs84LonLat();
+  double firstCorner = 0.0, perColumn = 0.0, perRow = 0.0;
+  const double* topEdge = nullptr;
+  const double* bottomEdge = nullptr;
   if (linear) {
-    double lastFraction = 0.0;
-    fractionsAlongRow(run.row, unwrappedFirst, 1, &firstFraction);
-    fractionsAlongRow(run.row, unwrappedFirst + run.count - 1, 1, &lastFraction);
-    fractionPerCell = (lastFraction - firstFraction) / static_cast<double>(n - 1);
+    firstCorner = fractionAtPixel(static_cast<double>(firstEdge), top);
+    perColumn = (fractionAtPixel(static_cast<double>(firstEdge + run.count), top) - firstCorner) /
+                static_cast<double>(n);
+    perRow = fractionAtPixel(static_cast<double>(firstEdge), top + 1.0) - firstCorner;
   } else {
-    fractionsAlongRow(run.row, unwrappedFirst, run.count, fractions);
+    if (buffers_.fractions.size() < 2 * (n + 1)) buffers_.fractions.resize(2 * (n + 1));
+    double* edges = buffers_.fractions.data();
+    fractionsAlongLine(top, firstEdge, run.count + 1, edges);
+    fractionsAlongLine(top + 1.0, firstEdge, run.count + 1, edges + n + 1);
+    topEdge = edges;
+    bottomEdge = edges + n + 1;
   }
+  const double centreOffset = (perColumn + perRow) / 2.0;
+  const double lowestOffset = lowestCorner_ == LowestCorner::Furthest
+                                  ? std::max(perColumn, 0.0) + std::max(perRow, 0.0)
+                              : lowestCorner_ == LowestCorner::Nearest
+                                  ? std::min(perColumn, 0.0) + std::min(perRow, 0.0)
+                                  : centreOffset;
   const TerrainModel::HeightDecoder decoder = model_.heightDecoder();
   // The running figures are kept in locals so that the loop need not store
   // them at every cell.
@@ -563,16 +666,26 @@ void StepScan::checkRun(const CellRun& run, const float* values) {
   double least = hasTerrain ? leastClearanceFeet_ : std::numeric_limits<double>::infinity();
   double highest = hasTerrain ? highestFeet_ : -std::numeric_limits<double>::infinity();
   std::size_t leastAt = n, highestAt = n;
+  double leastAlong = 0.0;
   std::int64_t noData = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    const double fraction =
-        linear ? firstFraction + static_cast<double>(i) * fractionPerCell : fractions[i];
-    if (std::isnan(fraction)) {
+    double centre = 0.0, lowest = 0.0;
+    if (linear) {
+      const double corner = firstCorner + static_cast<double>(i) * perColumn;
+      centre = corner + centreOffset;
+      lowest = corner + lowestOffset;
+    } else {
+      const double a = topEdge[i], b = topEdge[i + 1], c = bottomEdge[i], d = bottomEdge[i + 1];
+      centre = (a + b + c + d) / 4.0;
+      lowest = lowestCorner_ == LowestCorner::Furthest  ? std::max({a, b, c, d})
+               : lowestCorner_ == LowestCorner::Nearest ? std::min({a, b, c, d})
+                                                        : centre;
+    }
+    if (std::isnan(centre)) {
       ++noData;
       continue;
     }
-    const double along = clampedFraction(fraction);
-    ProfileStation& station = stations_[stationOf(along)];
+    ProfileStation& station = stations_[stationOf(clampedFraction(centre))];
     const float value = values[i];
     if (!decoder.holdsHeight(value)) {
       ++noData;
@@ -580,10 +693,12 @@ void StepScan::checkRun(const CellRun& run, const float* values) {
       continue;
     }
     const double terrainFeet = decoder.feet(value);
+    const double along = clampedFraction(lowest);
     const double clearance = pathAltitudeFeet(fromFeet_, toFeet_, along) - terrainFeet;
     if (clearance < least) {
       least = clearance;
       leastAt = i;
+      leastAlong = along;
     }
     if (terrainFeet > highest) {
       highest = terrainFeet;
@@ -601,8 +716,7 @@ void StepScan::checkRun(const CellRun& run, const float* values) {
     leastClearanceFeet_ = least;
     leastColumn_ = run.first + static_cast<std::int64_t>(leastAt);
     leastRow_ = run.row;
-    leastAlong_ = clampedFraction(
-        linear ? firstFraction + static_cast<double>(leastAt) * fractionPerCell : fractions[leastAt]);
+    leastAlong_ = leastAlong;
   }
   if (highestAt < n) {
     highestFeet_ = highest;
@@ -611,42 +725,60 @@ void StepScan::checkRun(const CellRun& run, const float* values) {
   }
 }
 
-// Cells outside the model or in a gap of a mosaic.
+// Cells of a model row outside the model or in a gap of a mosaic: counted,
+// and their stations marked from the fractions of the run's two end cells,
+// without a coordinate transformation.
 void StepScan::markNoData(std::int64_t row, std::int64_t unwrappedFirst, std::int64_t count) {
   if (count <= 0) return;
   noDataCells_ += count;
-  double ends[2];
-  const std::int64_t last = unwrappedFirst + count - 1;
-  fractionsAlongRow(row, unwrappedFirst, 1, &ends[0]);
-  fractionsAlongRow(row, last, 1, &ends[1]);
-  if (std::isnan(ends[0]) || std::isnan(ends[1])) return;
-  std::size_t a = stationOf(clampedFraction(ends[0]));
-  std::size_t b = stationOf(clampedFraction(ends[1]));
-  if (a > b) std::swap(a, b);
-  for (std::size_t s = a; s <= b; ++s) stations_[s].noData = true;
+  const double centreRow = static_cast<double>(row) + 0.5;
+  markStations(approximateFraction(static_cast<double>(unwrappedFirst) + 0.5, centreRow),
+               approximateFraction(static_cast<double>(unwrappedFirst + count) - 0.5, centreRow));
 }
 
-// Along-track fractions (not clamped) of `count` cell centres of a row,
-// from column unwrappedFirst of the unbounded grid on; NaN where the centre
-// cannot be placed on the earth.  In a WGS 84 longitude/latitude model the
-// fraction changes linearly along a row; otherwise centres are transformed
+// The stations between two along-track fractions (either order, not yet
+// clamped) have cells without data; nothing is marked where a fraction is
+// not known.
+void StepScan::markStations(double lowFraction, double highFraction) {
+  if (std::isnan(lowFraction) || std::isnan(highFraction)) return;
+  std::size_t a = stationOf(clampedFraction(lowFraction));
+  std::size_t b = stationOf(clampedFraction(highFraction));
+  if (a > b) std::swap(a, b);
+  ++noDataMarks_[a];
+  --noDataMarks_[b + 1];
+}
+
+// The along-track fraction (not clamped) of a point given in pixel
+// coordinates of a WGS 84 longitude/latitude model.
+double StepScan::fractionAtPixel(double column, double row) const {
+  double x = 0.0, y = 0.0;
+  model_.pixelToModel(column, row, x, y);
+  return alongTrackFraction(frame_, y, x);
+}
+
+// The fraction exactly in a WGS 84 longitude/latitude model, from the
+// step's affine fit in any other (NaN where there is none).
+double StepScan::approximateFraction(double column, double row) const {
+  return model_.isWgs84LonLat() ? fractionAtPixel(column, row) : affine_.at(column, row);
+}
+
+// Along-track fractions (not clamped) of `count` points of a line of
+// constant row in a model that is not WGS 84 longitude/latitude, at the
+// columns firstColumn, firstColumn + 1, ... of the unbounded grid; NaN
+// where a point cannot be placed on the earth.  The points are transformed
 // about FRACTION_SAMPLE_FEET apart and interpolated between.
-void StepScan::fractionsAlongRow(std::int64_t row, std::int64_t unwrappedFirst,
-                                 std::int64_t count, double* out) {
-  const std::int64_t spacing =
-      model_.isWgs84LonLat() ? std::max<std::int64_t>(count - 1, 1) : sampleSpacingCells_;
+void StepScan::fractionsAlongLine(double row, std::int64_t firstColumn, std::int64_t count,
+                                  double* out) {
   std::vector<std::int64_t>& samples = buffers_.samples;
   samples.clear();
-  for (std::int64_t i = 0; i < count - 1; i += spacing) samples.push_back(i);
+  for (std::int64_t i = 0; i < count - 1; i += sampleSpacingCells_) samples.push_back(i);
   samples.push_back(count - 1);
   std::vector<double>& x = buffers_.sampleX;
   std::vector<double>& y = buffers_.sampleY;
   x.resize(samples.size());
   y.resize(samples.size());
-  const double centreRow = static_cast<double>(row) + 0.5;
   for (std::size_t k = 0; k < samples.size(); ++k) {
-    model_.pixelToModel(static_cast<double>(unwrappedFirst + samples[k]) + 0.5, centreRow, x[k],
-                        y[k]);
+    model_.pixelToModel(static_cast<double>(firstColumn + samples[k]), row, x[k], y[k]);
   }
   if (!model_.modelToLonLat(x.data(), y.data(), samples.size())) {
     std::fill(out, out + count, std::numeric_limits<double>::quiet_NaN());
@@ -690,28 +822,51 @@ const char* verdictText(TerrainVerdict verdict) {
   return "NO DATA";
 }
 
-TerrainCheckResult checkTerrain(const TrackTable& table, int pointCount, bool splayOn,
-                                float clearanceFeet, TerrainModel& model) {
-  TerrainCheckResult result;
-  result.clearanceFeet = clearanceFeet;
-  result.splayOn = splayOn;
-  ScanBuffers buffers;
+TerrainRoute terrainRouteOf(const TrackTable& table, int pointCount, bool splayOn) {
+  TerrainRoute route;
+  route.splayOn = splayOn;
   const int lastPoint = std::min(pointCount, MAX_POINTS);
-  for (int step = 1; step + 1 <= lastPoint; ++step) {
+  for (int p = 1; p <= lastPoint; ++p) {
+    route.points.push_back({table(WithDecrement, TRK, p), table(WithDecrement, Elev, p),
+                            table(WithDecrement, LAT, p), table(WithDecrement, LONG, p),
+                            table(LeftSplay, LAT, p), table(LeftSplay, LONG, p),
+                            table(RightSplay, LAT, p), table(RightSplay, LONG, p)});
+  }
+  return route;
+}
+
+int TerrainCheckResult::exitStatus() const {
+  if (belowSteps > 0) return EXIT_ROUTE_FAILS;
+  if (!fullyChecked()) return EXIT_ROUTE_NOT_FULLY_CHECKED;
+  return EXIT_NORMAL;
+}
+
+TerrainCheckResult checkTerrain(const TerrainRoute& route, const TerrainRequirements& requirements,
+                                TerrainModel& model) {
+  TerrainCheckResult result;
+  result.requirements = requirements;
+  result.splayOn = route.splayOn;
+  result.pointCount = static_cast<int>(route.points.size());
+  const double stationFeet = stationLengthFeet(route, model);
+  ScanBuffers buffers;
+  for (std::size_t from = 0; from + 1 < route.points.size(); ++from) {
     TerrainStepResult stepResult;
     StepScan scan(model, buffers);
-    scan.run(table, step, splayOn, clearanceFeet, stepResult, result.profile);
+    scan.run(route, from, requirements, stationFeet, stepResult, result.profile);
     result.cellsChecked += stepResult.cells;
     switch (stepResult.verdict) {
       case TerrainVerdict::Clear: ++result.clearSteps; break;
       case TerrainVerdict::Below: ++result.belowSteps; break;
       case TerrainVerdict::NoData: ++result.noDataSteps; break;
     }
+    if (stepResult.verdict == TerrainVerdict::NoData || stepResult.noDataCells > 0) {
+      ++result.stepsLackingData;
+    }
     if (stepResult.hasTerrain &&
-        (result.leastStepIndex < 0 ||
-         stepResult.leastClearanceFeet <
-             result.steps[static_cast<std::size_t>(result.leastStepIndex)].leastClearanceFeet)) {
-      result.leastStepIndex = static_cast<int>(result.steps.size());
+        (result.decisiveStepIndex < 0 ||
+         stepResult.marginFeet <
+             result.steps[static_cast<std::size_t>(result.decisiveStepIndex)].marginFeet)) {
+      result.decisiveStepIndex = static_cast<int>(result.steps.size());
     }
     result.steps.push_back(std::move(stepResult));
   }

@@ -1,5 +1,6 @@
 // The terrain check: for every step of the projected path, the terrain under
-// the step's area against the path altitude less the required clearance.
+// the step's area against the lowest path altitude over each cell less the
+// required clearance.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,37 @@ enum class TerrainVerdict { Clear, Below, NoData };
 // "CLEAR", "BELOW" or "NO DATA".
 const char* verdictText(TerrainVerdict verdict);
 
+// One point of the route as the check takes it: the main path's track
+// distance, true altitude and place, and the left and right splay limits
+// beside it (degrees, WGS 84).
+struct TerrainRoutePoint {
+  double trkFeet = 0.0;
+  double elevFeet = 0.0;
+  double latDeg = 0.0;
+  double lonDeg = 0.0;
+  double leftLatDeg = 0.0;
+  double leftLonDeg = 0.0;
+  double rightLatDeg = 0.0;
+  double rightLonDeg = 0.0;
+};
+
+// The route to check; without the splay a step's area is the path line.
+struct TerrainRoute {
+  std::vector<TerrainRoutePoint> points;
+  bool splayOn = false;
+};
+
+// The route of the track table: points 1 to pointCount (at most MAX_POINTS)
+// of the main path with the decrement and of the splay limits.
+TerrainRoute terrainRouteOf(const TrackTable& table, int pointCount, bool splayOn);
+
+// The clearance a step must keep: levelClearanceFeet on a level step (equal
+// path altitudes at both its points), clearanceFeet on every other.
+struct TerrainRequirements {
+  float clearanceFeet = 2000.0f;
+  float levelClearanceFeet = 2000.0f;
+};
+
 // A place on the earth, WGS 84 degrees, longitude in [-180, 180).
 struct GeoPlace {
   double latitudeDeg = 0.0;
@@ -22,7 +54,8 @@ struct GeoPlace {
 };
 
 // A corner of a step's area, with the altitude of the clearance plane over
-// it: the path's true altitude at the corner's point less the clearance.
+// it: the path's true altitude at the corner's point less the step's
+// required clearance.
 struct AreaCorner {
   double latitudeDeg = 0.0;
   double longitudeDeg = 0.0;
@@ -34,10 +67,12 @@ struct TerrainStepResult {
   int step = 0;
   int fromPoint = 0;
   int toPoint = 0;
-  double fromNm = 0.0;  // TRK of the main path / 6076.1157
+  double fromNm = 0.0;  // track distance / 6076.1157
   double toNm = 0.0;
-  double pathFeetFrom = 0.0;  // Elev of the main path at the two points
+  double pathFeetFrom = 0.0;  // true altitude of the main path at the two points
   double pathFeetTo = 0.0;
+  bool level = false;         // the two path altitudes are equal
+  double requiredFeet = 0.0;  // the clearance this step must keep
   std::int64_t cells = 0;        // cells whose square touches the area
   std::int64_t noDataCells = 0;  // of those: nodata, or outside the model
   bool hasTerrain = false;       // some cell held a height
@@ -48,8 +83,8 @@ struct TerrainStepResult {
   GeoPlace highestPlace;
   double leastClearanceFeet = 0.0;
   GeoPlace leastPlace;
-  // Where along the step the cell of least clearance lies, and the path
-  // altitude over it (what the profile picture marks).
+  // Where along the step the path is lowest over the cell of least
+  // clearance, and the path altitude there (what the profile picture marks).
   double leastNm = 0.0;
   double leastPathFeet = 0.0;
   double marginFeet = 0.0;  // least clearance - required clearance
@@ -59,7 +94,7 @@ struct TerrainStepResult {
   std::vector<AreaCorner> area;
 };
 
-// One station of the terrain profile along the route, about one cell long.
+// One station of the terrain profile along the route.
 struct ProfileStation {
   int step = 0;
   double distanceNm = 0.0;  // along track, at the middle of the station
@@ -69,27 +104,46 @@ struct ProfileStation {
   bool noData = false;  // some cell of the station is nodata or outside the model
 };
 
+// The profile keeps about this many stations for the whole route (one more
+// per step at most), each at least a cell long.
+inline constexpr int PROFILE_STATIONS_PER_ROUTE = 2000;
+
 struct TerrainCheckResult {
-  float clearanceFeet = 2000.0f;
+  TerrainRequirements requirements;
   bool splayOn = false;
+  int pointCount = 0;  // points of the route checked
   std::vector<TerrainStepResult> steps;
   std::vector<ProfileStation> profile;
   int clearSteps = 0;
   int belowSteps = 0;
   int noDataSteps = 0;
-  // Index into steps of the least clearance of the route; -1 when no step
-  // met any terrain.
-  int leastStepIndex = -1;
+  // Steps with cells without data or outside the model, or that could not
+  // be placed on the model: the NO DATA steps and any BELOW step that also
+  // lacks data.
+  int stepsLackingData = 0;
+  // Index into steps of the step of least margin (the first of equal ones),
+  // the step that decides the route; -1 when no step met any terrain.
+  int decisiveStepIndex = -1;
   std::int64_t cellsChecked = 0;
+
+  // Every step checked whole: at least two points, and terrain data under
+  // every step's whole area.
+  bool fullyChecked() const { return pointCount >= 2 && stepsLackingData == 0; }
+  // EXIT_ROUTE_FAILS when some step is BELOW, else
+  // EXIT_ROUTE_NOT_FULLY_CHECKED when the route was not fully checked, else
+  // EXIT_NORMAL.
+  int exitStatus() const;
 };
 
-// Checks steps 1 to pointCount - 1.  The area of step N is the convex hull
-// of the left splay limit at N and N+1 and the right one at N+1 and N when
-// the splay is on, the main path from N to N+1 when it is off.  Every model
-// cell whose square touches the area is checked against the true altitude
-// of the main path interpolated by the cell centre's along-track fraction.
+// Checks the steps from each point of the route to the next.  The area of
+// a step is the convex hull of the left splay limit at both points and the
+// right one at both when the splay is on, the main path from one point to
+// the next when it is off.  Every model cell whose square touches the area
+// is checked against the lowest true altitude of the main path over the
+// cell: the altitude interpolated at the along-track fractions of the cell
+// square's four corners (clamped to the step) and the lowest taken.
 // Throws FileError when the model cannot be read.
-TerrainCheckResult checkTerrain(const TrackTable& table, int pointCount, bool splayOn,
-                                float clearanceFeet, TerrainModel& model);
+TerrainCheckResult checkTerrain(const TerrainRoute& route, const TerrainRequirements& requirements,
+                                TerrainModel& model);
 
 }  // namespace orvek

@@ -2,24 +2,43 @@
 
 #include <cpl_conv.h>
 #include <cpl_error.h>
-#include <cpl_string.h>
 #include <gdal.h>
-#include <gdal_utils.h>
+#include <gdal_vrt.h>
 #include <ogr_srs_api.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <mutex>
 
 #include "model/constants.h"
 #include "model/run_stop.h"
 #include "text/text_files.h"
+#include "text/visible_text.h"
 
 namespace orvek {
 
+// Everything of one file that a mosaic needs to share.
+struct TerrainFileFacts {
+  std::string path;
+  int columns = 0;
+  int rows = 0;
+  GDALDataType type = GDT_Unknown;
+  std::array<double, 6> geoTransform{};
+  std::string unitText;
+  double scale = 1.0;
+  double offset = 0.0;
+  bool hasNodata = false;
+  double nodata = 0.0;  // as GDAL gives it
+};
+
 namespace {
+
+using FileFacts = TerrainFileFacts;
 
 // GDAL's messages of one operation, kept for the program's own reports
 // instead of being printed.
@@ -34,7 +53,7 @@ class GdalMessages {
   // `otherwise` when GDAL said nothing.
   std::string text(const std::string& otherwise) const {
     const std::string& chosen = failures_.empty() ? warnings_ : failures_;
-    return chosen.empty() ? otherwise : chosen;
+    return chosen.empty() ? otherwise : visibleText(chosen);
   }
   bool anyFailure() const { return !failures_.empty(); }
   bool anyMessage() const { return !failures_.empty() || !warnings_.empty(); }
@@ -47,7 +66,7 @@ class GdalMessages {
     const std::string text = message ? message : "";
     if (kind == CE_Warning) {
       append(self->warnings_, text);
-      self->warningList_.push_back(text);
+      self->warningList_.push_back(visibleText(text));
     } else {
       append(self->failures_, text);
     }
@@ -67,6 +86,7 @@ class GdalMessages {
 // messages are dropped rather than printed raw.
 void CPL_STDCALL dropGdalMessage(CPLErr, CPLErrorNum, const char*) {}
 
+// Once for the process, whichever thread opens a model first.
 void prepareGdal() {
   static std::once_flag once;
   std::call_once(once, [] {
@@ -93,6 +113,65 @@ bool isVirtualName(const std::string& name) {
 
 std::string modelPath(const std::string& name) {
   return isVirtualName(name) ? name : fullPath(name);
+}
+
+// What a file that is not a regular file is, for the messages.
+const char* fileKind(const std::filesystem::file_status& status) {
+  switch (status.type()) {
+    case std::filesystem::file_type::directory: return "a folder";
+    case std::filesystem::file_type::fifo: return "a FIFO (named pipe)";
+    case std::filesystem::file_type::socket: return "a socket";
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block: return "a device";
+    default: return "not a regular file";
+  }
+}
+
+// A file GDAL would hang on or read without end: reading a FIFO waits for
+// a writer, a device may never end.
+bool mayHoldUpReading(const std::filesystem::file_status& status) {
+  using std::filesystem::file_type;
+  return status.type() == file_type::fifo || status.type() == file_type::character ||
+         status.type() == file_type::block || status.type() == file_type::socket;
+}
+
+std::string lowerCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// A model file must be a regular file; a name that is not one of the
+// folder (a virtual file, or a name GDAL takes apart itself) is left to
+// GDAL.  Beside it, GDAL reads files named after it (name.aux.xml,
+// name.tfw, name.ovr and the like) without asking: none of them may be a
+// FIFO or a device, which would hold the run up for ever.
+void checkModelFile(const std::string& name, const std::string& path) {
+  if (isVirtualName(name)) return;
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(name, error);
+  if (error || status.type() == std::filesystem::file_type::not_found) return;
+  if (status.type() != std::filesystem::file_type::regular) {
+    throw FileError("the terrain model is not a regular file", visibleText(path),
+                    std::string("it is ") + fileKind(status));
+  }
+  const std::filesystem::path file(path);
+  const std::string fileName = file.filename().string();
+  const std::string stem = lowerCase(fileName.substr(0, fileName.rfind('.')));
+  std::filesystem::directory_iterator entries(
+      file.parent_path(), std::filesystem::directory_options::skip_permission_denied, error);
+  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    const std::string sibling = entries->path().filename().string();
+    if (sibling == fileName || lowerCase(sibling).rfind(stem, 0) != 0) continue;
+    std::error_code statusError;
+    const std::filesystem::file_status siblingStatus = entries->status(statusError);
+    if (statusError || !mayHoldUpReading(siblingStatus)) continue;
+    throw FileError("a file beside the terrain model is not a regular file",
+                    visibleText(entries->path().string()),
+                    std::string("it is ") + fileKind(siblingStatus) +
+                        ", and GDAL may read it with the model " + visibleText(fileName) +
+                        " as a side file (such as .aux.xml or .tfw)",
+                    "Remove or rename it.");
+  }
 }
 
 struct SpatialReference {
@@ -139,22 +218,10 @@ std::string crsDescription(OGRSpatialReferenceH srs) {
   return text;
 }
 
-// Everything of one file that a mosaic needs to share.
-struct FileFacts {
-  std::string path;
-  int columns = 0;
-  int rows = 0;
-  GDALDataType type = GDT_Unknown;
-  std::array<double, 6> geoTransform{};
-  std::string unitText;
-  double scale = 1.0;
-  double offset = 0.0;
-  bool hasNodata = false;
-  double nodata = 0.0;  // as GDAL gives it
-};
-
 // Opens one file and checks band 1; throws FileError naming the file.
-GDALDatasetH openModelFile(const std::string& name, const std::string& path, FileFacts& facts) {
+GDALDatasetH openModelFile(const std::string& name, const std::string& rawPath, FileFacts& facts) {
+  const std::string path = visibleText(rawPath);
+  checkModelFile(name, rawPath);
   GdalMessages messages;
   GDALDatasetH dataset = GDALOpenEx(name.c_str(),
                                     GDAL_OF_RASTER | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR,
@@ -222,9 +289,11 @@ void checkMosaicFile(const FileFacts& first, OGRSpatialReferenceH firstCrs,
                     std::string("this file: ") + GDALGetDataTypeName(file.type) +
                         "; the first file: " + GDALGetDataTypeName(first.type));
   }
-  if (g[2] != 0.0 || g[4] != 0.0 || f[2] != 0.0 || f[4] != 0.0) {
+  if (g[2] != 0.0 || g[4] != 0.0 || f[2] != 0.0 || f[4] != 0.0 || !(g[1] > 0.0) ||
+      !(g[5] < 0.0) || !(f[1] > 0.0) || !(f[5] < 0.0)) {
     throw FileError("the terrain model files cannot form a mosaic", file.path,
-                    "a mosaic needs north-up files; this file or the first is rotated");
+                    "a mosaic needs north-up files; this file or the first is rotated or "
+                    "flipped");
   }
   if (cellsDiffer(g[1], f[1]) || cellsDiffer(g[5], f[5])) {
     throw FileError("the terrain model files differ in cell size", file.path,
@@ -233,8 +302,8 @@ void checkMosaicFile(const FileFacts& first, OGRSpatialReferenceH firstCrs,
   if (lowerTrimmed(file.unitText) != lowerTrimmed(first.unitText) || file.scale != first.scale ||
       file.offset != first.offset) {
     throw FileError("the terrain model files differ in height unit, scale or offset", file.path,
-                    "this file: \"" + file.unitText + "\"; the first file: \"" + first.unitText +
-                        "\"");
+                    "this file: \"" + visibleText(file.unitText) + "\"; the first file: \"" +
+                        visibleText(first.unitText) + "\"");
   }
 }
 
@@ -260,7 +329,11 @@ bool heightUnitFromText(const std::string& unitText, HeightUnit& unit) {
 }
 
 struct TerrainModel::Gdal {
-  GDALDatasetH dataset = nullptr;
+  // The files, open; a mosaic reads them through its own dataset, which
+  // must be closed first.
+  std::vector<GDALDatasetH> files;
+  GDALDatasetH mosaic = nullptr;
+  GDALDatasetH dataset = nullptr;  // the mosaic, or the one file
   GDALRasterBandH band = nullptr;
   OGRSpatialReferenceH crs = nullptr;
   OGRCoordinateTransformationH toModel = nullptr;
@@ -270,7 +343,8 @@ struct TerrainModel::Gdal {
     if (toModel) OCTDestroyCoordinateTransformation(toModel);
     if (toLonLat) OCTDestroyCoordinateTransformation(toLonLat);
     if (crs) OSRDestroySpatialReference(crs);
-    if (dataset) GDALClose(dataset);
+    if (mosaic) GDALClose(mosaic);
+    for (GDALDatasetH file : files) GDALClose(file);
   }
 };
 
@@ -280,105 +354,184 @@ TerrainModel::TerrainModel(const std::vector<std::string>& fileNames) : gdal_(ne
   }
   prepareGdal();
   for (const std::string& name : fileNames) filePaths_.push_back(modelPath(name));
+  const std::vector<FileFacts> facts = openFiles(fileNames);
+  const bool sameNodata = joinMosaic(fileNames, facts);
+  readGeoreferencing();
+  readHeightDecoder(facts[0], sameNodata);
+  const double circle = readCrs();
+  findLongitudeExtent(circle);
+  recordFileWindows(facts);
+}
 
-  // Every file is opened and checked on its own first, so that an error
-  // names the file it comes from.
+// Every file is opened and checked on its own first, so that an error names
+// the file it comes from; all stay open, the first as the model of one file.
+std::vector<FileFacts> TerrainModel::openFiles(const std::vector<std::string>& fileNames) {
   std::vector<FileFacts> facts(fileNames.size());
-  {
-    SpatialReference firstCrs;
-    for (std::size_t i = 0; i < fileNames.size(); ++i) {
-      GDALDatasetH dataset = openModelFile(fileNames[i], filePaths_[i], facts[i]);
-      SpatialReference crs(datasetCrs(dataset));
-      if (i == 0) {
-        gdal_->dataset = dataset;
-        firstCrs.handle = crs.handle ? OSRClone(crs.handle) : nullptr;
-        continue;
-      }
-      GDALClose(dataset);
-      checkMosaicFile(facts[0], firstCrs.handle, facts[i], crs.handle);
+  SpatialReference firstCrs;
+  for (std::size_t i = 0; i < fileNames.size(); ++i) {
+    GDALDatasetH dataset = openModelFile(fileNames[i], filePaths_[i], facts[i]);
+    gdal_->files.push_back(dataset);
+    SpatialReference crs(datasetCrs(dataset));
+    if (i == 0) {
+      gdal_->dataset = dataset;
+      firstCrs.handle = crs.handle ? OSRClone(crs.handle) : nullptr;
+      continue;
+    }
+    checkMosaicFile(facts[0], firstCrs.handle, facts[i], crs.handle);
+  }
+  return facts;
+}
+
+namespace {
+
+// Whether two files' nodata values are the same (NaN is NaN), or both have
+// none.
+bool sameNodata(const FileFacts& a, const FileFacts& b) {
+  if (a.hasNodata != b.hasNodata) return false;
+  return !a.hasNodata || a.nodata == b.nodata || (std::isnan(a.nodata) && std::isnan(b.nodata));
+}
+
+// Where a file of a mosaic lies in the mosaic's cells: its first column and
+// row.  The files must lie on one grid: their corners whole cells apart.
+struct MosaicPlace {
+  std::int64_t column = 0;
+  std::int64_t row = 0;
+};
+
+MosaicPlace mosaicPlace(const FileFacts& file, double west, double north, double cellWidth,
+                        double cellHeight) {
+  const double column = (file.geoTransform[0] - west) / cellWidth;
+  const double row = (north - file.geoTransform[3]) / cellHeight;
+  const double wholeColumn = std::round(column);
+  const double wholeRow = std::round(row);
+  if (std::fabs(column - wholeColumn) > 1e-3 || std::fabs(row - wholeRow) > 1e-3) {
+    throw FileError("the terrain model files do not lie on one grid", file.path,
+                    "its cells are offset from those of the first file by part of a cell");
+  }
+  return {static_cast<std::int64_t>(wholeColumn), static_cast<std::int64_t>(wholeRow)};
+}
+
+}  // namespace
+
+// Several files become one mosaic: a virtual dataset that reads each file
+// at its place.  Every file keeps its own nodata value: when they all have
+// the same (or none) the cells are read as they are and the decoder sorts
+// the nodata cells out; otherwise each file with a nodata value leaves its
+// nodata cells unwritten, and the mosaic reads them as NaN.  Where files
+// overlap, the later file's heights are taken.  True when the files share
+// one nodata value.
+bool TerrainModel::joinMosaic(const std::vector<std::string>& fileNames,
+                              const std::vector<FileFacts>& facts) {
+  if (fileNames.size() == 1) return true;
+  const FileFacts& first = facts[0];
+  const double cellWidth = first.geoTransform[1];
+  const double cellHeight = -first.geoTransform[5];
+  double west = first.geoTransform[0];
+  double north = first.geoTransform[3];
+  for (const FileFacts& file : facts) {
+    west = std::min(west, file.geoTransform[0]);
+    north = std::max(north, file.geoTransform[3]);
+  }
+  std::vector<MosaicPlace> places;
+  std::int64_t columns = 0, rows = 0;
+  for (const FileFacts& file : facts) {
+    places.push_back(mosaicPlace(file, west, north, cellWidth, cellHeight));
+    columns = std::max(columns, places.back().column + file.columns);
+    rows = std::max(rows, places.back().row + file.rows);
+  }
+  if (columns > INT_MAX || rows > INT_MAX) {
+    throw FileError("the terrain model files cannot form a mosaic", visibleText(filePaths_[0]),
+                    "the mosaic would be more than " + std::to_string(INT_MAX) +
+                        " cells wide or high");
+  }
+  const bool oneNodata = std::all_of(facts.begin(), facts.end(), [&](const FileFacts& file) {
+    return sameNodata(file, first);
+  });
+
+  GdalMessages messages;
+  gdal_->mosaic = static_cast<GDALDatasetH>(VRTCreate(static_cast<int>(columns),
+                                                      static_cast<int>(rows)));
+  gdal_->dataset = gdal_->mosaic;
+  double transform[6] = {west, cellWidth, 0.0, north, 0.0, -cellHeight};
+  GDALSetGeoTransform(gdal_->mosaic, transform);
+  if (OGRSpatialReferenceH crs = GDALGetSpatialRef(gdal_->files[0])) {
+    GDALSetSpatialRef(gdal_->mosaic, crs);
+  }
+  VRTAddBand(gdal_->mosaic, oneNodata ? first.type : GDT_Float32, nullptr);
+  GDALRasterBandH band = GDALGetRasterBand(gdal_->mosaic, 1);
+  if (!oneNodata) GDALSetRasterNoDataValue(band, std::numeric_limits<double>::quiet_NaN());
+  for (std::size_t i = 0; i < facts.size(); ++i) {
+    const FileFacts& file = facts[i];
+    GDALRasterBandH source = GDALGetRasterBand(gdal_->files[i], 1);
+    const int column = static_cast<int>(places[i].column);
+    const int row = static_cast<int>(places[i].row);
+    CPLErr added = CE_None;
+    if (oneNodata || !file.hasNodata || std::isnan(file.nodata)) {
+      added = VRTAddSimpleSource(band, source, 0, 0, file.columns, file.rows, column, row,
+                                 file.columns, file.rows, "near", VRT_NODATA_UNSET);
+    } else if (file.nodata == VRT_NODATA_UNSET) {
+      // The one value a mosaic's source cannot take as its nodata value.
+      throw FileError("the terrain model files cannot form a mosaic", file.path,
+                      "its nodata value " + std::to_string(file.nodata) +
+                          " cannot be kept beside the other files' nodata values");
+    } else {
+      added = VRTAddComplexSource(band, source, 0, 0, file.columns, file.rows, column, row,
+                                  file.columns, file.rows, 0.0, 1.0, file.nodata);
+    }
+    if (added != CE_None) {
+      throw FileError("cannot join the terrain model files into one mosaic", file.path,
+                      messages.text("GDAL could not add the file to the mosaic"));
     }
   }
+  return oneNodata;
+}
 
-  bool sameNodata = true;
-  if (fileNames.size() > 1) {
-    GDALClose(gdal_->dataset);
-    gdal_->dataset = nullptr;
-    GdalMessages messages;
-    std::vector<const char*> names;
-    for (const std::string& name : fileNames) names.push_back(name.c_str());
-    char** arguments = nullptr;
-    arguments = CSLAddString(arguments, "-b");
-    arguments = CSLAddString(arguments, "1");
-    // Files that share one nodata value (or have none) are read as they are
-    // and their nodata cells sorted out here, which spares the mosaic its
-    // slower cell-by-cell nodata handling.
-    sameNodata = std::all_of(facts.begin(), facts.end(), [&](const FileFacts& file) {
-      return file.hasNodata == facts[0].hasNodata &&
-             (!file.hasNodata || file.nodata == facts[0].nodata ||
-              (std::isnan(file.nodata) && std::isnan(facts[0].nodata)));
-    });
-    if (sameNodata) {
-      for (const char* argument : {"-srcnodata", "None", "-vrtnodata", "None"}) {
-        arguments = CSLAddString(arguments, argument);
-      }
-    }
-    GDALBuildVRTOptions* options = GDALBuildVRTOptionsNew(arguments, nullptr);
-    CSLDestroy(arguments);
-    int usageError = 0;
-    gdal_->dataset = GDALBuildVRT("", static_cast<int>(names.size()), nullptr, names.data(),
-                                  options, &usageError);
-    GDALBuildVRTOptionsFree(options);
-    if (!gdal_->dataset || messages.anyMessage()) {
-      throw FileError("cannot join the terrain model files into one mosaic", filePaths_[0],
-                      messages.text("GDAL could not build the mosaic"));
-    }
-  }
-
+void TerrainModel::readGeoreferencing() {
   GDALDatasetH dataset = gdal_->dataset;
   gdal_->band = GDALGetRasterBand(dataset, 1);
   columns_ = GDALGetRasterXSize(dataset);
   rows_ = GDALGetRasterYSize(dataset);
   if (GDALGetGeoTransform(dataset, geoTransform_.data()) != CE_None ||
       !GDALInvGeoTransform(geoTransform_.data(), inverseGeoTransform_.data())) {
-    throw FileError("the terrain model has no usable georeferencing", filePaths_[0],
-                    "its geotransform cannot be inverted");
+    throw FileError("the terrain model has no usable georeferencing",
+                    visibleText(filePaths_[0]), "its geotransform cannot be inverted");
   }
-  const FileFacts& first = facts[0];
+  cellWidth_ = std::hypot(geoTransform_[1], geoTransform_[4]);
+  cellHeight_ = std::hypot(geoTransform_[2], geoTransform_[5]);
+}
 
-  // Values are read as floats, the nodata value likewise.
+// Values are read as floats, the nodata value likewise.
+void TerrainModel::readHeightDecoder(const FileFacts& first, bool sameNodata) {
   if (sameNodata) {
     decoder_.hasNodata = first.hasNodata;
     decoder_.nodata = static_cast<float>(first.nodata);
   } else {
-    // The mosaic gives the nodata cells of every file its own nodata value.
-    int hasNodata = 0;
-    const double nodata = GDALGetRasterNoDataValue(gdal_->band, &hasNodata);
-    decoder_.hasNodata = hasNodata != 0;
-    decoder_.nodata = static_cast<float>(nodata);
+    // The mosaic reads the nodata cells of every file as NaN.
+    decoder_.hasNodata = true;
+    decoder_.nodata = std::numeric_limits<float>::quiet_NaN();
   }
-
   if (!heightUnitFromText(first.unitText, heightUnit_)) {
     heightUnit_ = {"metre", 1.0};
-    warnings_.push_back("the height unit \"" + first.unitText +
+    warnings_.push_back("the height unit \"" + visibleText(first.unitText) +
                         "\" of the terrain model is not known; its heights are taken as metres");
   }
   decoder_.scale = first.scale;
   decoder_.offset = first.offset;
   decoder_.feetPerUnit = heightUnit_.metresPerUnit / METRES_PER_FOOT;
+}
 
-  gdal_->crs = datasetCrs(dataset);
+// The model's CRS, the transformations to and from WGS 84 and the cell size
+// in feet; returns the whole longitude circle in the model's units.
+double TerrainModel::readCrs() {
+  gdal_->crs = datasetCrs(gdal_->dataset);
   hasCrs_ = gdal_->crs != nullptr;
-  SpatialReference wgs84(newWgs84LonLat());
-  const double g1 = geoTransform_[1], g2 = geoTransform_[2];
-  const double g4 = geoTransform_[4], g5 = geoTransform_[5];
-  cellWidth_ = std::hypot(g1, g4);
-  cellHeight_ = std::hypot(g2, g5);
-  double circle = 360.0;  // the full longitude circle in model units
+  double circle = 360.0;
   if (!hasCrs_) {
     crsName_ = "none given; taken as WGS 84 longitude/latitude";
     warnings_.push_back("the terrain model has no coordinate reference system; its coordinates "
                         "are taken as WGS 84 longitude/latitude");
   } else {
+    SpatialReference wgs84(newWgs84LonLat());
     crsName_ = crsDescription(gdal_->crs);
     geographic_ = OSRIsGeographic(gdal_->crs) != 0;
     const char* options[] = {"IGNORE_DATA_AXIS_TO_SRS_AXIS_MAPPING=YES",
@@ -390,7 +543,7 @@ TerrainModel::TerrainModel(const std::vector<std::string>& fileNames) : gdal_(ne
       gdal_->toLonLat = OCTNewCoordinateTransformation(gdal_->crs, wgs84.handle);
       if (!gdal_->toModel || !gdal_->toLonLat) {
         throw FileError("cannot transform longitude/latitude into the terrain model's coordinates",
-                        filePaths_[0],
+                        visibleText(filePaths_[0]),
                         crsName_ + ": " + messages.text("GDAL finds no transformation"));
       }
     }
@@ -407,7 +560,12 @@ TerrainModel::TerrainModel(const std::vector<std::string>& fileNames) : gdal_(ne
   if (geographic_) {
     cellSizeFeet_ = cellHeight_ * (360.0 / circle) * static_cast<double>(FEET_PER_DEGREE_LAT);
   }
+  return circle;
+}
 
+// The model's outline in x, and the columns of a whole turn of longitude
+// when a north-up geographic model covers one.
+void TerrainModel::findLongitudeExtent(double circle) {
   double xs[4], ys[4];
   const double corners[4][2] = {{0.0, 0.0},
                                 {static_cast<double>(columns_), 0.0},
@@ -418,26 +576,31 @@ TerrainModel::TerrainModel(const std::vector<std::string>& fileNames) : gdal_(ne
   maximumX_ = *std::max_element(xs, xs + 4);
 
   longitudeCircle_ = circle;
-  if (geographic_ && g2 == 0.0 && g4 == 0.0) {
-    const double period = circle / std::fabs(g1);
+  const auto& g = geoTransform_;
+  if (geographic_ && g[2] == 0.0 && g[4] == 0.0) {
+    const double period = circle / std::fabs(g[1]);
     const double whole = std::round(period);
     if (whole >= 1.0 && std::fabs(period - whole) <= 1e-6 * period &&
         static_cast<double>(columns_) >= whole) {
       periodColumns_ = static_cast<std::int64_t>(whole);
     }
   }
+}
 
-  if (fileNames.size() == 1) {
+// The cell windows of the files of a mosaic in the model's cells.
+void TerrainModel::recordFileWindows(const std::vector<FileFacts>& facts) {
+  if (facts.size() == 1) {
     fileWindows_.push_back({0, 0, columns_ - 1, rows_ - 1});
-  } else {
-    for (const FileFacts& file : facts) {
-      const auto& g = file.geoTransform;
-      const std::int64_t column = std::llround((g[0] - geoTransform_[0]) / geoTransform_[1]);
-      const std::int64_t row = std::llround((g[3] - geoTransform_[3]) / geoTransform_[5]);
-      fileWindows_.push_back({std::max<std::int64_t>(column, 0), std::max<std::int64_t>(row, 0),
-                              std::min(column + file.columns - 1, columns_ - 1),
-                              std::min(row + file.rows - 1, rows_ - 1)});
-    }
+    return;
+  }
+  for (const FileFacts& file : facts) {
+    const MosaicPlace place =
+        mosaicPlace(file, geoTransform_[0], geoTransform_[3], geoTransform_[1], -geoTransform_[5]);
+    const std::int64_t column = place.column;
+    const std::int64_t row = place.row;
+    fileWindows_.push_back({std::max<std::int64_t>(column, 0), std::max<std::int64_t>(row, 0),
+                            std::min(column + file.columns - 1, columns_ - 1),
+                            std::min(row + file.rows - 1, rows_ - 1)});
   }
 }
 
@@ -529,7 +692,7 @@ void TerrainModel::readWindow(std::int64_t row, std::int64_t rowCount, std::int6
       static_cast<int>(columnCount), static_cast<int>(rowCount), values,
       static_cast<int>(columnCount), static_cast<int>(rowCount), GDT_Float32, 0, 0);
   if (result != CE_None || messages.anyFailure()) {
-    std::string where = filePaths_[0];
+    std::string where = visibleText(filePaths_[0]);
     if (filePaths_.size() > 1) {
       where += " and " + std::to_string(filePaths_.size() - 1) + " more files of the mosaic";
     }
@@ -545,11 +708,6 @@ void TerrainModel::readWindow(std::int64_t row, std::int64_t rowCount, std::int6
       warnings_.push_back(warning);
     }
   }
-}
-
-void releaseTerrainLibrary() {
-  static std::once_flag once;
-  std::call_once(once, [] { GDALDestroy(); });
 }
 
 }  // namespace orvek

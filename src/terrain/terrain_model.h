@@ -35,18 +35,26 @@ struct ColumnInterval {
   std::int64_t last = -1;
 };
 
+// What the opening learns of each file of a model (terrain_model.cpp).
+struct TerrainFileFacts;
+
 class TerrainModel {
  public:
-  // Opens the files; several files become one mosaic.  Throws FileError
-  // (naming the file by its full path, with GDAL's message) when a file
-  // does not open, has no band, a band 1 that is not numeric, no
-  // georeferencing, or does not fit the first file of a mosaic.
+  // Opens the files (names relative to the working folder); several files
+  // become one mosaic, each file with its own nodata value.  Throws
+  // FileError (naming the file by its full path, control characters
+  // escaped, with GDAL's message) when a file is not a regular file or has
+  // a FIFO or device beside it under its name, does not open, has no band,
+  // a band 1 that is not numeric, no georeferencing, or does not fit the
+  // first file of a mosaic.  One model serves one thread at a time;
+  // models in several threads at once are independent.
   explicit TerrainModel(const std::vector<std::string>& fileNames);
   ~TerrainModel();
   TerrainModel(const TerrainModel&) = delete;
   TerrainModel& operator=(const TerrainModel&) = delete;
 
-  // The files as given to the program, each by its full path.
+  // The files as given to the program, each by its full path (as the file
+  // system has it: escape it for output).
   const std::vector<std::string>& filePaths() const { return filePaths_; }
   std::int64_t columns() const { return columns_; }
   std::int64_t rows() const { return rows_; }
@@ -74,7 +82,6 @@ class TerrainModel {
 
   // Model coordinates from pixel coordinates (column, row from the top-left
   // corner of the model; a cell centre lies at +0.5) and back.
-  std::array<double, 6> geoTransform() const { return geoTransform_; }
   void pixelToModel(double column, double row, double& x, double& y) const;
   void modelToPixel(double x, double y, double& column, double& row) const;
 
@@ -126,6 +133,17 @@ class TerrainModel {
 
  private:
   struct Gdal;
+
+  // The steps of opening, in this order.
+  std::vector<TerrainFileFacts> openFiles(const std::vector<std::string>& fileNames);
+  bool joinMosaic(const std::vector<std::string>& fileNames,
+                  const std::vector<TerrainFileFacts>& facts);
+  void readGeoreferencing();
+  void readHeightDecoder(const TerrainFileFacts& first, bool sameNodata);
+  double readCrs();
+  void findLongitudeExtent(double circle);
+  void recordFileWindows(const std::vector<TerrainFileFacts>& facts);
+
   std::unique_ptr<Gdal> gdal_;
   std::vector<std::string> filePaths_;
   std::int64_t columns_ = 0;
@@ -156,10 +174,5 @@ class TerrainModel {
   mutable std::int64_t coveredFrom_ = 1;
   mutable std::int64_t coveredTo_ = 0;
 };
-
-// Releases what GDAL keeps for the whole process (driver registrations, the
-// block cache, PROJ's database).  Call once at the very end, after every
-// TerrainModel is gone; nothing of GDAL may be used afterwards.
-void releaseTerrainLibrary();
 
 }  // namespace orvek

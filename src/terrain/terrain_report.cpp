@@ -9,12 +9,12 @@
 #include "model/track_table.h"
 #include "text/number_text.h"
 #include "text/plain_text.h"
+#include "text/visible_text.h"
 #include "text/xml_text.h"
 
 namespace orvek {
 
 namespace {
-
 
 void writeLine(LineSink& out, std::string_view text) {
   std::string line(text);
@@ -28,6 +28,11 @@ std::string rightAligned(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
+// A least clearance or a margin: rounded down to its one decimal.
+std::string unsafeSideText(double feet) { return decimalTextRoundedDown(feet, 1); }
+
+std::string feetText(double feet) { return decimalText(feet, 1); }
+
 std::string placeText(const GeoPlace& place) {
   return "latitude " + decimalText(place.latitudeDeg, 6) + ", longitude " +
          decimalText(place.longitudeDeg, 6);
@@ -39,6 +44,9 @@ std::vector<std::string> stepFields(const TerrainStepResult& step) {
   auto ifTerrain = [terrain](double value, int decimals) {
     return terrain ? decimalText(value, decimals) : std::string();
   };
+  auto ifTerrainRoundedDown = [terrain](double value) {
+    return terrain ? unsafeSideText(value) : std::string();
+  };
   return {integerText(step.step),
           integerText(step.fromPoint),
           integerText(step.toPoint),
@@ -49,10 +57,11 @@ std::vector<std::string> stepFields(const TerrainStepResult& step) {
           ifTerrain(step.highestTerrainFeet, 1),
           ifTerrain(step.highestPlace.latitudeDeg, 6),
           ifTerrain(step.highestPlace.longitudeDeg, 6),
-          ifTerrain(step.leastClearanceFeet, 1),
+          ifTerrainRoundedDown(step.leastClearanceFeet),
           ifTerrain(step.leastPlace.latitudeDeg, 6),
           ifTerrain(step.leastPlace.longitudeDeg, 6),
-          ifTerrain(step.marginFeet, 1),
+          feetText(step.requiredFeet),
+          ifTerrainRoundedDown(step.marginFeet),
           integerText(step.cells),
           integerText(step.noDataCells),
           verdictText(step.verdict)};
@@ -71,7 +80,8 @@ constexpr TableColumn TABLE_COLUMNS[] = {
     {"From", "nm", 10},       {"To", "nm", 10},           {"Path", "ft from", 10},
     {"Path", "ft to", 10},    {"Highest", "terrain ft", 11}, {"Highest", "lat", 11},
     {"Highest", "lon", 12},   {"Least", "clearance ft", 13}, {"Least", "lat", 11},
-    {"Least", "lon", 12},     {"Margin", "ft", 10},       {"Cells", "", 12},
+    {"Least", "lon", 12},     {"Required", "ft", 10},     {"Margin", "ft", 10},
+    {"Cells", "", 12},
     {"No data", "cells", 9},  {"Verdict", "", 0},
 };
 
@@ -102,11 +112,41 @@ std::string corridorText(const TerrainCheckResult& result, float splayDistanceFe
   return decimalText(double{splayDistanceFeet}, 1) + " ft to each side of the path";
 }
 
-std::string leastClearanceText(const TerrainCheckResult& result) {
-  if (result.leastStepIndex < 0) return "none: no terrain data under the route";
-  const TerrainStepResult& step = result.steps[static_cast<std::size_t>(result.leastStepIndex)];
-  return decimalText(step.leastClearanceFeet, 1) + " ft (margin " + decimalText(step.marginFeet, 1) +
-         " ft) at step " + integerText(step.step) + ", " + placeText(step.leastPlace);
+// The clearance of each kind of step, as the summaries name it.
+std::string requirementsText(const TerrainRequirements& requirements) {
+  std::string text = "required clearance " + feetText(double{requirements.clearanceFeet}) + " ft";
+  if (requirements.levelClearanceFeet != requirements.clearanceFeet) {
+    text += ", " + feetText(double{requirements.levelClearanceFeet}) + " ft on level steps";
+  }
+  return text;
+}
+
+// What decides the route: the step of least margin with its figures.
+std::string decisiveStepText(const TerrainCheckResult& result) {
+  if (result.decisiveStepIndex < 0) {
+    return result.steps.empty() ? "none: no step to check"
+                                : "none: no terrain data under the route";
+  }
+  const TerrainStepResult& step = result.steps[static_cast<std::size_t>(result.decisiveStepIndex)];
+  return unsafeSideText(step.marginFeet) + " ft at step " + integerText(step.step) +
+         " (least clearance " + unsafeSideText(step.leastClearanceFeet) + " ft, required " +
+         feetText(step.requiredFeet) + " ft), " + placeText(step.leastPlace);
+}
+
+// Whether the route was checked whole, and its step of least margin: the
+// lines both summaries end with.
+std::vector<std::string> outcomeLines(const TerrainCheckResult& result) {
+  std::vector<std::string> lines;
+  if (!result.fullyChecked()) {
+    lines.push_back(result.pointCount < 2
+                        ? "route not fully checked: fewer than two points, no step to check"
+                        : "route not fully checked: " + integerText(result.stepsLackingData) +
+                              " steps without terrain data");
+  }
+  lines.push_back(std::string(result.fullyChecked() ? "Least margin of the route: "
+                                                    : "Least margin of the checked part: ") +
+                  decisiveStepText(result));
+  return lines;
 }
 
 std::string kmlCoordinate(double latitudeDeg, double longitudeDeg, double altitudeFeet) {
@@ -114,16 +154,16 @@ std::string kmlCoordinate(double latitudeDeg, double longitudeDeg, double altitu
          decimalText(altitudeFeet * METRES_PER_FOOT, 1);
 }
 
-std::string stepDescription(const TerrainStepResult& step, float clearanceFeet) {
+std::string stepDescription(const TerrainStepResult& step) {
   std::string text = std::string(verdictText(step.verdict)) + ": step " +
                      integerText(step.step) + ", points " + integerText(step.fromPoint) +
                      " to " + integerText(step.toPoint) + ", " + decimalText(step.fromNm, 3) +
                      " to " + decimalText(step.toNm, 3) + " nm; path " +
                      decimalText(step.pathFeetFrom, 1) + " to " + decimalText(step.pathFeetTo, 1) +
-                     " ft; required clearance " + decimalText(double{clearanceFeet}, 1) + " ft. ";
+                     " ft; required clearance " + feetText(step.requiredFeet) + " ft. ";
   if (step.hasTerrain) {
-    text += "Least clearance " + decimalText(step.leastClearanceFeet, 1) + " ft (margin " +
-            decimalText(step.marginFeet, 1) + " ft) at " + placeText(step.leastPlace) +
+    text += "Least clearance " + unsafeSideText(step.leastClearanceFeet) + " ft (margin " +
+            unsafeSideText(step.marginFeet) + " ft) at " + placeText(step.leastPlace) +
             "; highest terrain " + decimalText(step.highestTerrainFeet, 1) + " ft at " +
             placeText(step.highestPlace) + ". ";
   } else {
@@ -133,11 +173,10 @@ std::string stepDescription(const TerrainStepResult& step, float clearanceFeet) 
   return escapeXmlText(text);
 }
 
-void writeAreaPlacemark(LineSink& out, const TerrainStepResult& step, float clearanceFeet,
-                        const char* style) {
+void writeAreaPlacemark(LineSink& out, const TerrainStepResult& step, const char* style) {
   writeLine(out, "    <Placemark>");
   writeLine(out, "      <name>step_" + integerText(step.step) + "</name>");
-  writeLine(out, "      <description>" + stepDescription(step, clearanceFeet) + "</description>");
+  writeLine(out, "      <description>" + stepDescription(step) + "</description>");
   writeLine(out, std::string("      <styleUrl>#") + style + "</styleUrl>");
   writeLine(out, "      <Polygon>");
   writeLine(out, "        <extrude>1</extrude>");
@@ -163,10 +202,10 @@ void writeAreaPlacemark(LineSink& out, const TerrainStepResult& step, float clea
 void writeLeastClearancePin(LineSink& out, const TerrainStepResult& step) {
   writeLine(out, "    <Placemark>");
   writeLine(out, "      <name>step_" + integerText(step.step) + " least clearance " +
-                     decimalText(step.leastClearanceFeet, 1) + " ft</name>");
+                     unsafeSideText(step.leastClearanceFeet) + " ft</name>");
   writeLine(out, "      <description>" +
                      escapeXmlText("Least clearance of step " + integerText(step.step) + ": " +
-                                   decimalText(step.leastClearanceFeet, 1) + " ft at " +
+                                   unsafeSideText(step.leastClearanceFeet) + " ft at " +
                                    placeText(step.leastPlace)) +
                      "</description>");
   writeLine(out, "      <styleUrl>#least_clearance</styleUrl>");
@@ -188,6 +227,14 @@ void writeStyle(LineSink& out, const char* id, const char* lineColour, const cha
 
 }  // namespace
 
+std::string terrainCsvFileName(const std::string& runName) {
+  return "OrvekTERRAIN_" + withoutTrailingBlanks(runName) + ".csv";
+}
+
+std::string terrainTableFileName(const std::string& runName) {
+  return "OrvekTERRAIN_" + withoutTrailingBlanks(runName) + ".txt";
+}
+
 std::string terrainKmlFileName(const std::string& runName) {
   return "OrvekTERRAIN_" + withoutTrailingBlanks(runName) + ".kml";
 }
@@ -195,8 +242,8 @@ std::string terrainKmlFileName(const std::string& runName) {
 void writeTerrainCsv(LineSink& out, const TerrainCheckResult& result) {
   writeLine(out,
             "step,from_point,to_point,from_nm,to_nm,path_ft_from,path_ft_to,highest_terrain_ft,"
-            "highest_lat,highest_lon,least_clearance_ft,least_lat,least_lon,margin_ft,cells,"
-            "nodata_cells,verdict");
+            "highest_lat,highest_lon,least_clearance_ft,least_lat,least_lon,required_ft,margin_ft,"
+            "cells,nodata_cells,verdict");
   for (const TerrainStepResult& step : result.steps) {
     std::string line;
     for (const std::string& field : stepFields(step)) line += field + ',';
@@ -206,21 +253,37 @@ void writeTerrainCsv(LineSink& out, const TerrainCheckResult& result) {
 }
 
 void writeTerrainTable(LineSink& out, const TerrainCheckResult& result, const TerrainModel& model,
-                       float splayDistanceFeet) {
+                       float splayDistanceFeet, const TerrainReportContext& context) {
   writeLine(out, "ORVEK terrain check");
   writeLine(out, "");
+  const RunIdentity& run = context.identity;
+  writeLine(out, labelled("Run name:", visibleText(run.runName)));
+  writeLine(out, labelled("Run time:", run.utcDateTime));
+  writeLine(out, labelled("Program version:", run.programVersion));
+  for (const InputFileRecord& input : run.inputs) {
+    writeLine(out, labelled("Input file:", visibleText(input.fullPath)));
+    writeLine(out, labelled("  SHA-256:", input.sha256));
+  }
   const std::vector<std::string>& files = model.filePaths();
   for (std::size_t i = 0; i < files.size(); ++i) {
     const std::string label = i > 0 ? "" : files.size() == 1 ? "Model file:" : "Model files:";
-    writeLine(out, labelled(label, files[i]));
+    writeLine(out, labelled(label, visibleText(files[i])));
   }
   writeLine(out, labelled("Model size:", integerText(model.columns()) + " columns x " +
                                              integerText(model.rows()) + " rows"));
-  writeLine(out, labelled("Model CRS:", model.crsName()));
-  writeLine(out, labelled("Cell size:", cellSizeText(model)));
+  writeLine(out, labelled("Model CRS:", visibleText(model.crsName())));
+  writeLine(out, labelled("Cell size:", visibleText(cellSizeText(model))));
   writeLine(out, labelled("Height unit:", model.heightUnit().name));
-  writeLine(out, labelled("Required clearance:", decimalText(double{result.clearanceFeet}, 1) + " ft"));
+  const TerrainRequirements& requirements = result.requirements;
+  writeLine(out, labelled("Required clearance:",
+                          feetText(double{requirements.clearanceFeet}) +
+                              " ft (descending and climbing steps)"));
+  writeLine(out, labelled("Level clearance:",
+                          feetText(double{requirements.levelClearanceFeet}) +
+                              " ft (level steps: equal path altitudes at both ends)"));
   writeLine(out, labelled("Corridor:", corridorText(result, splayDistanceFeet)));
+  writeLine(out, labelled("Corridor path:", context.corridorName));
+  for (const std::string& line : context.extraHeaderLines) writeLine(out, line);
   for (std::size_t i = 0; i < model.warnings().size(); ++i) {
     writeLine(out, labelled(i == 0 ? "Warnings:" : "", model.warnings()[i]));
   }
@@ -237,7 +300,7 @@ void writeTerrainTable(LineSink& out, const TerrainCheckResult& result, const Te
   writeLine(out, labelled("Steps CLEAR:", integerText(result.clearSteps)));
   writeLine(out, labelled("Steps BELOW:", integerText(result.belowSteps)));
   writeLine(out, labelled("Steps NO DATA:", integerText(result.noDataSteps)));
-  writeLine(out, "Least clearance of the route: " + leastClearanceText(result));
+  for (const std::string& line : outcomeLines(result)) writeLine(out, line);
 }
 
 void writeTerrainKml(LineSink& out, const TerrainCheckResult& result, const std::string& runName) {
@@ -246,9 +309,9 @@ void writeTerrainKml(LineSink& out, const TerrainCheckResult& result, const std:
   writeLine(out, "<Document>");
   writeLine(out, "  <name>" + escapeXmlText(terrainKmlFileName(runName)) + "</name>");
   writeLine(out, "  <description>" +
-                     escapeXmlText("Terrain check: steps BELOW the required clearance of " +
-                                   decimalText(double{result.clearanceFeet}, 1) +
-                                   " ft in red, steps with NO DATA in grey") +
+                     escapeXmlText("Terrain check: steps BELOW the " +
+                                   requirementsText(result.requirements) +
+                                   " in red, steps with NO DATA in grey") +
                      "</description>");
   writeStyle(out, "below", "ff0000ff", "7f0000ff");
   writeStyle(out, "no_data", "ff808080", "7f808080");
@@ -259,7 +322,7 @@ void writeTerrainKml(LineSink& out, const TerrainCheckResult& result, const std:
   writeLine(out, "    <name>BELOW</name>");
   for (const TerrainStepResult& step : result.steps) {
     if (step.verdict != TerrainVerdict::Below) continue;
-    writeAreaPlacemark(out, step, result.clearanceFeet, "below");
+    writeAreaPlacemark(out, step, "below");
     writeLeastClearancePin(out, step);
   }
   writeLine(out, "  </Folder>");
@@ -267,7 +330,7 @@ void writeTerrainKml(LineSink& out, const TerrainCheckResult& result, const std:
   writeLine(out, "    <name>NO DATA</name>");
   for (const TerrainStepResult& step : result.steps) {
     if (step.verdict != TerrainVerdict::NoData) continue;
-    writeAreaPlacemark(out, step, result.clearanceFeet, "no_data");
+    writeAreaPlacemark(out, step, "no_data");
   }
   writeLine(out, "  </Folder>");
   writeLine(out, "</Document>");
@@ -275,15 +338,16 @@ void writeTerrainKml(LineSink& out, const TerrainCheckResult& result, const std:
 }
 
 void writeTerrainFiles(const TerrainCheckResult& result, const TerrainModel& model,
-                       float splayDistanceFeet, const std::string& runName) {
+                       float splayDistanceFeet, const TerrainReportContext& context) {
+  const std::string& runName = context.identity.runName;
   {
-    OutputTextFile csv(TERRAIN_CSV_FILE);
+    OutputTextFile csv(terrainCsvFileName(runName));
     writeTerrainCsv(csv, result);
     csv.close();
   }
   {
-    OutputTextFile table(TERRAIN_TABLE_FILE);
-    writeTerrainTable(table, result, model, splayDistanceFeet);
+    OutputTextFile table(terrainTableFileName(runName));
+    writeTerrainTable(table, result, model, splayDistanceFeet, context);
     table.close();
   }
   OutputTextFile kml(terrainKmlFileName(runName));
@@ -293,16 +357,16 @@ void writeTerrainFiles(const TerrainCheckResult& result, const TerrainModel& mod
 
 std::vector<std::string> terrainSummaryLines(const TerrainCheckResult& result,
                                              const std::string& runName) {
-  const std::string kmlName = terrainKmlFileName(runName);
-  return {
+  std::vector<std::string> lines = {
       "Terrain check: " + integerText(result.clearSteps) + " steps CLEAR, " +
-          integerText(result.belowSteps) + " BELOW, " + integerText(result.noDataSteps) +
-          " NO DATA (required clearance " + decimalText(double{result.clearanceFeet}, 1) + " ft)",
-      "Least clearance of the route: " + leastClearanceText(result),
-      " <" + std::string(TERRAIN_CSV_FILE) + ">  -  terrain check, one row per step",
-      " <" + std::string(TERRAIN_TABLE_FILE) + ">  -  terrain check table for reading",
-      " <" + kmlName + ">  -  Google Earth: steps BELOW and NO DATA",
-  };
+      integerText(result.belowSteps) + " BELOW, " + integerText(result.noDataSteps) +
+      " NO DATA (" + requirementsText(result.requirements) + ")"};
+  for (const std::string& line : outcomeLines(result)) lines.push_back(line);
+  lines.push_back(" <" + terrainCsvFileName(runName) + ">  -  terrain check, one row per step");
+  lines.push_back(" <" + terrainTableFileName(runName) + ">  -  terrain check table for reading");
+  lines.push_back(" <" + terrainKmlFileName(runName) +
+                  ">  -  Google Earth: steps BELOW and NO DATA");
+  return lines;
 }
 
 }  // namespace orvek

@@ -1,41 +1,58 @@
-// The outputs of the terrain check: terrainCheck.csv, terrainCheck.txt, the
-// KML document of the steps that fail, and the lines of the console summary.
+// The outputs of the terrain check, named after the run:
+// OrvekTERRAIN_<run name>.csv, .txt and .kml (the steps that fail), and the
+// lines of the console summary.  Least clearances and margins are printed
+// rounded down, so that a step below its requirement never shows a
+// clearance at or above it.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "model/run_identity.h"
 #include "terrain/terrain_check.h"
 #include "terrain/terrain_model.h"
 #include "text/text_files.h"
 
 namespace orvek {
 
-inline constexpr const char* TERRAIN_CSV_FILE = "terrainCheck.csv";
-inline constexpr const char* TERRAIN_TABLE_FILE = "terrainCheck.txt";
+// What the text table's header says of the run beside the model and the
+// check's settings.
+struct TerrainReportContext {
+  RunIdentity identity;
+  // What the corridor's path was computed on.
+  std::string corridorName = "the specified spherical path";
+  // Further header lines, after the corridor, as they are.
+  std::vector<std::string> extraHeaderLines;
+};
 
-// "OrvekTERRAIN_" + the run name without trailing blanks + ".kml".
+// "OrvekTERRAIN_" + the run name without trailing blanks + ".csv", ".txt",
+// ".kml".
+std::string terrainCsvFileName(const std::string& runName);
+std::string terrainTableFileName(const std::string& runName);
 std::string terrainKmlFileName(const std::string& runName);
 
 // The header line and one row per step, comma-separated.
 void writeTerrainCsv(LineSink& out, const TerrainCheckResult& result);
 
-// The model and the check's settings, the table in fixed columns and the
-// summary.  splayDistanceFeet is shown as the corridor when the splay is on.
+// The run, the model and the check's settings, the table in fixed columns
+// and the summary.  splayDistanceFeet is shown as the corridor when the
+// splay is on.
 void writeTerrainTable(LineSink& out, const TerrainCheckResult& result, const TerrainModel& model,
-                       float splayDistanceFeet);
+                       float splayDistanceFeet, const TerrainReportContext& context);
 
 // KML 2.2: every BELOW step as a red polygon at the clearance plane with a
 // pin at its least-clearance cell, every NO DATA step as a grey polygon.
 void writeTerrainKml(LineSink& out, const TerrainCheckResult& result, const std::string& runName);
 
-// The three files, each written whole into the working folder.
+// The three files of the run named in the context, each written whole into
+// the working folder.
 void writeTerrainFiles(const TerrainCheckResult& result, const TerrainModel& model,
-                       float splayDistanceFeet, const std::string& runName);
+                       float splayDistanceFeet, const TerrainReportContext& context);
 
-// The console summary after the closing text: the step counts, the least
-// clearance of the route with its step and place, and the three file names.
-// Each text is one message line (Console::writeMessage adds its blank).
+// The console summary after the closing text: the step counts, whether the
+// route was checked whole, the step of least margin with its clearance and
+// place, and the three file names.  Each text is one message line
+// (Console::writeMessage adds its blank).
 std::vector<std::string> terrainSummaryLines(const TerrainCheckResult& result,
                                              const std::string& runName);
 

@@ -12,4 +12,11 @@ namespace orvek {
 // Empty when the value is not finite.
 std::string decimalText(double value, int decimals);
 
+// A value with `decimals` decimals, rounded down (towards minus infinity)
+// from its exact binary value: the text is never more than the value, so a
+// figure printed on the unsafe side (a least clearance, a margin) never
+// shows more room than there is.  Never "-0.0"; empty when the value is not
+// finite.
+std::string decimalTextRoundedDown(double value, int decimals);
+
 }  // namespace orvek

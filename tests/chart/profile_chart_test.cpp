@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -291,6 +292,8 @@ ChartTerrain syntheticTerrain(const RunData& run) {
     terrain.steps.push_back({step, verdict});
   }
   terrain.hasLeast = true;
+  terrain.leastStep = 34;
+  terrain.leastMarginFeet = 1423.4 - 2000.0;
   terrain.leastNm = 55.2;
   terrain.leastPathFeet = 14568.2;
   terrain.leastClearanceFeet = 1423.4;
@@ -356,26 +359,65 @@ TEST_F(ProfileChartTest, RedStretchesAreExactlyTheStepsBelowTheClearance) {
   EXPECT_EQ(corners[1].first, markerAt(svg, 26).first);
 }
 
-TEST_F(ProfileChartTest, LeastClearanceIsMarkedAndLabelledInFeet) {
+// The mark stands where the path is lowest over the cell of least
+// clearance of the step of least margin; its label names the step, its
+// margin and its least clearance, each rounded down to one decimal as the
+// terrain check's table gives them.
+TEST_F(ProfileChartTest, LeastMarginIsMarkedAndLabelledInFeet) {
   const RunData run = projectGoldenInputs("sample");
   ProfileChartInput input = chartInputOf(run, SAMPLE_RUN_NAME);
   input.terrain = syntheticTerrain(run);
-  for (const double clearance : {1423.4, -312.05, 0.0, 1999.96, 25.25, 25.35, -0.04}) {
+  const double cases[] = {1423.4, -312.05, 0.0, 1999.96, 25.25, 25.35, -0.04, 1999.99};
+  const int savedMode = std::fegetround();
+  for (const double clearance : cases) {
     input.terrain->leastClearanceFeet = clearance;
+    input.terrain->leastMarginFeet = clearance - 2000.0;
     const std::string svg = validPicture(input, "least.svg");
-    // One decimal as printf gives it, a value that rounds to zero without
-    // its minus sign, as the terrain check's CSV writes it.
-    char digits[64];
-    std::snprintf(digits, sizeof digits, "%.1f", clearance);
-    const std::string value = std::string(digits) == "-0.0" ? "0.0" : digits;
+    // printf's "%.1f" rounding towards minus infinity, no sign on zero.
+    auto roundedDown = [&](double value) {
+      char digits[64];
+      std::fesetround(FE_DOWNWARD);
+      std::snprintf(digits, sizeof digits, "%.1f", value);
+      std::fesetround(savedMode);
+      return std::string(digits) == "-0.0" ? std::string("0.0") : std::string(digits);
+    };
     EXPECT_EQ(svgElementById(svg, "text", "least-clearance-label").text,
-              "least clearance " + value + " ft");
+              "step 34: margin " + roundedDown(clearance - 2000.0) + " ft, least clearance " +
+                  roundedDown(clearance) + " ft");
     const AxisScale x = distanceScale(svg);
     const AxisScale y = altitudeScale(svg);
     const SvgElement mark = svgElementById(svg, "line", "least-clearance-mark");
     EXPECT_NEAR(mark.number("x1"), x.at(55.2), 0.1);
     EXPECT_NEAR(mark.number("y1"), y.at(14568.2), 0.1);
     EXPECT_NEAR(mark.number("y2"), y.at(14568.2 - clearance), 0.1);
+  }
+}
+
+// A profile of a quarter of a million stations is drawn with at most
+// MAX_DRAWN_STATIONS, each the highest of its group, and the picture stays
+// small.
+TEST_F(ProfileChartTest, AVeryLongProfileIsDrawnWithABoundedNumberOfStations) {
+  const RunData run = projectGoldenInputs("sample");
+  ProfileChartInput input = chartInputOf(run, SAMPLE_RUN_NAME);
+  input.terrain = syntheticTerrain(run);
+  const double lastNm = nmOf(run.table(WithDecrement, TRK, run.parameters.pointCount));
+  const std::size_t count = 250000;
+  input.terrain->profile.clear();
+  for (std::size_t i = 0; i < count; ++i) {
+    const double nm = lastNm * static_cast<double>(i) / static_cast<double>(count - 1);
+    // A saw tooth: 1000 ft with a spike of 9000 ft every 63rd station.
+    input.terrain->profile.push_back({nm, true, i % 63 == 0 ? 9000.0 : 1000.0});
+  }
+  const std::string svg = validPicture(input, "long.svg");
+  EXPECT_LT(svg.size(), 2u * 1024u * 1024u);
+  const std::vector<SvgElement> areas = svgElementsOfClass(svg, "polygon", "terrain");
+  ASSERT_EQ(areas.size(), 1u);
+  const auto corners = pointTexts(areas[0]["points"]);
+  // Groups of 63 stations (250000 / 4000, rounded up), each with a spike.
+  EXPECT_EQ(corners.size(), (count + 62) / 63 + 2);
+  const AxisScale y = altitudeScale(svg);
+  for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
+    EXPECT_NEAR(std::stod(corners[i].second), y.at(9000.0), 0.1) << i;
   }
 }
 
@@ -401,7 +443,7 @@ TEST_F(ProfileChartTest, LegendAndFooterNameEverything) {
   }
   std::vector<std::string> allLabels = routeLabels;
   for (const char* label : {"highest terrain in the corridor", "step below the clearance",
-                            "least clearance", "no terrain data"}) {
+                            "least margin", "no terrain data"}) {
     allLabels.push_back(label);
   }
   EXPECT_EQ(labels, allLabels);

@@ -1,54 +1,14 @@
-// The pieces of the pages' text: figures rounded down, links to files,
-// base 64, inline SVG and lists of step numbers.
+// The pieces of the pages' text: links to files, base 64, inline SVG and
+// lists of step numbers.
 #include "html/markup.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
 #include <string>
 #include <vector>
 
 namespace orvek::html {
 namespace {
-
-// Hand-worked: the value as its shortest decimal text, cut after the kept
-// decimals, one unit more in magnitude below zero when anything was cut.
-TEST(MarkupTest, DecimalTextRoundedDown) {
-  struct Case {
-    double value;
-    int decimals;
-    const char* text;
-  };
-  const Case cases[] = {
-      {1999.99, 1, "1999.9"},    {1999.99999, 1, "1999.9"},   {2000.0, 1, "2000.0"},
-      {2000.3, 1, "2000.3"},     {2000.06, 1, "2000.0"},      {0.06, 1, "0.0"},
-      {-0.04, 1, "-0.1"},        {-0.0, 1, "0.0"},            {-499.96, 1, "-500.0"},
-      {-0.01, 1, "-0.1"},        {-1e-12, 1, "-0.1"},         {-2.5, 1, "-2.5"},
-      {-9.99, 1, "-10.0"},       {-99.95, 1, "-100.0"},       {-0.99, 0, "-1"},
-      {7.0, 0, "7"},             {0.5, 3, "0.500"},           {123.4567, 2, "123.45"},
-      {-123.4567, 2, "-123.46"}, {1e-7, 6, "0.000000"},       {-1e-7, 6, "-0.000001"},
-      {1e20, 1, "100000000000000000000.0"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(decimalTextRoundedDown(c.value, c.decimals), c.text) << c.value << " " << c.decimals;
-  }
-  EXPECT_EQ(decimalTextRoundedDown(std::numeric_limits<double>::quiet_NaN(), 1), "");
-  EXPECT_EQ(decimalTextRoundedDown(std::numeric_limits<double>::infinity(), 1), "");
-}
-
-// A value below another never prints at or above the other's text: the
-// doubles just under a round requirement.
-TEST(MarkupTest, RoundedDownStaysBelowARequirementTheValueIsUnder) {
-  for (const double requirement : {2000.0, 1000.0, 1500.5, 0.0}) {
-    double value = requirement;
-    for (int i = 0; i < 50; ++i) {
-      value = std::nextafter(value, -1e9);
-      const double printed = std::stod(decimalTextRoundedDown(value, 1));
-      EXPECT_LT(printed, requirement) << value;
-    }
-  }
-}
 
 TEST(MarkupTest, RelativeHrefEncodesEverythingButPlainCharacters) {
   struct Case {

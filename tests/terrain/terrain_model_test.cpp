@@ -3,11 +3,14 @@
 #include "terrain/terrain_model.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,7 @@
 namespace orvek {
 namespace {
 
+using testing::checkTableRoute;
 using testing::latitudeOfRow;
 using testing::longitudeOfColumn;
 using testing::Mesa;
@@ -28,6 +32,7 @@ using testing::mesaUnderSteps3And4;
 using testing::ModelBand;
 using testing::ModelGrid;
 using testing::ScratchFolder;
+using testing::verdicts;
 using testing::setMainPoint;
 using testing::setSplayPoint;
 using testing::sixPointRoute;
@@ -36,14 +41,8 @@ using testing::writeFile;
 using testing::writeMesaModel;
 using testing::writeModel;
 
-std::vector<std::string> verdicts(const TerrainCheckResult& result) {
-  std::vector<std::string> texts;
-  for (const TerrainStepResult& step : result.steps) texts.push_back(verdictText(step.verdict));
-  return texts;
-}
-
 const std::vector<std::string> MESA_VERDICTS = {"CLEAR", "CLEAR", "BELOW", "BELOW", "CLEAR"};
-const std::vector<double> MESA_LEAST_CLEARANCES = {9000.0, 8000.0, 1500.0, 1250.0, 5000.0};
+const std::vector<double> MESA_LEAST_CLEARANCES = {9000.0, 8000.0, 1500.0, 1125.0, 5000.0};
 
 std::string csvOf(const TerrainCheckResult& result) {
   TextSink csv;
@@ -121,7 +120,7 @@ TEST(TerrainModel, TheSameTerrainInAnyHeightUnitOrWithoutCrsGivesTheSameResult) 
     grid.crs = test.crs;
     writeMesaModel("mesa.tif", mesaUnderSteps3And4(), ModelBand{test.type, test.unit, {}}, grid);
     TerrainModel model({"mesa.tif"});
-    const TerrainCheckResult result = checkTerrain(sixPointRoute(), 6, true, 2000.0f, model);
+    const TerrainCheckResult result = checkTableRoute(sixPointRoute(), 6, true, 2000.0f, model);
     EXPECT_EQ(verdicts(result), MESA_VERDICTS) << test.unit << " " << test.crs;
     for (std::size_t i = 0; i < 5; ++i) {
       EXPECT_NEAR(result.steps[i].leastClearanceFeet, MESA_LEAST_CLEARANCES[i], 1e-3)
@@ -187,7 +186,7 @@ TEST(TerrainModel, AProjectedModelGivesTheSameVerdicts) {
   EXPECT_EQ(model.crsName(), "WGS 84 / UTM zone 32N (EPSG:32632)");
   EXPECT_EQ(model.coordinateUnit(), "metre");
   EXPECT_NEAR(model.cellSizeFeet(), 100.0 / 0.3048, 1e-9);
-  const TerrainCheckResult result = checkTerrain(sixPointRoute(), 6, true, 2000.0f, model);
+  const TerrainCheckResult result = checkTableRoute(sixPointRoute(), 6, true, 2000.0f, model);
   EXPECT_EQ(verdicts(result), MESA_VERDICTS);
   // Over flat ground the least clearance lies at the far end of the step;
   // the last cell centre is within a cell (100 m of 3474 m per step, at
@@ -222,11 +221,71 @@ TEST(TerrainModel, TwoTilesGiveTheSameRowsAsOneMergedFile) {
   EXPECT_EQ(tiles.columns(), 64);
   EXPECT_EQ(tiles.filePaths(), (std::vector<std::string>{(folder.path() / "west.tif").string(),
                                                          (folder.path() / "east.tif").string()}));
-  const std::string expected = csvOf(checkTerrain(sixPointRoute(), 6, true, 6000.0f, merged));
-  EXPECT_EQ(csvOf(checkTerrain(sixPointRoute(), 6, true, 6000.0f, tiles)), expected);
+  const std::string expected = csvOf(checkTableRoute(sixPointRoute(), 6, true, 6000.0f, merged));
+  EXPECT_EQ(csvOf(checkTableRoute(sixPointRoute(), 6, true, 6000.0f, tiles)), expected);
   // Given the other way round, too.
   TerrainModel reversed({"east.tif", "west.tif"});
-  EXPECT_EQ(csvOf(checkTerrain(sixPointRoute(), 6, true, 6000.0f, reversed)), expected);
+  EXPECT_EQ(csvOf(checkTableRoute(sixPointRoute(), 6, true, 6000.0f, reversed)), expected);
+}
+
+// Each file of a mosaic keeps its own nodata value, whichever file comes
+// first: a file without one has none, and another file's nodata value is
+// no hole in it.  Tiles west (columns 0-15) and east (16-63) over flat
+// ground at 0 with a 5500 ft mesa in the east tile under steps 3 and 4,
+// each with a hole where it has a nodata value: the west tile under step 2
+// (column 13), the east tile under step 5 (column 26).  The same as one
+// merged file with its holes at -32768.
+TEST(TerrainModel, EachFileOfAMosaicKeepsItsOwnNodataValueInEitherOrder) {
+  struct Case {
+    std::optional<double> westNodata, eastNodata;
+    std::vector<std::string> verdicts;
+  };
+  const Case cases[] = {
+      // The east tile's holes were read as heights when the first file had
+      // no nodata value.
+      {std::nullopt, -9999.0, {"CLEAR", "CLEAR", "BELOW", "BELOW", "NO DATA"}},
+      // The east tile's mesa of 5500 ft was taken as holes when the first
+      // file's nodata value was 5500.
+      {5500.0, std::nullopt, {"CLEAR", "NO DATA", "BELOW", "BELOW", "CLEAR"}},
+      {5500.0, -9999.0, {"CLEAR", "NO DATA", "BELOW", "BELOW", "NO DATA"}},
+      {-9999.0, -9999.0, {"CLEAR", "NO DATA", "BELOW", "BELOW", "NO DATA"}},
+  };
+  const Mesa mesa = mesaUnderSteps3And4();
+  for (const Case& test : cases) {
+    ScratchFolder folder;
+    auto ground = [&](int c, int r, const std::optional<double>& nodata) {
+      const bool hole = (c == 13 && r == 33) || (c == 26 && r == 32);
+      return hole && nodata ? *nodata : mesa.feetAt(c, r);
+    };
+    ModelGrid west, east;
+    west.columns = 16;
+    east.columns = 48;
+    east.west = 10.0 + 16.0 / 128.0;
+    writeModel("west.tif", west, ModelBand{GDT_Float32, "ft", test.westNodata},
+               [&](int c, int r) { return ground(c, r, test.westNodata); });
+    writeModel("east.tif", east, ModelBand{GDT_Float32, "ft", test.eastNodata},
+               [&](int c, int r) { return ground(c + 16, r, test.eastNodata); });
+    writeModel("merged.tif", ModelGrid{}, ModelBand{GDT_Float32, "ft", -32768.0},
+               [&](int c, int r) {
+                 return ground(c, r, c < 16 ? test.westNodata : test.eastNodata) ==
+                                ground(c, r, std::nullopt)
+                            ? mesa.feetAt(c, r)
+                            : -32768.0;
+               });
+    TerrainModel merged({"merged.tif"});
+    const TerrainCheckResult expected = checkTableRoute(sixPointRoute(), 6, true, 2000.0f, merged);
+    const std::string where = (test.westNodata ? std::to_string(*test.westNodata) : "none") +
+                              " and " +
+                              (test.eastNodata ? std::to_string(*test.eastNodata) : "none");
+    EXPECT_EQ(verdicts(expected), test.verdicts) << where;
+    for (const std::vector<std::string>& files :
+         {std::vector<std::string>{"west.tif", "east.tif"},
+          std::vector<std::string>{"east.tif", "west.tif"}}) {
+      TerrainModel tiles(files);
+      EXPECT_EQ(csvOf(checkTableRoute(sixPointRoute(), 6, true, 2000.0f, tiles)), csvOf(expected))
+          << where << ", " << files[0] << " first";
+    }
+  }
 }
 
 // Tiles with a gap between them (columns 16 to 23 missing): the steps over
@@ -240,7 +299,7 @@ TEST(TerrainModel, AGapBetweenTilesHasNoData) {
   writeModel("west.tif", west, ModelBand{}, [](int, int) { return 10.0; });
   writeModel("east.tif", east, ModelBand{}, [](int, int) { return 10.0; });
   TerrainModel tiles({"west.tif", "east.tif"});
-  const TerrainCheckResult result = checkTerrain(sixPointRoute(), 6, true, 2000.0f, tiles);
+  const TerrainCheckResult result = checkTableRoute(sixPointRoute(), 6, true, 2000.0f, tiles);
   // Step 2 covers columns 12-16, step 3 16-20, step 4 20-24.
   EXPECT_EQ(verdicts(result),
             (std::vector<std::string>{"CLEAR", "NO DATA", "NO DATA", "NO DATA", "CLEAR"}));
@@ -290,7 +349,7 @@ TEST(TerrainModel, AStepAcrossThe180thMeridianIsCheckedOnBothSides) {
       setSplayPoint(table, LeftSplay, p, 10.85f, lon, 1000.0f);
       setSplayPoint(table, RightSplay, p, 9.65f, lon, 1000.0f);
     }
-    const TerrainCheckResult result = checkTerrain(table, 2, true, 2000.0f, model);
+    const TerrainCheckResult result = checkTableRoute(table, 2, true, 2000.0f, model);
     ASSERT_EQ(result.steps.size(), 1u);
     const TerrainStepResult& step = result.steps[0];
     const std::string where = std::to_string(test.fromLongitude) + " to " +
@@ -331,7 +390,7 @@ TEST(TerrainModel, AModelFrom0To360EastTakesWestLongitudes) {
     setSplayPoint(table, LeftSplay, p, 10.85f, longitudes[p - 1], 1000.0f);
     setSplayPoint(table, RightSplay, p, 9.65f, longitudes[p - 1], 1000.0f);
   }
-  const TerrainCheckResult result = checkTerrain(table, 2, true, 2000.0f, model);
+  const TerrainCheckResult result = checkTableRoute(table, 2, true, 2000.0f, model);
   const TerrainStepResult& step = result.steps[0];
   EXPECT_STREQ(verdictText(step.verdict), "BELOW");
   EXPECT_EQ(step.noDataCells, 0);
@@ -373,7 +432,7 @@ TEST(TerrainModel, TilesOnBothSidesOfThe180thMeridianFormOneModel) {
   };
   for (const Case& test : cases) {
     TerrainModel model(test.files);
-    const TerrainCheckResult result = checkTerrain(table, 2, true, 2000.0f, model);
+    const TerrainCheckResult result = checkTableRoute(table, 2, true, 2000.0f, model);
     EXPECT_EQ(result.steps[0].cells, 12) << test.files.size();
     EXPECT_EQ(result.steps[0].noDataCells, test.noDataCells) << test.files[0];
     EXPECT_STREQ(verdictText(result.steps[0].verdict), test.verdict) << test.files[0];
@@ -436,6 +495,13 @@ TEST(TerrainModel, AFileThatCannotServeIsAFileErrorNamingItsFullPath) {
   writeModel("fine.tif", fine, ModelBand{}, [](int, int) { return 0.0; });
   writeModel("integers.tif", ModelGrid{}, ModelBand{GDT_Int16, "ft", {}}, [](int, int) { return 0; });
   writeModel("metres.tif", ModelGrid{}, ModelBand{GDT_Float32, "m", {}}, [](int, int) { return 0; });
+  std::filesystem::create_directory("folder.tif");
+  ASSERT_EQ(mkfifo("pipe.tif", 0600), 0);
+  writeMesaModel("beside.tif", mesaUnderSteps3And4());
+  ASSERT_EQ(mkfifo("beside.tfw", 0600), 0);
+  ModelGrid offset;
+  offset.west += 0.5 / 128.0;
+  writeModel("offset.tif", offset, ModelBand{GDT_Float32, "ft", {}}, [](int, int) { return 0.0; });
 
   struct Case {
     std::vector<std::string> files;
@@ -464,6 +530,14 @@ TEST(TerrainModel, AFileThatCannotServeIsAFileErrorNamingItsFullPath) {
        "the terrain model files differ in the type of their heights", "Int16"},
       {{"good.tif", "metres.tif"}, "metres.tif",
        "the terrain model files differ in height unit, scale or offset", "\"m\""},
+      {{"good.tif", "offset.tif"}, "offset.tif", "the terrain model files do not lie on one grid",
+       "part of a cell"},
+      {{"folder.tif"}, "folder.tif", "the terrain model is not a regular file", "a folder"},
+      {{"pipe.tif"}, "pipe.tif", "the terrain model is not a regular file", "a FIFO"},
+      {{"good.tif", "beside.tif"}, "beside.tfw",
+       "a file beside the terrain model is not a regular file", "GDAL may read it"},
+      // A newline in the name is written as \x0A, in GDAL's message too.
+      {{"no\nsuch.tif"}, "no\\x0Asuch.tif", "cannot open the terrain model", "no\\x0Asuch.tif"},
   };
   StandardErrorCapture standardError;
   for (const Case& test : cases) {
@@ -500,7 +574,7 @@ TEST(TerrainModel, CellsThatCannotBeReadAreAFileError) {
   TerrainModel model({"damaged.tif"});
   StandardErrorCapture standardError;
   try {
-    checkTerrain(sixPointRoute(), 6, true, 2000.0f, model);
+    checkTableRoute(sixPointRoute(), 6, true, 2000.0f, model);
     ADD_FAILURE() << "read";
   } catch (const FileError& error) {
     EXPECT_EQ(error.cause(), "cannot read the terrain model");

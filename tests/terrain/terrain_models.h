@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/track_table.h"
+#include "terrain/terrain_check.h"
 
 namespace orvek::testing {
 
@@ -212,7 +213,23 @@ inline TrackTable sixPointRoute() {
 
 // The mesa under steps 3 and 4 of sixPointRoute (columns 20-21, rows
 // 30-31, 5500 ft): steps 1 to 5 CLEAR, CLEAR, BELOW, BELOW, CLEAR with
-// least clearances 9000, 8000, 1500, 1250 and 5000 ft.
+// least clearances 9000, 8000, 1500, 1125 and 5000 ft (the path taken at
+// its lowest over each cell).
 inline Mesa mesaUnderSteps3And4() { return {20, 21, 30, 31, 5500.0}; }
+
+// The check of a route straight from a track table, with one clearance for
+// every step.
+inline TerrainCheckResult checkTableRoute(const TrackTable& table, int pointCount, bool splayOn,
+                                          float clearanceFeet, TerrainModel& model) {
+  return checkTerrain(terrainRouteOf(table, pointCount, splayOn), {clearanceFeet, clearanceFeet},
+                      model);
+}
+
+// The verdict of every step, as the check's tables write it.
+inline std::vector<std::string> verdicts(const TerrainCheckResult& result) {
+  std::vector<std::string> texts;
+  for (const TerrainStepResult& step : result.steps) texts.push_back(verdictText(step.verdict));
+  return texts;
+}
 
 }  // namespace orvek::testing

@@ -1,7 +1,8 @@
 // The terrain check against an independent reference: every cell near each
 // step tested on its own (its square against the convex hull of the area's
-// corners by separating axes, in degrees), the path altitude interpolated
-// as the check defines it, on random routes over random smooth models.
+// corners by separating axes, in degrees), the path altitude taken at its
+// lowest over the cell's four corners as the check defines it, on random
+// routes over random smooth models.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 namespace orvek {
 namespace {
 
+using testing::checkTableRoute;
 using testing::ModelBand;
 using testing::ModelGrid;
 using testing::ScratchFolder;
@@ -75,7 +77,7 @@ struct SmoothModel {
   }
 };
 
-// In a projected model the corners are placed, and the cell centres taken
+// In a projected model the corners are placed, and the cell corners taken
 // back to longitude/latitude, one by one through GDAL.
 ReferenceStep referenceStep(const SmoothModel& model, const TrackTable& table, int n,
                             bool splayOn, double clearance) {
@@ -127,14 +129,21 @@ ReferenceStep referenceStep(const SmoothModel& model, const TrackTable& table, i
         continue;
       }
       const double terrainFeet = model.height(c, r) / 0.3048;
-      double centreLon = (west + east) / 2, centreLat = (north + south) / 2;
-      if (projected) points.lonLatOf(centreLon, centreLat, centreLon, centreLat);
-      const double north_ = (centreLat - latN) * 364566.9;
-      const double east_ = (centreLon - lonN) * 364566.9 * cosN;
-      const double length2 = stepNorth * stepNorth + stepEast * stepEast;
-      const double f = std::clamp(
-          length2 == 0.0 ? 0.0 : (north_ * stepNorth + east_ * stepEast) / length2, 0.0, 1.0);
-      const double path = elevN + f * (elevN1 - elevN);
+      // The path at its lowest over the cell: at each corner of the square
+      // the along-track fraction, clamped to the step, and the altitude
+      // there; the lowest of the four.
+      double path = INFINITY;
+      for (const auto& [x, y] :
+           {std::pair{west, north}, {east, north}, {west, south}, {east, south}}) {
+        double lon = x, lat = y;
+        if (projected) points.lonLatOf(x, y, lon, lat);
+        const double north_ = (lat - latN) * 364566.9;
+        const double east_ = (lon - lonN) * 364566.9 * cosN;
+        const double length2 = stepNorth * stepNorth + stepEast * stepEast;
+        const double f = std::clamp(
+            length2 == 0.0 ? 0.0 : (north_ * stepNorth + east_ * stepEast) / length2, 0.0, 1.0);
+        path = std::min(path, elevN + f * (elevN1 - elevN));
+      }
       step.terrain = true;
       step.least = std::min(step.least, path - terrainFeet);
       step.highest = std::max(step.highest, terrainFeet);
@@ -252,7 +261,7 @@ void checkAgainstReference(bool projected, int models, Tally& tally) {
                   : 0.0f;
       const float clearance = static_cast<float>(500 + 3000 * unit(random));
       const TrackTable table = randomRoute(model, random, points, splayFeet);
-      const TerrainCheckResult result = checkTerrain(table, points, splayOn, clearance, terrain);
+      const TerrainCheckResult result = checkTableRoute(table, points, splayOn, clearance, terrain);
       ASSERT_EQ(result.steps.size(), static_cast<std::size_t>(points - 1));
       for (int n = 1; n < points; ++n) {
         const ReferenceStep expected = referenceStep(model, table, n, splayOn, clearance);
@@ -286,8 +295,8 @@ TEST(TerrainReference, AgreesOnRandomRoutesOverRandomSmoothModels) {
   EXPECT_GT(tally.steps, 400);
 }
 
-// The same over models in UTM: corners placed and cell centres taken back
-// exactly, where the check interpolates between centres about 2000 ft apart.
+// The same over models in UTM: corners placed and cell corners taken back
+// exactly, where the check interpolates between corners about 2000 ft apart.
 TEST(TerrainReference, AgreesOverRandomProjectedModels) {
   Tally tally;
   checkAgainstReference(true, 6, tally);

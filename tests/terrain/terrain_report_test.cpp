@@ -16,6 +16,7 @@
 namespace orvek {
 namespace {
 
+using testing::checkTableRoute;
 using testing::crlfLines;
 using testing::joinLines;
 using testing::mesaUnderSteps3And4;
@@ -35,7 +36,8 @@ using Lines = std::vector<std::string>;
 // step 5 (columns 24-28) runs off it: CLEAR, CLEAR, BELOW, BELOW, NO DATA.
 // The highest and least cells of flat steps are the first met, from the
 // northern row 28 on: step 1 has its highest cell in column 8 (longitude
-// 10 + 8.5/128), its least clearance in column 12 at point 2 (10 + 12.5/128).
+// 10 + 8.5/128), its least clearance in column 12 at point 2 (10 + 12.5/128),
+// whose far corners lie beyond the point: the path there is at 9000 ft.
 constexpr const char* CUT_MESA = "cut_mesa.tif";
 
 void writeCutMesa() {
@@ -46,30 +48,43 @@ void writeCutMesa() {
 
 const Lines CSV_LINES = {
     "step,from_point,to_point,from_nm,to_nm,path_ft_from,path_ft_to,highest_terrain_ft,"
-    "highest_lat,highest_lon,least_clearance_ft,least_lat,least_lon,margin_ft,cells,"
+    "highest_lat,highest_lon,least_clearance_ft,least_lat,least_lon,required_ft,margin_ft,cells,"
     "nodata_cells,verdict",
-    "1,1,2,0.000,0.500,10000.0,9000.0,0.0,0.777344,10.066406,9000.0,0.777344,10.097656,7000.0,"
-    "40,0,CLEAR",
-    "2,2,3,0.500,1.000,9000.0,8000.0,0.0,0.777344,10.097656,8000.0,0.777344,10.128906,6000.0,"
-    "40,0,CLEAR",
-    // The mesa: 5500 ft at column 20 (10.16015625), row 30 (0.76171875);
-    // step 4's least clearance in column 21 (10.16796875), 1/4 along.
-    "3,3,4,1.000,1.500,8000.0,7000.0,5500.0,0.761719,10.160156,1500.0,0.761719,10.160156,-500.0,"
-    "40,0,BELOW",
-    "4,4,5,1.500,2.000,7000.0,6000.0,5500.0,0.761719,10.160156,1250.0,0.761719,10.167969,-750.0,"
-    "40,0,BELOW",
-    // Columns 26-28 lie off the model; the least clearance of the rest is
-    // in column 25, 1/4 along from 6000 to 5000 ft.
-    "5,5,6,2.000,2.500,6000.0,5000.0,0.0,0.777344,10.191406,5750.0,0.777344,10.199219,3750.0,"
-    "40,24,NO DATA",
+    "1,1,2,0.000,0.500,10000.0,9000.0,0.0,0.777344,10.066406,9000.0,0.777344,10.097656,2000.0,"
+    "7000.0,40,0,CLEAR",
+    "2,2,3,0.500,1.000,9000.0,8000.0,0.0,0.777344,10.097656,8000.0,0.777344,10.128906,2000.0,"
+    "6000.0,40,0,CLEAR",
+    // The mesa: 5500 ft at column 20 (10.16015625), row 30 (0.76171875),
+    // under point 4 for step 3; step 4 passes column 21 (10.16796875) at
+    // fractions 1/8 to 3/8 of its way from 7000 to 6000 ft, at 6625 ft at
+    // the lowest.
+    "3,3,4,1.000,1.500,8000.0,7000.0,5500.0,0.761719,10.160156,1500.0,0.761719,10.160156,2000.0,"
+    "-500.0,40,0,BELOW",
+    "4,4,5,1.500,2.000,7000.0,6000.0,5500.0,0.761719,10.160156,1125.0,0.761719,10.167969,2000.0,"
+    "-875.0,40,0,BELOW",
+    // Columns 26-28 lie off the model; of the rest the least clearance is in
+    // column 25, whose far corners lie 3/8 along from 6000 to 5000 ft.
+    "5,5,6,2.000,2.500,6000.0,5000.0,0.0,0.777344,10.191406,5625.0,0.777344,10.199219,2000.0,"
+    "3625.0,40,24,NO DATA",
 };
+
+// A run as the driver names it, with made-up digests.
+TerrainReportContext ridgeWestContext() {
+  TerrainReportContext context;
+  context.identity.runName = "Ridge_west";
+  context.identity.utcDateTime = "2026-12-17 10:03:07 UTC";
+  context.identity.programVersion = "1.04";
+  context.identity.inputs = {{"/data/west/PATH_INPUT.txt", std::string(64, 'a')},
+                             {"/data/west/TURN_INPUT.txt", std::string(64, 'b')}};
+  return context;
+}
 
 TEST(TerrainCsv, HasTheHeaderAndOneRowPerStep) {
   ScratchFolder folder;
   writeCutMesa();
   TerrainModel model({CUT_MESA});
   TextSink csv;
-  writeTerrainCsv(csv, checkTerrain(sixPointRoute(), 6, true, 2000.0f, model));
+  writeTerrainCsv(csv, checkTableRoute(sixPointRoute(), 6, true, 2000.0f, model));
   EXPECT_TRUE(sameText(csv.text(), joinLines(CSV_LINES)));
 }
 
@@ -80,57 +95,118 @@ TEST(TerrainCsv, LeavesTheTerrainFieldsEmptyForAStepWithoutData) {
   writeModel("away.tif", away, ModelBand{}, [](int, int) { return 0.0; });
   TerrainModel model({"away.tif"});
   TextSink csv;
-  writeTerrainCsv(csv, checkTerrain(sixPointRoute(), 3, true, 2000.0f, model));
+  writeTerrainCsv(csv, checkTableRoute(sixPointRoute(), 3, true, 2000.0f, model));
   EXPECT_EQ(crlfLines(csv.text()),
-            (Lines{CSV_LINES[0], "1,1,2,0.000,0.500,10000.0,9000.0,,,,,,,,40,40,NO DATA",
-                   "2,2,3,0.500,1.000,9000.0,8000.0,,,,,,,,40,40,NO DATA"}));
+            (Lines{CSV_LINES[0], "1,1,2,0.000,0.500,10000.0,9000.0,,,,,,,2000.0,,40,40,NO DATA",
+                   "2,2,3,0.500,1.000,9000.0,8000.0,,,,,,,2000.0,,40,40,NO DATA"}));
 }
 
-TEST(TerrainTable, ShowsTheModelTheSettingsTheStepsAndTheSummary) {
+// A level step at 2000 ft over flat ground just below or above 0: the least
+// clearance and the margin are printed rounded down, so that a step a
+// hundredth of a foot (or less) short of its requirement never shows it.
+TEST(TerrainCsv, ABelowStepNeverPrintsItsRequirementOrANonNegativeMargin) {
+  struct Case {
+    float groundFeet;
+    const char* highestTerrain;  // as printf's "%.1f" gives it, no sign for zero
+    const char* leastClearance;
+    const char* margin;
+    const char* verdict;
+  };
+  const Case cases[] = {
+      {0.01f, "0.0", "1999.9", "-0.1", "BELOW"},   // 1999.990000000224 ft
+      {1e-9f, "0.0", "1999.9", "-0.1", "BELOW"},   // 1999.999999999999 ft
+      {0.0f, "0.0", "2000.0", "0.0", "CLEAR"},
+      {-0.04f, "0.0", "2000.0", "0.0", "CLEAR"},   // 2000.039999999106 ft
+      {-0.06f, "-0.1", "2000.0", "0.0", "CLEAR"},  // 2000.059999998659 ft, not 2000.1
+  };
+  const TrackTable route =
+      testing::eastboundRoute(testing::latitudeOfRow(32.0f), testing::longitudeOfColumn(8.5f),
+                              4.0f * testing::TEST_CELL_DEG, 3.5f * testing::TEST_CELL_DEG,
+                              {2000.0f, 2000.0f}, 3038.05785f);
+  for (const Case& test : cases) {
+    ScratchFolder folder;
+    writeModel("flat.tif", ModelGrid{}, ModelBand{GDT_Float32, "ft", {}},
+               [&](int, int) { return double{test.groundFeet}; });
+    TerrainModel model({"flat.tif"});
+    TextSink csv;
+    writeTerrainCsv(csv, checkTableRoute(route, 2, true, 2000.0f, model));
+    EXPECT_EQ(crlfLines(csv.text())[1],
+              std::string("1,1,2,0.000,0.500,2000.0,2000.0,") + test.highestTerrain +
+                  ",0.777344,10.066406," + test.leastClearance + ",0.777344,10.066406,2000.0," +
+                  test.margin + ",40,0," + test.verdict)
+        << test.groundFeet;
+  }
+}
+
+TEST(TerrainTable, IdentifiesTheRunAndShowsTheModelTheSettingsTheStepsAndTheSummary) {
   ScratchFolder folder;
   writeCutMesa();
   TerrainModel model({CUT_MESA});
   TextSink table;
-  writeTerrainTable(table, checkTerrain(sixPointRoute(), 6, true, 2000.0f, model), model,
-                    24305.0f);
+  writeTerrainTable(table, checkTableRoute(sixPointRoute(), 6, true, 2000.0f, model), model,
+                    24305.0f, ridgeWestContext());
   const Lines expected = {
       "ORVEK terrain check",
       "",
+      "Run name:            Ridge_west",
+      "Run time:            2026-12-17 10:03:07 UTC",
+      "Program version:     1.04",
+      "Input file:          /data/west/PATH_INPUT.txt",
+      "  SHA-256:           " + std::string(64, 'a'),
+      "Input file:          /data/west/TURN_INPUT.txt",
+      "  SHA-256:           " + std::string(64, 'b'),
       "Model file:          " + (folder.path() / CUT_MESA).string(),
       "Model size:          26 columns x 64 rows",
       "Model CRS:           WGS 84 (EPSG:4326)",
       "Cell size:           0.0078125 x 0.0078125 degree, about 2848 ft",
       "Height unit:         foot",
-      "Required clearance:  2000.0 ft",
+      "Required clearance:  2000.0 ft (descending and climbing steps)",
+      "Level clearance:     2000.0 ft (level steps: equal path altitudes at both ends)",
       "Corridor:            24305.0 ft to each side of the path",
+      "Corridor path:       the specified spherical path",
       "",
       " Step  From    To      From        To      Path      Path    Highest    Highest     Highest"
-      "        Least      Least       Least    Margin       Cells  No data  Verdict",
+      "        Least      Least       Least  Required    Margin       Cells  No data  Verdict",
       "      point point        nm        nm   ft from     ft to terrain ft        lat         lon"
-      " clearance ft        lat         lon        ft                cells",
+      " clearance ft        lat         lon        ft        ft                cells",
       "    1     1     2     0.000     0.500   10000.0    9000.0        0.0   0.777344   10.066406"
-      "       9000.0   0.777344   10.097656    7000.0          40        0  CLEAR",
+      "       9000.0   0.777344   10.097656    2000.0    7000.0          40        0  CLEAR",
       "    2     2     3     0.500     1.000    9000.0    8000.0        0.0   0.777344   10.097656"
-      "       8000.0   0.777344   10.128906    6000.0          40        0  CLEAR",
+      "       8000.0   0.777344   10.128906    2000.0    6000.0          40        0  CLEAR",
       "    3     3     4     1.000     1.500    8000.0    7000.0     5500.0   0.761719   10.160156"
-      "       1500.0   0.761719   10.160156    -500.0          40        0  BELOW",
+      "       1500.0   0.761719   10.160156    2000.0    -500.0          40        0  BELOW",
       "    4     4     5     1.500     2.000    7000.0    6000.0     5500.0   0.761719   10.160156"
-      "       1250.0   0.761719   10.167969    -750.0          40        0  BELOW",
+      "       1125.0   0.761719   10.167969    2000.0    -875.0          40        0  BELOW",
       "    5     5     6     2.000     2.500    6000.0    5000.0        0.0   0.777344   10.191406"
-      "       5750.0   0.777344   10.199219    3750.0          40       24  NO DATA",
+      "       5625.0   0.777344   10.199219    2000.0    3625.0          40       24  NO DATA",
       "",
       "Steps CLEAR:         2",
       "Steps BELOW:         2",
       "Steps NO DATA:       1",
-      "Least clearance of the route: 1250.0 ft (margin -750.0 ft) at step 4, latitude 0.761719, "
-      "longitude 10.167969",
+      "route not fully checked: 1 steps without terrain data",
+      "Least margin of the checked part: -875.0 ft at step 4 (least clearance 1125.0 ft, "
+      "required 2000.0 ft), latitude 0.761719, longitude 10.167969",
   };
   EXPECT_TRUE(sameText(table.text(), joinLines(expected)));
 }
 
-// Two files without a CRS, the splay off: the header names both files, the
-// CRS taken, the path line as the corridor and the warning.
-TEST(TerrainTable, NamesEveryFileOfAMosaicAndTheWarnings) {
+// The lines of a table from the one that begins with `first`, `count` of
+// them.
+Lines linesFrom(const std::string& text, const std::string& first, std::size_t count) {
+  const Lines lines = crlfLines(text);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind(first, 0) != 0) continue;
+    return Lines(lines.begin() + static_cast<std::ptrdiff_t>(i),
+                 lines.begin() + static_cast<std::ptrdiff_t>(std::min(i + count, lines.size())));
+  }
+  return {};
+}
+
+// Two files without a CRS, the splay off, a level clearance of its own, the
+// route computed on another earth with a line of its own: the header names
+// both files, the CRS taken, both clearances, the path line as the
+// corridor, what its path was computed on, the extra line and the warning.
+TEST(TerrainTable, NamesEveryFileOfAMosaicTheCorridorAndTheWarnings) {
   ScratchFolder folder;
   ModelGrid west, east;
   west.crs = east.crs = "";
@@ -141,11 +217,14 @@ TEST(TerrainTable, NamesEveryFileOfAMosaicAndTheWarnings) {
   writeModel("east.tif", east, ModelBand{GDT_Int16, "m", {}}, [](int, int) { return 7; });
   TerrainModel model({"west.tif", "east.tif"});
   TextSink table;
-  writeTerrainTable(table, checkTerrain(sixPointRoute(), 2, false, 1000.0f, model), model,
-                    24305.0f);
-  const Lines lines = crlfLines(table.text());
-  ASSERT_GT(lines.size(), 12u);
-  EXPECT_EQ(Lines(lines.begin() + 2, lines.begin() + 12),
+  TerrainReportContext context = ridgeWestContext();
+  context.corridorName = "WGS-84 ellipsoid";
+  context.extraHeaderLines = {"Largest deviation:   12.5 ft from the specified spherical path"};
+  writeTerrainTable(table,
+                    checkTerrain(terrainRouteOf(sixPointRoute(), 2, false), {1000.0f, 500.0f},
+                                 model),
+                    model, 24305.0f, context);
+  EXPECT_EQ(linesFrom(table.text(), "Model files:", 13),
             (Lines{
                 "Model files:         " + (folder.path() / "west.tif").string(),
                 "                     " + (folder.path() / "east.tif").string(),
@@ -153,31 +232,76 @@ TEST(TerrainTable, NamesEveryFileOfAMosaicAndTheWarnings) {
                 "Model CRS:           none given; taken as WGS 84 longitude/latitude",
                 "Cell size:           0.0078125 x 0.0078125 degree, about 2848 ft",
                 "Height unit:         metre",
-                "Required clearance:  1000.0 ft",
+                "Required clearance:  1000.0 ft (descending and climbing steps)",
+                "Level clearance:     500.0 ft (level steps: equal path altitudes at both ends)",
                 "Corridor:            path line only, splay off",
+                "Corridor path:       WGS-84 ellipsoid",
+                "Largest deviation:   12.5 ft from the specified spherical path",
                 "Warnings:            the terrain model has no coordinate reference system; its "
                 "coordinates are taken as WGS 84 longitude/latitude",
                 "",
             }));
 }
 
-TEST(TerrainSummary, GivesTheCountsTheLeastClearanceAndTheFiles) {
+// A file name holding a newline or an escape character keeps the table's
+// lines whole: the characters are written as \x0A and \x1B.
+TEST(TerrainTable, WritesTheControlCharactersOfAFileNameVisibly) {
+  ScratchFolder folder;
+  const std::string name = "ridge\nwest\x1b[1m.tif";
+  writeMesaModel(name, mesaUnderSteps3And4());
+  TerrainModel model({name});
+  TextSink table;
+  writeTerrainTable(table, checkTableRoute(sixPointRoute(), 6, true, 2000.0f, model), model,
+                    24305.0f, ridgeWestContext());
+  EXPECT_EQ(linesFrom(table.text(), "Model file:", 1),
+            Lines{"Model file:          " + folder.path().string() +
+                  "/ridge\\x0Awest\\x1B[1m.tif"});
+  for (const std::string& line : crlfLines(table.text())) {
+    EXPECT_EQ(line.find_first_of("\r\n\x1b"), std::string::npos) << line;
+  }
+}
+
+TEST(TerrainSummary, GivesTheCountsTheOutcomeTheDecisiveStepAndTheFiles) {
   ScratchFolder folder;
   writeCutMesa();
-  TerrainModel model({CUT_MESA});
-  const TerrainCheckResult result = checkTerrain(sixPointRoute(), 6, true, 2000.0f, model);
-  EXPECT_EQ(terrainSummaryLines(result, "Ridge_west                              "),
-            (Lines{
-                "Terrain check: 2 steps CLEAR, 2 BELOW, 1 NO DATA (required clearance 2000.0 ft)",
-                "Least clearance of the route: 1250.0 ft (margin -750.0 ft) at step 4, latitude "
-                "0.761719, longitude 10.167969",
-                " <terrainCheck.csv>  -  terrain check, one row per step",
-                " <terrainCheck.txt>  -  terrain check table for reading",
-                " <OrvekTERRAIN_Ridge_west.kml>  -  Google Earth: steps BELOW and NO DATA",
-            }));
-  TerrainCheckResult none;
-  EXPECT_EQ(terrainSummaryLines(none, "x")[1],
-            "Least clearance of the route: none: no terrain data under the route");
+  writeMesaModel("mesa.tif", mesaUnderSteps3And4());
+  TerrainModel cut({CUT_MESA});
+  TerrainModel whole({"mesa.tif"});
+  const std::string decisive =
+      "-875.0 ft at step 4 (least clearance 1125.0 ft, required 2000.0 ft), latitude 0.761719, "
+      "longitude 10.167969";
+  const Lines files = {
+      " <OrvekTERRAIN_Ridge_west.csv>  -  terrain check, one row per step",
+      " <OrvekTERRAIN_Ridge_west.txt>  -  terrain check table for reading",
+      " <OrvekTERRAIN_Ridge_west.kml>  -  Google Earth: steps BELOW and NO DATA",
+  };
+  struct Case {
+    TerrainCheckResult result;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {checkTableRoute(sixPointRoute(), 6, true, 2000.0f, cut),
+       {"Terrain check: 2 steps CLEAR, 2 BELOW, 1 NO DATA (required clearance 2000.0 ft)",
+        "route not fully checked: 1 steps without terrain data",
+        "Least margin of the checked part: " + decisive}},
+      {checkTableRoute(sixPointRoute(), 6, true, 2000.0f, whole),
+       {"Terrain check: 3 steps CLEAR, 2 BELOW, 0 NO DATA (required clearance 2000.0 ft)",
+        "Least margin of the route: " + decisive}},
+      {checkTerrain(terrainRouteOf(sixPointRoute(), 6, true), {2000.0f, 1000.0f}, whole),
+       {"Terrain check: 3 steps CLEAR, 2 BELOW, 0 NO DATA (required clearance 2000.0 ft, "
+        "1000.0 ft on level steps)",
+        "Least margin of the route: " + decisive}},
+      {TerrainCheckResult{},
+       {"Terrain check: 0 steps CLEAR, 0 BELOW, 0 NO DATA (required clearance 2000.0 ft)",
+        "route not fully checked: fewer than two points, no step to check",
+        "Least margin of the checked part: none: no step to check"}},
+  };
+  for (const Case& test : cases) {
+    Lines expected = test.expected;
+    expected.insert(expected.end(), files.begin(), files.end());
+    EXPECT_EQ(terrainSummaryLines(test.result, "Ridge_west                              "),
+              expected);
+  }
 }
 
 std::string commandOutput(const std::string& command) {
@@ -212,9 +336,10 @@ TEST(TerrainKml, IsWellFormedKmlThatOgrReadsWithEveryBelowAndNoDataStep) {
   ScratchFolder folder;
   writeCutMesa();
   TerrainModel model({CUT_MESA});
-  const TerrainCheckResult result = checkTerrain(sixPointRoute(), 6, true, 2000.0f, model);
-  const std::string runName = "Ridge&<west>";
-  writeTerrainFiles(result, model, 24305.0f, runName);
+  const TerrainCheckResult result = checkTableRoute(sixPointRoute(), 6, true, 2000.0f, model);
+  TerrainReportContext context = ridgeWestContext();
+  context.identity.runName = "Ridge&<west>";
+  writeTerrainFiles(result, model, 24305.0f, context);
   const std::string kml = "OrvekTERRAIN_Ridge&<west>.kml";
   const Lines lines = crlfLines(readFile(kml));
   ASSERT_GT(lines.size(), 4u);
@@ -239,8 +364,9 @@ TEST(TerrainKml, IsWellFormedKmlThatOgrReadsWithEveryBelowAndNoDataStep) {
       << listing;
   EXPECT_NE(listing.find("  POINT Z (10.167969 0.761719 0)"), std::string::npos) << listing;
 
-  EXPECT_TRUE(sameText(readFile(TERRAIN_CSV_FILE), joinLines(CSV_LINES)));
-  EXPECT_EQ(crlfLines(readFile(TERRAIN_TABLE_FILE))[0], "ORVEK terrain check");
+  EXPECT_TRUE(sameText(readFile("OrvekTERRAIN_Ridge&<west>.csv"), joinLines(CSV_LINES)));
+  EXPECT_EQ(linesFrom(readFile("OrvekTERRAIN_Ridge&<west>.txt"), "Run name:", 1),
+            Lines{"Run name:            Ridge&<west>"});
 }
 
 // With the splay off a step's area is a segment; its polygon is drawn as a
@@ -250,7 +376,7 @@ TEST(TerrainKml, DrawsTheSegmentOfAStepWithTheSplayOff) {
   ScratchFolder folder;
   writeCutMesa();
   TerrainModel model({CUT_MESA});
-  const TerrainCheckResult result = checkTerrain(sixPointRoute(), 6, false, 9500.0f, model);
+  const TerrainCheckResult result = checkTableRoute(sixPointRoute(), 6, false, 9500.0f, model);
   ASSERT_EQ(result.belowSteps, 5);
   ASSERT_EQ(result.steps[0].area.size(), 2u);
   {

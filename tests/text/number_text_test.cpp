@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -40,6 +41,60 @@ TEST(DecimalText, AgreesWithPrintf) {
       expected.erase(0, 1);
     }
     ASSERT_EQ(decimalText(value, decimals), expected) << value << " with " << decimals;
+  }
+}
+
+// Rounded down from the exact binary value: never a text above the value,
+// so a clearance just short of 2000 ft never reads 2000.0.
+TEST(DecimalTextRoundedDown, NeverShowsMoreThanTheValue) {
+  const std::tuple<double, int, const char*> cases[] = {
+      {1999.99, 1, "1999.9"},
+      {std::nextafter(2000.0, 0.0), 1, "1999.9"},  // 2000 less 2.3E-13
+      {1999.99999, 1, "1999.9"},
+      {2000.0, 1, "2000.0"},
+      {2000.04, 1, "2000.0"},
+      {-0.01, 1, "-0.1"},
+      {-1e-13, 1, "-0.1"},                          // a margin just below zero
+      {-0.0, 1, "0.0"},
+      {0.0, 1, "0.0"},
+      {-750.0, 1, "-750.0"},
+      {-9.99, 1, "-10.0"},
+      {9.99, 1, "9.9"},
+      {0.3, 1, "0.2"},  // the double nearest 0.3 lies below it
+      {0.5, 1, "0.5"},
+      {2.5, 0, "2"},
+      {-2.5, 0, "-3"},
+      {-2.0, 0, "-2"},
+      {5e-324, 3, "0.000"},
+      {-5e-324, 3, "-0.001"},
+      {1e20, 2, "100000000000000000000.00"},
+      {NAN, 1, ""},
+      {-INFINITY, 1, ""},
+  };
+  for (const auto& [value, decimals, text] : cases) {
+    EXPECT_EQ(decimalTextRoundedDown(value, decimals), text) << value << " with " << decimals;
+  }
+}
+
+// The reference: the C library's "%.*f" in the rounding mode towards minus
+// infinity, the sign of a text of zeros taken off.
+TEST(DecimalTextRoundedDown, AgreesWithPrintfRoundingDownward) {
+  std::mt19937 random(2025);
+  std::uniform_real_distribution<double> exponent(-15.0, 22.0);
+  const int savedMode = std::fegetround();
+  for (int i = 0; i < 20000; ++i) {
+    const double magnitude = std::pow(10.0, exponent(random));
+    const double value = (random() % 2 == 0) ? magnitude : -magnitude;
+    const int decimals = static_cast<int>(random() % 7);
+    char printed[400];
+    std::fesetround(FE_DOWNWARD);
+    std::snprintf(printed, sizeof printed, "%.*f", decimals, value);
+    std::fesetround(savedMode);
+    std::string expected = printed;
+    if (expected.front() == '-' && expected.find_first_not_of("-0.") == std::string::npos) {
+      expected.erase(0, 1);
+    }
+    ASSERT_EQ(decimalTextRoundedDown(value, decimals), expected) << value << " with " << decimals;
   }
 }
 

@@ -8,6 +8,11 @@
 //   terrain_benchmark tile FILE WEST NORTH CELLS_PER_DEGREE [CREATION_OPTION...]
 //       writes a one-degree GeoTIFF tile of synthetic hills (Float32 metres,
 //       nodata -32767), cells of 1/CELLS_PER_DEGREE degree
+//   terrain_benchmark small FILE CRS COLUMNS ROWS CELL_SIZE
+//       in a folder holding PATH_INPUT.txt and TURN_INPUT.txt: projects the
+//       path and writes a GeoTIFF of COLUMNS x ROWS cells of synthetic hills
+//       (Float32 metres) centred on its middle point; CRS "EPSG:4326" with
+//       CELL_SIZE in degrees, or "UTM" (the zone of that point) in metres
 //   terrain_benchmark check RUNS MODEL_FILE...
 //       projects the path, opens the model, runs the check RUNS times and
 //       prints the cells checked, the times, the cells per second and the
@@ -110,6 +115,60 @@ int writeTile(int argc, char** argv) {
   return 0;
 }
 
+// A model of small cells under the middle of the route, where a model
+// that covers little of the corridor is checked.
+int writeSmallModel(char** argv) {
+  const std::string file = argv[2];
+  const std::string crs = argv[3];
+  const int columns = std::atoi(argv[4]);
+  const int rows = std::atoi(argv[5]);
+  const double cell = std::atof(argv[6]);
+  const orvek::RunData run = projectedPath();
+  const int middle = (run.parameters.pointCount + 1) / 2;
+  double x = run.table(orvek::WithDecrement, orvek::LONG, middle);
+  double y = run.table(orvek::WithDecrement, orvek::LAT, middle);
+  const double lon = x, lat = y;
+  GDALAllRegister();
+  OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
+  if (crs == "UTM") {
+    const int zone = static_cast<int>(std::floor((lon + 180.0) / 6.0)) + 1;
+    OSRImportFromEPSG(srs, (lat < 0 ? 32700 : 32600) + zone);
+    OGRSpatialReferenceH wgs84 = OSRNewSpatialReference(nullptr);
+    OSRImportFromEPSG(wgs84, 4326);
+    OSRSetAxisMappingStrategy(wgs84, OAMS_TRADITIONAL_GIS_ORDER);
+    OSRSetAxisMappingStrategy(srs, OAMS_TRADITIONAL_GIS_ORDER);
+    OGRCoordinateTransformationH toUtm = OCTNewCoordinateTransformation(wgs84, srs);
+    OCTTransform(toUtm, 1, &x, &y, nullptr);
+    OCTDestroyCoordinateTransformation(toUtm);
+    OSRDestroySpatialReference(wgs84);
+  } else {
+    OSRSetFromUserInput(srs, crs.c_str());
+  }
+  const char* options[] = {"TILED=YES", "BLOCKXSIZE=256", "BLOCKYSIZE=256", nullptr};
+  GDALDatasetH model = GDALCreate(GDALGetDriverByName("GTiff"), file.c_str(), columns, rows, 1,
+                                  GDT_Float32, const_cast<char**>(options));
+  if (!model) return 2;
+  const double west = x - cell * columns / 2.0, north = y + cell * rows / 2.0;
+  double transform[6] = {west, cell, 0.0, north, 0.0, -cell};
+  GDALSetGeoTransform(model, transform);
+  GDALSetSpatialRef(model, srs);
+  OSRDestroySpatialReference(srs);
+  GDALRasterBandH band = GDALGetRasterBand(model, 1);
+  GDALSetRasterUnitType(band, "m");
+  std::vector<float> values(static_cast<std::size_t>(columns));
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      values[static_cast<std::size_t>(c)] = hillMetres(c * 0.001, r * 0.001);
+    }
+    if (GDALRasterIO(band, GF_Write, 0, r, columns, 1, values.data(), columns, 1, GDT_Float32, 0,
+                     0) != CE_None) {
+      return 2;
+    }
+  }
+  GDALClose(model);
+  return 0;
+}
+
 long peakResidentKilobytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -128,7 +187,9 @@ int runCheck(int argc, char** argv) {
   orvek::TerrainCheckResult result;
   for (int i = 0; i < runs; ++i) {
     const auto start = Clock::now();
-    result = orvek::checkTerrain(run.table, run.parameters.pointCount, splayOn(run), 2000.0f, model);
+    result = orvek::checkTerrain(
+        orvek::terrainRouteOf(run.table, run.parameters.pointCount, splayOn(run)),
+        {2000.0f, 2000.0f}, model);
     seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
   }
   const double best = *std::min_element(seconds.begin(), seconds.end());
@@ -155,6 +216,7 @@ int main(int argc, char** argv) {
   try {
     if (mode == "extent" && argc == 2) return printExtent();
     if (mode == "tile" && argc >= 6) return writeTile(argc, argv);
+    if (mode == "small" && argc == 7) return writeSmallModel(argv);
     if (mode == "check" && argc >= 4) return runCheck(argc, argv);
   } catch (const orvek::FileError& error) {
     std::cerr << "file error: " << error.cause() << ": " << error.path() << " " << error.detail()
@@ -165,6 +227,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::cerr << "usage: terrain_benchmark extent | tile FILE WEST NORTH CELLS_PER_DEGREE "
-               "[OPTION...] | check RUNS MODEL_FILE...\n";
+               "[OPTION...] | small FILE CRS COLUMNS ROWS CELL_SIZE | check RUNS MODEL_FILE...\n";
   return 64;
 }

@@ -1,0 +1,18 @@
+// File names and other texts from outside the program as they may appear in
+// its outputs (tables, reports, console lines): whatever bytes they hold,
+// the output keeps one line and every character shows.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvek {
+
+// The text with every control character (U+0000-U+001F, U+007F and the C1
+// controls U+0080-U+009F) and every byte that is not part of well-formed
+// UTF-8 written as \xHH per byte (two upper-case hexadecimal digits), and a
+// backslash as \\, so that the escapes read back unambiguously; everything
+// else unchanged.  A newline in a file name shows as \x0A.
+std::string visibleText(std::string_view text);
+
+}  // namespace orvek
