@@ -1,6 +1,7 @@
 // What a run adds beside the projection when asked on the command line: the
-// terrain check against an elevation model and the vertical profile
-// picture.  Both read the finished table and never change it.
+// terrain check against an elevation model, the route on the WGS-84
+// ellipsoid, the vertical profile picture and the report page.  All read the
+// finished table and never change it.
 //
 // One interface, two builds: `orvek` links route_checks_plain.cpp, which
 // has no terrain check (runs with --terrain are handed over to
@@ -9,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,18 +20,58 @@
 
 namespace orvek {
 
+// The elevation model of --terrain, opened once per thread: a single run
+// opens it before any file is written, a batch worker once for all the
+// routes it runs (a model read through GDAL is not shared between
+// threads).  Without --terrain it holds nothing.
+class TerrainSession {
+ public:
+  // Opens the model, its names taken in the run's folder.  Throws
+  // FileError, naming the file by its full path.
+  explicit TerrainSession(const ProgramOptions& options);
+  ~TerrainSession();
+  TerrainSession(const TerrainSession&) = delete;
+  TerrainSession& operator=(const TerrainSession&) = delete;
+
+  struct Model;  // in the build that has the terrain check
+
+ private:
+  friend class RouteChecks;
+  std::unique_ptr<Model> model_;
+};
+
+// What a batch's summary shows of a route's checks; a value is empty where
+// it does not apply.
+struct RouteFigures {
+  bool terrainChecked = false;
+  int steps = 0;
+  int clearSteps = 0;
+  int belowSteps = 0;
+  int noDataSteps = 0;
+  // The step of least margin (clearance less its requirement), which
+  // decides the route; empty when no step met terrain.
+  std::optional<int> leastStep;
+  double leastMarginFeet = 0.0;
+  double leastClearanceFeet = 0.0;
+  double requiredFeet = 0.0;
+  double leastLatDeg = 0.0;
+  double leastLonDeg = 0.0;
+  std::optional<double> largestDeviationNm;  // with --wgs84
+};
+
 class RouteChecks {
  public:
-  // Opens the elevation model of --terrain (names relative to the working
-  // folder), before any file is written; its warnings go to the console's
-  // report stream.  Throws FileError.
-  RouteChecks(const ProgramOptions& options, Console& console);
+  // The model's warnings, if any, go to the run's console here, before any
+  // file is written.
+  RouteChecks(const ProgramOptions& options, TerrainSession& terrain, Console& console);
   ~RouteChecks();
   RouteChecks(const RouteChecks&) = delete;
   RouteChecks& operator=(const RouteChecks&) = delete;
 
-  // After the KML document: the terrain check with its files and the
-  // profile picture, as the options ask.  Throws FileError.
+  // After the KML document: the route on WGS-84, the terrain check (on the
+  // WGS-84 corridor when both are asked for) with their files, the profile
+  // picture and the report page, as the options ask.  Throws FileError or
+  // RunStop.
   void writeOutputs(const RunData& run);
 
   // After the closing text: the terrain summary and the file names.
@@ -41,12 +83,17 @@ class RouteChecks {
   // EXIT_NORMAL (also without a check).
   int routeExitStatus() const;
 
+  RouteFigures figures() const;
+
  private:
-  struct TerrainCheck;  // the model and the check's result, in the build that has them
+  struct TerrainCheck;  // the check's result, in the build that has it
   const ProgramOptions& options_;
+  TerrainSession& session_;
+  Console& console_;
   std::unique_ptr<TerrainCheck> terrain_;
   // The console lines of --wgs84, kept from the outputs to the summary.
   std::vector<std::string> wgs84Summary_;
+  std::optional<double> largestDeviationNm_;
 };
 
 }  // namespace orvek

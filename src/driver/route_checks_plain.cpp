@@ -1,5 +1,6 @@
 // The program without the terrain check: runs with --terrain never get here
-// (they are handed over to orvek-terrain), so only the picture is left.
+// (they are handed over to orvek-terrain), so the route on WGS-84, the
+// picture and the report page are left.
 #include "driver/profile_picture.h"
 #include "driver/report_page.h"
 #include "driver/route_checks.h"
@@ -8,16 +9,31 @@
 
 namespace orvek {
 
+struct TerrainSession::Model {};
+
+TerrainSession::TerrainSession(const ProgramOptions&) {}
+
+TerrainSession::~TerrainSession() = default;
+
 struct RouteChecks::TerrainCheck {};
 
-RouteChecks::RouteChecks(const ProgramOptions& options, Console&) : options_(options) {}
+RouteChecks::RouteChecks(const ProgramOptions& options, TerrainSession& terrain,
+                         Console& console)
+    : options_(options), session_(terrain), console_(console) {}
 
 RouteChecks::~RouteChecks() = default;
 
 void RouteChecks::writeOutputs(const RunData& run) {
-  wgs84Summary_ = writeWgs84Outputs(options_, run);
+  const std::optional<Wgs84Route> wgs84 = wgs84RouteIfAsked(options_, run);
+  if (wgs84) {
+    wgs84Summary_ = writeWgs84Outputs(*wgs84, run);
+    largestDeviationNm_ = largestDeviationNm(*wgs84);
+  }
   writeProfilePicture(options_, run, std::nullopt);
-  if (options_.report) writeRunReportPage(options_, run, reportPageInput(options_, run, std::nullopt));
+  if (!options_.report) return;
+  ReportPageInput page = reportPageInput(options_, run, std::nullopt);
+  if (wgs84) page.wgs84 = reportWgs84RouteOf(*wgs84);
+  writeRunReportPage(options_, run, page);
 }
 
 void RouteChecks::writeSummary(Console& console, const RunData& run) const {
@@ -27,5 +43,11 @@ void RouteChecks::writeSummary(Console& console, const RunData& run) const {
 }
 
 int RouteChecks::routeExitStatus() const { return EXIT_NORMAL; }
+
+RouteFigures RouteChecks::figures() const {
+  RouteFigures figures;
+  figures.largestDeviationNm = largestDeviationNm_;
+  return figures;
+}
 
 }  // namespace orvek

@@ -8,6 +8,7 @@
 #include "driver/report_page_terrain.h"
 #include "driver/route_checks.h"
 #include "driver/wgs84_outputs.h"
+#include "geodesy/wgs84_report.h"
 #include "model/run_stop.h"
 #include "terrain/terrain_check.h"
 #include "terrain/terrain_model.h"
@@ -64,19 +65,45 @@ TerrainRequirements requirementsOf(const ProgramOptions& options) {
   return {options.clearanceFeet, options.levelClearanceFeet.value_or(options.clearanceFeet)};
 }
 
+// The route on WGS-84 as the check takes it: the points the aircraft flies
+// on the ellipsoid, with the track distances and altitudes of the specified
+// ones.
+TerrainRoute terrainRouteOfWgs84(const Wgs84Route& wgs84, bool splayOn) {
+  TerrainRoute route;
+  route.splayOn = splayOn;
+  for (const Wgs84TerrainRoutePoint& point : wgs84TerrainRoute(wgs84)) {
+    route.points.push_back({point.trkFeet, point.elevFeet, point.latDeg, point.lonDeg,
+                            point.leftLatDeg, point.leftLonDeg, point.rightLatDeg,
+                            point.rightLonDeg});
+  }
+  return route;
+}
+
 }  // namespace
 
-struct RouteChecks::TerrainCheck {
+struct TerrainSession::Model {
   std::unique_ptr<TerrainModel> model;
-  std::optional<TerrainCheckResult> result;
-  Console* console = nullptr;  // for the warnings of the report page's relief
 };
 
-RouteChecks::RouteChecks(const ProgramOptions& options, Console& console) : options_(options) {
+TerrainSession::TerrainSession(const ProgramOptions& options) {
   if (options.terrainFiles.empty()) return;
+  model_ = std::make_unique<Model>();
+  model_->model = std::make_unique<TerrainModel>(options.terrainFiles);
+}
+
+TerrainSession::~TerrainSession() = default;
+
+struct RouteChecks::TerrainCheck {
+  TerrainModel* model = nullptr;
+  std::optional<TerrainCheckResult> result;
+};
+
+RouteChecks::RouteChecks(const ProgramOptions& options, TerrainSession& terrain,
+                         Console& console)
+    : options_(options), session_(terrain), console_(console) {
+  if (!terrain.model_) return;
   terrain_ = std::make_unique<TerrainCheck>();
-  terrain_->console = &console;
-  terrain_->model = std::make_unique<TerrainModel>(options.terrainFiles);
+  terrain_->model = terrain.model_->model.get();
   for (const std::string& warning : terrain_->model->warnings()) {
     console.warn(visibleText(warning));
   }
@@ -85,24 +112,36 @@ RouteChecks::RouteChecks(const ProgramOptions& options, Console& console) : opti
 RouteChecks::~RouteChecks() = default;
 
 void RouteChecks::writeOutputs(const RunData& run) {
-  wgs84Summary_ = writeWgs84Outputs(options_, run);
+  const std::optional<Wgs84Route> wgs84 = wgs84RouteIfAsked(options_, run);
+  if (wgs84) {
+    wgs84Summary_ = writeWgs84Outputs(*wgs84, run);
+    largestDeviationNm_ = largestDeviationNm(*wgs84);
+  }
   std::optional<ChartTerrain> chartTerrain;
   if (terrain_) {
+    TerrainModel& model = *terrain_->model;
     const bool splayOn = run.path.splayFlag == 1.0f;
-    terrain_->result =
-        checkTerrain(terrainRouteOf(run.table, run.parameters.pointCount, splayOn),
-                     requirementsOf(options_), *terrain_->model);
     TerrainReportContext context;
     context.identity = run.identity;
-    writeTerrainFiles(*terrain_->result, *terrain_->model, run.path.splayDistance, context);
-    chartTerrain = chartTerrainOf(*terrain_->result, *terrain_->model);
+    // With --wgs84 the corridor checked is the one the aircraft flies on
+    // the ellipsoid.
+    const TerrainRoute route = wgs84 ? terrainRouteOfWgs84(*wgs84, splayOn)
+                                     : terrainRouteOf(run.table, run.parameters.pointCount, splayOn);
+    if (wgs84) {
+      context.corridorName = WGS84_CORRIDOR_TEXT;
+      context.extraHeaderLines.push_back(wgs84DeviationHeaderLine(*wgs84));
+    }
+    terrain_->result = checkTerrain(route, requirementsOf(options_), model);
+    writeTerrainFiles(*terrain_->result, model, run.path.splayDistance, context);
+    chartTerrain = chartTerrainOf(*terrain_->result, model);
   }
   writeProfilePicture(options_, run, chartTerrain);
   if (!options_.report) return;
   ReportPageInput page = reportPageInput(options_, run, chartTerrain);
+  if (wgs84) page.wgs84 = reportWgs84RouteOf(*wgs84);
   if (terrain_) {
     addTerrainCheckToReport(page, *terrain_->result, *terrain_->model, run.path.splayDistance);
-    addReliefToReport(page, *terrain_->model, *terrain_->console);
+    addReliefToReport(page, *terrain_->model, console_);
   }
   writeRunReportPage(options_, run, page);
 }
@@ -121,6 +160,29 @@ void RouteChecks::writeSummary(Console& console, const RunData& run) const {
 int RouteChecks::routeExitStatus() const {
   if (!terrain_ || !terrain_->result) return EXIT_NORMAL;
   return terrain_->result->exitStatus();
+}
+
+RouteFigures RouteChecks::figures() const {
+  RouteFigures figures;
+  figures.largestDeviationNm = largestDeviationNm_;
+  if (!terrain_ || !terrain_->result) return figures;
+  const TerrainCheckResult& result = *terrain_->result;
+  figures.terrainChecked = true;
+  figures.steps = static_cast<int>(result.steps.size());
+  figures.clearSteps = result.clearSteps;
+  figures.belowSteps = result.belowSteps;
+  figures.noDataSteps = result.noDataSteps;
+  if (result.decisiveStepIndex >= 0) {
+    const TerrainStepResult& decisive =
+        result.steps[static_cast<std::size_t>(result.decisiveStepIndex)];
+    figures.leastStep = decisive.step;
+    figures.leastMarginFeet = decisive.marginFeet;
+    figures.leastClearanceFeet = decisive.leastClearanceFeet;
+    figures.requiredFeet = decisive.requiredFeet;
+    figures.leastLatDeg = decisive.leastPlace.latitudeDeg;
+    figures.leastLonDeg = decisive.leastPlace.longitudeDeg;
+  }
+  return figures;
 }
 
 }  // namespace orvek

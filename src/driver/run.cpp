@@ -333,7 +333,8 @@ int runOrvek(const std::vector<std::string>& arguments, std::istream& consoleIn,
   try {
     // Model names, like every path, are taken in the run's folder.
     if (options.folder) enterFolder(*options.folder);
-    RouteChecks checks(options, console);
+    TerrainSession terrain(options);
+    RouteChecks checks(options, terrain, console);
     RunData run;
     if (options.wgs84) run.positionRecord.emplace();
     runProjection(console, run, options, runName, checks, laterErrors);

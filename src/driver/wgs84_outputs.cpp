@@ -1,23 +1,58 @@
 #include "driver/wgs84_outputs.h"
 
 #include "geodesy/wgs84_report.h"
+#include "model/constants.h"
 
 namespace orvek {
 
-Wgs84Route wgs84RouteOf(const RunData& run) {
-  if (!run.positionRecord) return {};
+namespace {
+
+std::vector<ReportPlace> reportPlacesOf(const Wgs84Path& path) {
+  std::vector<ReportPlace> places;
+  for (const Wgs84PathPoint& point : path.points) {
+    places.push_back({point.wgs84.latDeg, point.wgs84.lonDeg});
+  }
+  return places;
+}
+
+}  // namespace
+
+std::optional<Wgs84Route> wgs84RouteIfAsked(const ProgramOptions& options, const RunData& run) {
+  if (!options.wgs84 || !run.positionRecord) return std::nullopt;
   return buildWgs84Route(*run.positionRecord, run.table, run.parameters.pointCount, run.path);
 }
 
-std::vector<std::string> writeWgs84Outputs(const ProgramOptions& options, const RunData& run) {
-  if (!options.wgs84) return {};
-  const Wgs84Route route = wgs84RouteOf(run);
+std::vector<std::string> writeWgs84Outputs(const Wgs84Route& route, const RunData& run) {
   writeWgs84Files(route, run.parameters.runName);
   return wgs84SummaryLines(route, run.parameters.runName);
 }
 
 void writeWgs84Summary(Console& console, const std::vector<std::string>& summaryLines) {
   for (const std::string& line : summaryLines) console.writeMessage({line});
+}
+
+std::optional<double> largestDeviationNm(const Wgs84Route& route) {
+  const LargestDeviation largest = largestDeviation(route);
+  if (!largest.found) return std::nullopt;
+  return largest.feet * METRES_PER_FOOT / METRES_PER_NAUTICAL_MILE;
+}
+
+ReportWgs84Route reportWgs84RouteOf(const Wgs84Route& route) {
+  ReportWgs84Route report;
+  for (const Wgs84Path& path : route.paths) {
+    switch (path.kind) {
+      case Wgs84PathKind::Main: report.mainPath = reportPlacesOf(path); break;
+      case Wgs84PathKind::Left: report.leftSplay = reportPlacesOf(path); break;
+      case Wgs84PathKind::Right: report.rightSplay = reportPlacesOf(path); break;
+    }
+  }
+  const LargestDeviation largest = largestDeviation(route);
+  if (largest.found) {
+    report.largestDeviationFeet = largest.feet;
+    report.largestDeviationPoint = largest.point;
+    report.largestDeviationPath = wgs84PathName(largest.path);
+  }
+  return report;
 }
 
 }  // namespace orvek

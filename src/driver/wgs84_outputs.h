@@ -3,27 +3,35 @@
 // computed, beside the finished table, which it never changes.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "driver/options.h"
 #include "driver/run.h"
 #include "geodesy/wgs84_route.h"
+#include "html/report_input.h"
 #include "text/text_files.h"
 
 namespace orvek {
 
-// The route of the run; one without points when no record was kept.
-// Throws RunStop when the route cannot be laid on the ellipsoid.
-Wgs84Route wgs84RouteOf(const RunData& run);
+// The route of the run when --wgs84 asks for it.  Throws RunStop when the
+// route cannot be laid on the ellipsoid.
+std::optional<Wgs84Route> wgs84RouteIfAsked(const ProgramOptions& options, const RunData& run);
 
-// When --wgs84 asks: writes OrvekWGS84_<run name>.csv and .kml and returns
-// the lines of the console summary (the largest deviation and the two file
-// names); otherwise writes nothing and returns none.  Throws FileError or
-// RunStop.
-std::vector<std::string> writeWgs84Outputs(const ProgramOptions& options, const RunData& run);
+// Writes OrvekWGS84_<run name>.csv and .kml and returns the lines of the
+// console summary (the largest deviation and the two file names).  Throws
+// FileError.
+std::vector<std::string> writeWgs84Outputs(const Wgs84Route& route, const RunData& run);
 
 // The summary lines after the closing text, each one message line.
 void writeWgs84Summary(Console& console, const std::vector<std::string>& summaryLines);
+
+// The largest deviation in nautical miles (1852 m), or none for a route
+// without points.
+std::optional<double> largestDeviationNm(const Wgs84Route& route);
+
+// The route as the report page draws it.
+ReportWgs84Route reportWgs84RouteOf(const Wgs84Route& route);
 
 }  // namespace orvek

@@ -12,7 +12,6 @@ namespace orvek {
 
 namespace {
 
-constexpr double METRES_PER_NAUTICAL_MILE = 1852.0;
 constexpr double MINUTES_PER_HOUR = 60.0;
 constexpr double RIGHT_ANGLE_DEG = 90.0;
 

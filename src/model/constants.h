@@ -34,6 +34,9 @@ constexpr float FEET_TO_METRES = 0.3048f;
 // the nautical mile of the position step, 6076.1157 ft.
 constexpr double METRES_PER_FOOT = 0.3048;
 constexpr double FEET_PER_NAUTICAL_MILE = 6076.1157;
+// The international nautical mile, with which the route on the WGS-84
+// ellipsoid turns wind drift into metres and reports its deviations.
+constexpr double METRES_PER_NAUTICAL_MILE = 1852.0;
 
 static_assert(PI_FLOAT == 3.1415927f);
 static_assert(TWO_PI_FLOAT == 6.2831855f);

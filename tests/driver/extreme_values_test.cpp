@@ -15,7 +15,7 @@
 
 #include "../input/input_texts.h"
 #include "driver/run.h"
-#include "driver/wgs84_outputs.h"
+#include "geodesy/wgs84_route.h"
 #include "kml/kml_document.h"
 #include "model/run_stop.h"
 #include "report/all_tracks_report.h"
@@ -120,7 +120,9 @@ bool isCapacityStop(const RunStop& stop) {
 // (over or too near a pole).
 ::testing::AssertionResult wgs84RouteIsLaidOrStopsAtAPole(const RunData& run) {
   try {
-    for (const Wgs84Path& path : wgs84RouteOf(run).paths) {
+    const Wgs84Route route = buildWgs84Route(*run.positionRecord, run.table,
+                                             run.parameters.pointCount, run.path);
+    for (const Wgs84Path& path : route.paths) {
       for (const Wgs84PathPoint& point : path.points) {
         if (!std::isfinite(point.wgs84.latDeg) || !std::isfinite(point.wgs84.lonDeg) ||
             !std::isfinite(point.deviationFeet)) {

@@ -14,6 +14,7 @@
 #include "profile/splay_limits.h"
 #include "terrain/terrain_check.h"
 #include "terrain_models.h"
+#include "terrain_reference.h"
 #include "test_support.h"
 
 namespace orvek {
@@ -22,138 +23,10 @@ namespace {
 using testing::checkTableRoute;
 using testing::ModelBand;
 using testing::ModelGrid;
+using testing::NODATA;
+using testing::ReferenceStep;
 using testing::ScratchFolder;
-
-constexpr double NODATA = -9999.0;
-
-struct Corner {
-  double lon, lat;
-};
-
-// The convex hull of the corners meets the closed rectangle unless some
-// axis separates them: the two coordinate axes, or the normal of a segment
-// between two corners (the hull's edges are among those segments).
-bool rectangleMeetsHull(double west, double east, double south, double north,
-                        const std::vector<Corner>& corners) {
-  std::vector<std::pair<double, double>> axes = {{1.0, 0.0}, {0.0, 1.0}};
-  for (std::size_t i = 0; i < corners.size(); ++i) {
-    for (std::size_t j = i + 1; j < corners.size(); ++j) {
-      const double dx = corners[j].lon - corners[i].lon;
-      const double dy = corners[j].lat - corners[i].lat;
-      if (dx != 0.0 || dy != 0.0) axes.push_back({-dy, dx});
-    }
-  }
-  const Corner square[4] = {{west, south}, {east, south}, {east, north}, {west, north}};
-  for (const auto& [ax, ay] : axes) {
-    double hullLow = INFINITY, hullHigh = -INFINITY, squareLow = INFINITY, squareHigh = -INFINITY;
-    for (const Corner& c : corners) {
-      hullLow = std::min(hullLow, c.lon * ax + c.lat * ay);
-      hullHigh = std::max(hullHigh, c.lon * ax + c.lat * ay);
-    }
-    for (const Corner& c : square) {
-      squareLow = std::min(squareLow, c.lon * ax + c.lat * ay);
-      squareHigh = std::max(squareHigh, c.lon * ax + c.lat * ay);
-    }
-    if (hullHigh < squareLow || squareHigh < hullLow) return false;
-  }
-  return true;
-}
-
-struct ReferenceStep {
-  long cells = 0;
-  long noData = 0;
-  bool terrain = false;
-  double least = INFINITY;
-  double highest = -INFINITY;
-  std::string verdict;
-};
-
-struct SmoothModel {
-  ModelGrid grid;
-  std::vector<float> heightsMetres;  // as stored: Float32, row by row
-  double height(int c, int r) const {
-    return heightsMetres[static_cast<std::size_t>(r) * static_cast<std::size_t>(grid.columns) +
-                         static_cast<std::size_t>(c)];
-  }
-};
-
-// In a projected model the corners are placed, and the cell corners taken
-// back to longitude/latitude, one by one through GDAL.
-ReferenceStep referenceStep(const SmoothModel& model, const TrackTable& table, int n,
-                            bool splayOn, double clearance) {
-  const bool projected = model.grid.crs != "EPSG:4326";
-  const testing::CrsPoints points(model.grid.crs);
-  std::vector<Corner> corners;
-  if (splayOn) {
-    for (const auto& [variant, point] :
-         {std::pair{LeftSplay, n}, {LeftSplay, n + 1}, {RightSplay, n + 1}, {RightSplay, n}}) {
-      corners.push_back({table(variant, LONG, point), table(variant, LAT, point)});
-    }
-  } else {
-    corners.push_back({table(WithDecrement, LONG, n), table(WithDecrement, LAT, n)});
-    corners.push_back({table(WithDecrement, LONG, n + 1), table(WithDecrement, LAT, n + 1)});
-  }
-  if (projected) {
-    for (Corner& corner : corners) points.pointOf(corner.lon, corner.lat, corner.lon, corner.lat);
-  }
-  const ModelGrid& g = model.grid;
-  double lonLow = INFINITY, lonHigh = -INFINITY, latLow = INFINITY, latHigh = -INFINITY;
-  for (const Corner& c : corners) {
-    lonLow = std::min(lonLow, c.lon);
-    lonHigh = std::max(lonHigh, c.lon);
-    latLow = std::min(latLow, c.lat);
-    latHigh = std::max(latHigh, c.lat);
-  }
-  const int firstColumn = static_cast<int>(std::floor((lonLow - g.west) / g.cellWidth)) - 2;
-  const int lastColumn = static_cast<int>(std::floor((lonHigh - g.west) / g.cellWidth)) + 2;
-  const int firstRow = static_cast<int>(std::floor((g.north - latHigh) / g.cellHeight)) - 2;
-  const int lastRow = static_cast<int>(std::floor((g.north - latLow) / g.cellHeight)) + 2;
-
-  // The along-track frame of the step, in feet north and east of point N.
-  const double latN = table(WithDecrement, LAT, n), lonN = table(WithDecrement, LONG, n);
-  const double cosN = std::cos(latN * M_PI / 180.0);
-  const double stepNorth = (double{table(WithDecrement, LAT, n + 1)} - latN) * 364566.9;
-  const double stepEast = (double{table(WithDecrement, LONG, n + 1)} - lonN) * 364566.9 * cosN;
-  const double elevN = table(WithDecrement, Elev, n), elevN1 = table(WithDecrement, Elev, n + 1);
-
-  ReferenceStep step;
-  for (int r = firstRow; r <= lastRow; ++r) {
-    for (int c = firstColumn; c <= lastColumn; ++c) {
-      const double west = g.west + c * g.cellWidth, east = g.west + (c + 1) * g.cellWidth;
-      const double north = g.north - r * g.cellHeight, south = g.north - (r + 1) * g.cellHeight;
-      if (!rectangleMeetsHull(west, east, south, north, corners)) continue;
-      ++step.cells;
-      const bool inside = c >= 0 && c < g.columns && r >= 0 && r < g.rows;
-      if (!inside || model.height(c, r) == NODATA) {
-        ++step.noData;
-        continue;
-      }
-      const double terrainFeet = model.height(c, r) / 0.3048;
-      // The path at its lowest over the cell: at each corner of the square
-      // the along-track fraction, clamped to the step, and the altitude
-      // there; the lowest of the four.
-      double path = INFINITY;
-      for (const auto& [x, y] :
-           {std::pair{west, north}, {east, north}, {west, south}, {east, south}}) {
-        double lon = x, lat = y;
-        if (projected) points.lonLatOf(x, y, lon, lat);
-        const double north_ = (lat - latN) * 364566.9;
-        const double east_ = (lon - lonN) * 364566.9 * cosN;
-        const double length2 = stepNorth * stepNorth + stepEast * stepEast;
-        const double f = std::clamp(
-            length2 == 0.0 ? 0.0 : (north_ * stepNorth + east_ * stepEast) / length2, 0.0, 1.0);
-        path = std::min(path, elevN + f * (elevN1 - elevN));
-      }
-      step.terrain = true;
-      step.least = std::min(step.least, path - terrainFeet);
-      step.highest = std::max(step.highest, terrainFeet);
-    }
-  }
-  step.verdict = step.terrain && step.least < clearance ? "BELOW"
-                 : step.noData > 0 || !step.terrain     ? "NO DATA"
-                                                        : "CLEAR";
-  return step;
-}
+using testing::SmoothModel;
 
 // Hills and a slope over a grid of unequal, inexact cell sides; now and
 // then holes of nodata.
@@ -264,7 +137,8 @@ void checkAgainstReference(bool projected, int models, Tally& tally) {
       const TerrainCheckResult result = checkTableRoute(table, points, splayOn, clearance, terrain);
       ASSERT_EQ(result.steps.size(), static_cast<std::size_t>(points - 1));
       for (int n = 1; n < points; ++n) {
-        const ReferenceStep expected = referenceStep(model, table, n, splayOn, clearance);
+        const ReferenceStep expected = testing::referenceStep(
+            model, testing::referenceRouteOf(table, points), n, splayOn, clearance);
         const TerrainStepResult& actual = result.steps[static_cast<std::size_t>(n - 1)];
         const std::string where = "model " + std::to_string(m) + ", route " +
                                   std::to_string(k) + ", step " + std::to_string(n);

@@ -17,6 +17,7 @@
 
 #include "driver/program_run.h"
 #include "terrain_models.h"
+#include "terrain_reference.h"
 #include "test_support.h"
 
 namespace orvek {
@@ -488,6 +489,88 @@ TEST_F(RouteChecksTest, APlainRunWritesNoCheckAndNoPicture) {
   EXPECT_EQ(namesIn(folder.path()),
             (std::set<std::string>{"PATH_INPUT.txt", "TURN_INPUT.txt", "Sample_PATH_INPUT.txt",
                                    "Sample_TURN_INPUT.txt", "Tracks.txt", "allTracks.txt", KML}));
+}
+
+// The fields of each line of a CSV file after its header (no field of
+// these files is quoted).
+std::vector<std::vector<std::string>> csvFields(const std::string& csv) {
+  std::vector<std::vector<std::string>> rows;
+  const std::vector<std::string> lines = crlfLines(csv);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    std::vector<std::string> fields;
+    std::stringstream line(lines[i]);
+    for (std::string field; std::getline(line, field, ',');) fields.push_back(field);
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+// With --wgs84 the check runs on the corridor the aircraft flies on the
+// WGS-84 ellipsoid: each step agrees with the reference given the WGS-84
+// points of the route (OrvekWGS84_<run name>.csv) and the path's altitudes,
+// and the table's header says which corridor it checked.
+TEST_F(RouteChecksTest, WithWgs84TheCheckRunsOnTheCorridorFlownOnTheEllipsoid) {
+  // Ground at 500 m with a peak under the long leg and no data east of
+  // 77.72 W, where the second turn begins.
+  testing::SmoothModel model;
+  model.grid = sampleRouteGrid();
+  model.grid.rows = 150;
+  for (int r = 0; r < model.grid.rows; ++r) {
+    for (int c = 0; c < model.grid.columns; ++c) {
+      const double dx = (model.grid.centreX(c) + 78.07) / 0.06;
+      const double dy = (model.grid.centreY(r) + 0.12) / 0.06;
+      const double metres = model.grid.centreX(c) > -77.72
+                                ? testing::NODATA
+                                : 500.0 + 4800.0 * std::exp(-dx * dx - dy * dy);
+      model.heightsMetres.push_back(static_cast<float>(metres));
+    }
+  }
+  testing::writeModel((folder.path() / "peak.tif").string(), model.grid,
+                      ModelBand{GDT_Float32, "", testing::NODATA},
+                      [&](int c, int r) { return model.height(c, r); });
+  const ProgramRun result = run({"--terrain", "peak.tif", "--wgs84", "--no-wait"});
+  EXPECT_EQ(result.exitStatus, 3) << result.errors;
+  expectGoldenOutputs();
+
+  // The route as the WGS-84 file gives it, point by point.
+  std::vector<testing::ReferencePoint> route(64);
+  for (const std::vector<std::string>& row :
+       csvFields(readFile(folder.path() / "OrvekWGS84_Oxygen_12min_West.csv"))) {
+    ASSERT_EQ(row.size(), 8u);
+    testing::ReferencePoint& point = route.at(static_cast<std::size_t>(std::stoi(row[1]) - 1));
+    const double lat = std::stod(row[5]);
+    const double lon = std::stod(row[6]);
+    if (row[0] == "main") std::tie(point.lat, point.lon) = std::tie(lat, lon);
+    if (row[0] == "left") std::tie(point.leftLat, point.leftLon) = std::tie(lat, lon);
+    if (row[0] == "right") std::tie(point.rightLat, point.rightLon) = std::tie(lat, lon);
+  }
+  const std::vector<std::vector<std::string>> steps = csvFields(readFile(folder.path() / TERRAIN_CSV));
+  ASSERT_EQ(steps.size(), 63u);
+  for (const std::vector<std::string>& step : steps) {
+    const int n = std::stoi(step[0]);
+    route.at(static_cast<std::size_t>(n - 1)).elevFeet = std::stod(step[5]);
+    route.at(static_cast<std::size_t>(n)).elevFeet = std::stod(step[6]);
+  }
+  std::set<std::string> verdictsSeen;
+  for (const std::vector<std::string>& step : steps) {
+    const int n = std::stoi(step[0]);
+    const testing::ReferenceStep expected = testing::referenceStep(model, route, n, true, 2000.0);
+    EXPECT_EQ(step[17], expected.verdict) << "step " << n;
+    EXPECT_EQ(std::stol(step[15]), expected.cells) << "step " << n;
+    EXPECT_EQ(std::stol(step[16]), expected.noData) << "step " << n;
+    if (expected.terrain) {
+      // Rounded down to 0.1 ft from altitudes written to 0.1 ft.
+      EXPECT_NEAR(std::stod(step[10]), expected.least, 0.2) << "step " << n;
+    }
+    verdictsSeen.insert(expected.verdict);
+  }
+  EXPECT_EQ(verdictsSeen, (std::set<std::string>{"BELOW", "CLEAR", "NO DATA"}));
+  const std::vector<std::string> table = crlfLines(readFile(folder.path() / TERRAIN_TABLE));
+  EXPECT_NE(std::find(table.begin(), table.end(), "Corridor path:       WGS-84 ellipsoid"),
+            table.end());
+  EXPECT_TRUE(std::any_of(table.begin(), table.end(), [](const std::string& line) {
+    return line.rfind("WGS-84 deviation:    largest deviation ", 0) == 0;
+  }));
 }
 
 }  // namespace
