@@ -13,6 +13,7 @@
 
 #include "driver/options.h"
 #include "driver/route_checks.h"
+#include "driver/route_run.h"
 #include "driver/terrain_program.h"
 #include "geometry/heading_normalisation.h"
 #include "geometry/initial_track.h"
@@ -222,6 +223,15 @@ void writeWarningCount(Console& console) {
                                  ": the run used the values as read"});
 }
 
+// The stop flag of the batch this thread runs routes for, if any.
+thread_local const std::atomic<bool>* batchStopRequested = nullptr;
+
+// Between two files of a route: a batch that is being stopped starts no
+// further file.
+void stopHereIfRequested() {
+  if (batchStopRequested && batchStopRequested->load()) throw RouteInterrupted{};
+}
+
 // A normal run, from the sample files to the closing text, with the checks
 // the command line asks for.  Tracks.txt is closed on every way out, and
 // its own error is added to `laterErrors` when the run ends with another.
@@ -229,6 +239,7 @@ void runProjection(Console& console, RunData& run, const ProgramOptions& options
                    const std::optional<std::string>& runName, RouteChecks& checks,
                    std::vector<FileError>& laterErrors) {
   writeSampleFiles();
+  stopHereIfRequested();
   OutputTextFile tracksFile(TRACKS_FILE, OutputMode::ReplaceAtOnce);  // emptied at once
   try {
     writeBanner(console);
@@ -237,6 +248,7 @@ void runProjection(Console& console, RunData& run, const ProgramOptions& options
     run.parameters.runName = runName ? *runName : readRunNameOrStop(console);
     computeProjection(run, console, tracksFile);
     checkStrict(options, console);
+    stopHereIfRequested();
 
     // allTracks.txt takes its name only once the KML document is complete, so
     // that a run that fails or is stopped while writing the document leaves
@@ -249,6 +261,7 @@ void runProjection(Console& console, RunData& run, const ProgramOptions& options
     writeKmlDocument(kmlFile, run.table, run.parameters.pointCount, run.path.splayFlag,
                      run.parameters.runName);
     nameReportAndDocument(allTracksFile, kmlFile);
+    stopHereIfRequested();
     run.warnings = console.warningTexts();
     checks.writeOutputs(run);
     tracksFile.close();
@@ -328,35 +341,73 @@ int runOrvek(const std::vector<std::string>& arguments, std::istream& consoleIn,
     if (!runName) return EXIT_USAGE;
   }
 
-  int status = EXIT_NORMAL;
-  std::vector<FileError> laterErrors;
   try {
     // Model names, like every path, are taken in the run's folder.
     if (options.folder) enterFolder(*options.folder);
-    TerrainSession terrain(options);
-    RouteChecks checks(options, terrain, console);
-    RunData run;
-    if (options.wgs84) run.positionRecord.emplace();
-    runProjection(console, run, options, runName, checks, laterErrors);
-    status = checks.routeExitStatus();
-  } catch (const RunStop& stop) {
-    writeStopMessages(console, stop);
-    status = EXIT_RUN_STOPPED;
   } catch (const FileError& error) {
     writeFileErrorReport(console, error);
-    status = EXIT_FILE_ERROR;
-  } catch (const std::bad_alloc&) {
-    writeFileErrorReport(console, FileError("out of memory", {}, "the run needs more memory "
-                                                                 "than the system gives it"));
-    status = EXIT_FILE_ERROR;
+    return EXIT_FILE_ERROR;
   }
-  for (const FileError& error : laterErrors) {
+  std::optional<TerrainSession> terrain;
+  try {
+    terrain.emplace(options);
+  } catch (const FileError& error) {
     writeFileErrorReport(console, error);
-    status = EXIT_FILE_ERROR;
+    return EXIT_FILE_ERROR;
   }
+  const RouteOutcome outcome = runRoute(options, runName, *terrain, console);
+  return finalStatus(console, outcome.exitStatus);
+}
+
+void watchStopRequest(const std::atomic<bool>* stopRequested) {
+  batchStopRequested = stopRequested;
+}
+
+RouteOutcome runRoute(const ProgramOptions& options, const std::optional<std::string>& runName,
+                      TerrainSession& terrain, Console& console) {
+  RouteOutcome outcome;
+  std::vector<FileError> laterErrors;
+  RunData run;
+  const auto noteFileError = [&](const FileError& error) {
+    writeFileErrorReport(console, error);
+    if (outcome.message.empty()) {
+      outcome.message = "ERROR - " + error.cause() + (error.path().empty() ? "" : ": ") +
+                        error.path();
+    }
+    outcome.exitStatus = EXIT_FILE_ERROR;
+  };
+  try {
+    RouteChecks checks(options, terrain, console);
+    if (options.wgs84) run.positionRecord.emplace();
+    try {
+      runProjection(console, run, options, runName, checks, laterErrors);
+    } catch (...) {
+      outcome.figures = checks.figures();
+      throw;
+    }
+    outcome.exitStatus = checks.routeExitStatus();
+    outcome.figures = checks.figures();
+  } catch (const RunStop& stop) {
+    writeStopMessages(console, stop);
+    outcome.exitStatus = EXIT_RUN_STOPPED;
+    for (const std::string& message : stop.messages) {
+      if (!message.empty()) {
+        outcome.message = message;
+        break;
+      }
+    }
+  } catch (const FileError& error) {
+    noteFileError(error);
+  } catch (const std::bad_alloc&) {
+    noteFileError(FileError("out of memory", {}, "the run needs more memory than the system "
+                                                 "gives it"));
+  }
+  for (const FileError& error : laterErrors) noteFileError(error);
+  if (!run.identity.inputs.empty()) outcome.points = run.parameters.pointCount;
+  outcome.warnings = console.warningCount();
   // A file error ends the run at once; a stop and a normal end wait.
-  if (status != EXIT_FILE_ERROR && !options.noWait) waitForEnter(console);
-  return finalStatus(console, status);
+  if (outcome.exitStatus != EXIT_FILE_ERROR && !options.noWait) waitForEnter(console);
+  return outcome;
 }
 
 }  // namespace orvek

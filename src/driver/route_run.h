@@ -1,0 +1,40 @@
+// One run of a route, as a single run of the program and every route of a
+// batch make it: from the sample files to the closing text, in the run's
+// folder, on a console of its own.
+#pragma once
+
+#include <atomic>
+#include <optional>
+#include <string>
+
+#include "driver/options.h"
+#include "driver/route_checks.h"
+#include "text/text_files.h"
+
+namespace orvek {
+
+// How a route's run ended, for a batch's summary.
+struct RouteOutcome {
+  int exitStatus = 0;
+  std::optional<int> points;  // once the input files are read
+  RouteFigures figures;       // of the terrain check and the route on WGS-84
+  int warnings = 0;
+  std::string message;  // the first error or stop line, or empty
+};
+
+// A route that a batch stopped before it was finished (a stop signal came):
+// thrown between two of its files, so that no file is left half written.
+struct RouteInterrupted {};
+
+// The flag a batch sets when a stop signal comes, seen by the routes this
+// thread runs; none for a single run, which a stop signal ends at once.
+void watchStopRequest(const std::atomic<bool>* stopRequested);
+
+// Runs the route in the run's folder (the working folder, or the thread's
+// RunFolderScope), on `console`, the model opened in `terrain`; reports
+// file errors and stops on the console and waits for Enter at the end
+// unless the options say --no-wait.  Throws RouteInterrupted only.
+RouteOutcome runRoute(const ProgramOptions& options, const std::optional<std::string>& runName,
+                      TerrainSession& terrain, Console& console);
+
+}  // namespace orvek
