@@ -12,7 +12,7 @@ namespace {
 
 enum class Option {
   Name, NoWait, Folder, Help, Version, Terrain, Clearance, LevelClearance, Profile, Strict,
-  Wgs84, Report
+  Wgs84, Report, Batch, Jobs
 };
 
 struct OptionSpelling {
@@ -32,6 +32,8 @@ constexpr OptionSpelling OPTIONS[] = {
     {"--strict", Option::Strict, false},
     {"--wgs84", Option::Wgs84, false},
     {"--report", Option::Report, false},
+    {"--batch", Option::Batch, true},
+    {"-j", Option::Jobs, true},           {"--jobs", Option::Jobs, true},
 };
 
 const OptionSpelling* findOption(const std::string& spelling) {
@@ -82,6 +84,17 @@ std::optional<UsageError> apply(ProgramOptions& options, Option option, const st
     case Option::Strict: options.strict = true; break;
     case Option::Wgs84: options.wgs84 = true; break;
     case Option::Report: options.report = true; break;
+    case Option::Batch: options.batchFolder = value; break;
+    case Option::Jobs: {
+      char* end = nullptr;
+      const long jobs = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || end != value.c_str() + value.size() || jobs < 1 || jobs > 256) {
+        return usageError("option '-j' needs a number of workers from 1 to 256, not '" + value +
+                          "'");
+      }
+      options.jobs = static_cast<int>(jobs);
+      break;
+    }
     case Option::Clearance: return feetOf("--clearance", value, options.clearanceFeet);
     case Option::LevelClearance: {
       float feet = 0.0f;
@@ -123,6 +136,13 @@ std::variant<ProgramOptions, UsageError> parseOptions(const std::vector<std::str
     }
     if (std::optional<UsageError> error = apply(options, known->option, value)) return *error;
   }
+  // A batch names its routes itself: each by its folder, from DIR.
+  if (options.batchFolder) {
+    if (options.runName) return usageError("option '--name' does not go with '--batch'");
+    if (options.folder) return usageError("option '--dir' does not go with '--batch'");
+  } else if (options.jobs) {
+    return usageError("option '-j' goes with '--batch' only");
+  }
   return options;
 }
 
@@ -138,6 +158,7 @@ std::string versionText() {
 
 std::string usageText() {
   return R"(Usage: orvek [OPTION]...
+       orvek --batch DIR [-j N] [OPTION]...
 Projects a planned descent with up to three turns over the ground, with its
 splay limits and terrain-clearance band, from PATH_INPUT.txt and
 TURN_INPUT.txt in the working folder.  Without options it asks for a run
@@ -172,6 +193,13 @@ Options:
                   verdict, plan view, profile, figures and step table in
                   one self-contained HTML file that any browser opens and
                   prints
+  --batch DIR     run every subfolder of DIR that holds PATH_INPUT.txt as a
+                  route of its own, named after its folder, without waiting
+                  for Enter; each folder gets what a single run writes, and
+                  OrvekCONSOLE.txt; DIR gets OrvekBATCH.csv (and with
+                  --report OrvekBATCH.html).  Model files are named from
+                  the folder the program starts in.  Not with --name, --dir
+  -j N, --jobs N  with --batch: N routes at once (default: one per core)
 
 Input files (in the working folder):
   PATH_INPUT.txt  start position, bearing, ISA deviation, wind, splay,
@@ -211,6 +239,10 @@ Exit status:
       than two points)
   64  a usage error on the command line
   74  standard output could not be written
+  A batch ends with the first of 2, 64, 1, 3, 4, 0 that any of its routes
+  ended with (64: a folder name that cannot be a run name); 64 for a usage
+  error of the batch itself, 74 as above, and 128 + the signal's number
+  when a signal stopped it (after writing the summary of the routes done).
 )";
 }
 

@@ -32,6 +32,10 @@ struct ProgramOptions {
   bool wgs84 = false;
   // --report: the report page of the run.
   bool report = false;
+  // --batch DIR: every route folder in DIR, one run each.
+  std::optional<std::string> batchFolder;
+  // -j N, --jobs N: the batch's worker threads (default: one per core).
+  std::optional<int> jobs;
 };
 
 // An unknown option, a missing option value or a stray argument.

@@ -11,6 +11,7 @@
 #include <string>
 #include <variant>
 
+#include "driver/batch.h"
 #include "driver/options.h"
 #include "driver/route_checks.h"
 #include "driver/route_run.h"
@@ -335,6 +336,7 @@ int runOrvek(const std::vector<std::string>& arguments, std::istream& consoleIn,
     writeFileErrorReport(console, error);
     return EXIT_FILE_ERROR;
   }
+  if (options.batchFolder) return finalStatus(console, runBatch(options, console));
   std::optional<std::string> runName;
   if (options.runName) {
     runName = runNameOption(*options.runName, console);

@@ -19,10 +19,11 @@ using namespace html;
 int statusRank(int exitStatus) {
   switch (exitStatus) {
     case 2: return 0;
-    case 1: return 1;
-    case 3: return 2;
-    case 4: return 3;
-    case 0: return 4;
+    case 64: return 1;
+    case 1: return 2;
+    case 3: return 3;
+    case 4: return 4;
+    case 0: return 5;
     default: return 0;
   }
 }

@@ -31,8 +31,9 @@ struct BatchPageInput {
 };
 
 // The routes worst first: by exit status, in the order a batch reports
-// them (2 a file error, then 1 a stop, 3 below, 4 not fully checked, 0;
-// any other status with the file errors), then by least margin (routes
+// them (2 a file error, then 64 a folder name refused as a run name, 1 a
+// stop, 3 below, 4 not fully checked, 0; any other status with the file
+// errors), then by least margin (routes
 // without one after those with one), then by name; routes alike keep
 // their order.
 std::vector<BatchRouteRow> worstRoutesFirst(std::vector<BatchRouteRow> routes);

@@ -1,0 +1,464 @@
+#include "driver/batch.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "html/batch_page.h"
+#include "html/report_page.h"
+#include "model/run_identity.h"
+#include "model/run_stop.h"
+#include "model/track_table.h"
+#include "text/csv_text.h"
+#include "text/number_text.h"
+#include "text/plain_text.h"
+#include "text/run_name.h"
+#include "text/visible_text.h"
+
+namespace orvek {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The order of precedence of the routes' exit statuses for the batch's.
+constexpr int STATUS_PRECEDENCE[] = {EXIT_FILE_ERROR, EXIT_USAGE, EXIT_RUN_STOPPED,
+                                     EXIT_ROUTE_FAILS, EXIT_ROUTE_NOT_FULLY_CHECKED,
+                                     EXIT_NORMAL};
+
+// How often the progress line and the stop watch look again.
+constexpr std::chrono::milliseconds PROGRESS_PERIOD(500);
+constexpr long STOP_WATCH_PERIOD_NS = 100'000'000;
+
+// How many routes of least margin the end table lists.
+constexpr std::size_t LEAST_MARGIN_ROUTES = 5;
+
+std::string optionalInteger(const std::optional<int>& value) {
+  return value ? std::to_string(*value) : std::string();
+}
+
+// One row of the summary.
+std::vector<std::string> summaryFields(const BatchRoute& route) {
+  const RouteOutcome& outcome = route.outcome;
+  const RouteFigures& figures = outcome.figures;
+  std::vector<std::string> fields = {route.name, std::to_string(outcome.exitStatus),
+                                     optionalInteger(outcome.points)};
+  if (figures.terrainChecked) {
+    for (const int count : {figures.steps, figures.clearSteps, figures.belowSteps,
+                            figures.noDataSteps}) {
+      fields.push_back(std::to_string(count));
+    }
+  } else {
+    fields.insert(fields.end(), 4, std::string());
+  }
+  if (figures.terrainChecked && figures.leastStep) {
+    fields.push_back(decimalTextRoundedDown(figures.leastMarginFeet, 1));
+    fields.push_back(decimalTextRoundedDown(figures.leastClearanceFeet, 1));
+    fields.push_back(decimalText(figures.requiredFeet, 1));
+    fields.push_back(std::to_string(*figures.leastStep));
+    fields.push_back(decimalText(figures.leastLatDeg, 6));
+    fields.push_back(decimalText(figures.leastLonDeg, 6));
+  } else {
+    fields.insert(fields.end(), 6, std::string());
+  }
+  fields.push_back(figures.largestDeviationNm ? decimalText(*figures.largestDeviationNm, 2)
+                                              : std::string());
+  fields.push_back(std::to_string(outcome.warnings));
+  fields.push_back(outcome.message);
+  return fields;
+}
+
+// The immediate subfolders of the batch folder that hold PATH_INPUT.txt, in
+// name order; the others are named on the console and skipped.  Links are
+// skipped too: nothing is written outside the folder.
+std::vector<std::string> routeFolders(const fs::path& folder, Console& console) {
+  std::vector<std::string> names;
+  std::vector<std::string> skipped;
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    const fs::file_status status = entry->symlink_status();
+    if (fs::is_symlink(status)) {
+      skipped.push_back(name + "': a symbolic link (nothing is written outside the batch folder)");
+    } else if (fs::is_directory(status)) {
+      if (fs::exists(entry->path() / "PATH_INPUT.txt")) {
+        names.push_back(name);
+      } else {
+        skipped.push_back(name + "': no PATH_INPUT.txt in it");
+      }
+    }
+  }
+  if (error) throw FileError("cannot read the folder", fullPath(folder.string()), error.message());
+  std::sort(names.begin(), names.end());
+  std::sort(skipped.begin(), skipped.end());
+  for (const std::string& reason : skipped) {
+    console.errors().write("orvek: skipped '" + visibleText(reason) + "\n");
+  }
+  return names;
+}
+
+// The options of one route: as given, with the route's name, no wait, and
+// the model files by full path.
+ProgramOptions routeOptions(const ProgramOptions& options) {
+  ProgramOptions route = options;
+  route.batchFolder.reset();
+  route.jobs.reset();
+  route.noWait = true;
+  return route;
+}
+
+// Model names from the folder the program was started in.
+std::vector<std::string> modelsByFullPath(const std::vector<std::string>& files) {
+  std::vector<std::string> full;
+  for (const std::string& file : files) full.push_back(fullPath(file));
+  return full;
+}
+
+// The stop signals: blocked in every thread of the batch (the mask is
+// inherited), taken by one thread that sets the stop flag.
+class StopWatch {
+ public:
+  StopWatch() {
+    sigemptyset(&signals_);
+    for (const int signal : STOP_SIGNALS) sigaddset(&signals_, signal);
+    ::pthread_sigmask(SIG_BLOCK, &signals_, &previous_);
+    thread_ = std::thread([this] { watch(); });
+  }
+  ~StopWatch() {
+    finished_.store(true);
+    thread_.join();
+    ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+  StopWatch(const StopWatch&) = delete;
+  StopWatch& operator=(const StopWatch&) = delete;
+
+  const std::atomic<bool>& stopRequested() const { return stopRequested_; }
+  int signal() const { return signal_.load(); }
+
+ private:
+  void watch() {
+    const timespec period{0, STOP_WATCH_PERIOD_NS};
+    while (!finished_.load()) {
+      siginfo_t info{};
+      const int signal = ::sigtimedwait(&signals_, &info, &period);
+      if (signal > 0) {
+        signal_.store(signal);
+        stopRequested_.store(true);
+        return;
+      }
+    }
+  }
+
+  sigset_t signals_{};
+  sigset_t previous_{};
+  std::atomic<bool> finished_{false};
+  std::atomic<bool> stopRequested_{false};
+  std::atomic<int> signal_{0};
+  std::thread thread_;
+};
+
+// The routes shared by the workers: the next one to take, and the ones
+// done.
+class RouteQueue {
+ public:
+  explicit RouteQueue(std::size_t count) : results_(count) {}
+
+  std::optional<std::size_t> next() {
+    const std::size_t index = next_.fetch_add(1);
+    if (index >= results_.size()) return std::nullopt;
+    return index;
+  }
+
+  void done(std::size_t index, BatchRoute route) {
+    {
+      const std::lock_guard lock(mutex_);
+      if (route.outcome.exitStatus == EXIT_ROUTE_FAILS) ++below_;
+      results_[index] = std::move(route);
+      ++done_;
+    }
+    changed_.notify_all();
+  }
+
+  void workerEnded() {
+    {
+      const std::lock_guard lock(mutex_);
+      ++workersEnded_;
+    }
+    changed_.notify_all();
+  }
+
+  // Waits up to a period for a change; false once every worker has ended.
+  bool waitForProgress(int workers, std::size_t& done, int& below) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, PROGRESS_PERIOD);
+    done = done_;
+    below = below_;
+    return workersEnded_ < workers;
+  }
+
+  // The routes done, in name order.
+  std::vector<BatchRoute> finished() {
+    const std::lock_guard lock(mutex_);
+    std::vector<BatchRoute> routes;
+    for (std::optional<BatchRoute>& route : results_) {
+      if (route) routes.push_back(*route);
+    }
+    return routes;
+  }
+
+ private:
+  std::atomic<std::size_t> next_{0};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::optional<BatchRoute>> results_;
+  std::size_t done_ = 0;
+  int below_ = 0;
+  int workersEnded_ = 0;
+};
+
+std::string minutesText(double seconds) {
+  const long whole = static_cast<long>(seconds + 0.5);
+  char text[32];
+  std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
+  return text;
+}
+
+// One route in its folder; its console into OrvekCONSOLE.txt there.
+RouteOutcome runBatchRoute(const ProgramOptions& options, const fs::path& folder,
+                           const std::string& name,
+                           std::unique_ptr<TerrainSession>& terrain) {
+  RouteOutcome outcome;
+  std::string problem;
+  const std::optional<std::string> runName = runNameOfArgument(name, problem);
+  if (!runName) {
+    // As `orvek --name` with this name: refused before any file is touched.
+    outcome.exitStatus = EXIT_USAGE;
+    outcome.message = "orvek: --name: " + problem;
+    return outcome;
+  }
+  std::ostringstream text;
+  std::istringstream noInput;
+  Console console(noInput, text, text);
+  try {
+    const RunFolderScope scope((folder / name).string());
+    if (!terrain) terrain = std::make_unique<TerrainSession>(options);
+    outcome = runRoute(options, runName, *terrain, console);
+    OutputTextFile consoleFile(ROUTE_CONSOLE_FILE);
+    consoleFile.write(text.str());
+    consoleFile.close();
+  } catch (const FileError& error) {
+    outcome.exitStatus = EXIT_FILE_ERROR;
+    if (outcome.message.empty()) outcome.message = "ERROR - " + error.cause() + ": " + error.path();
+  }
+  return outcome;
+}
+
+// The summary files in the batch folder.
+void writeSummaries(const ProgramOptions& options, const fs::path& folder,
+                    const std::vector<BatchRoute>& routes, const std::string& startTime) {
+  const RunFolderScope scope(folder.string());
+  OutputTextFile summary(BATCH_SUMMARY_FILE);
+  summary.write(batchSummaryCsv(routes));
+  summary.close();
+  if (!options.report) return;
+  BatchPageInput page;
+  page.utcDateTime = startTime;
+  page.programVersion = withoutTrailingBlanks(RunParameters::PROGRAM_VERSION);
+  for (const BatchRoute& route : routes) {
+    BatchRouteRow row;
+    row.routeName = route.name;
+    row.exitStatus = route.outcome.exitStatus;
+    const RouteFigures& figures = route.outcome.figures;
+    row.clearSteps = figures.clearSteps;
+    row.belowSteps = figures.belowSteps;
+    row.noDataSteps = figures.noDataSteps;
+    if (figures.leastStep) {
+      row.leastMarginFeet = figures.leastMarginFeet;
+      row.leastClearanceFeet = figures.leastClearanceFeet;
+      row.requiredFeet = figures.requiredFeet;
+    }
+    row.message = route.outcome.message;
+    const std::string page_ = route.name + "/" + reportPageFileName(route.name);
+    if (route.outcome.exitStatus != EXIT_USAGE && fs::exists(folder / page_)) {
+      row.reportLink = page_;
+    }
+    page.routes.push_back(row);
+  }
+  writeBatchPage(".", page);
+}
+
+}  // namespace
+
+std::string batchSummaryCsv(const std::vector<BatchRoute>& routes) {
+  std::string text =
+      "route,exit_status,points,steps,clear,below,no_data,least_margin_ft,least_clearance_ft,"
+      "required_ft,least_step,least_lat,least_lon,largest_deviation_nm,warnings,message\r\n";
+  for (const BatchRoute& route : routes) {
+    text += csvRow(summaryFields(route));
+    text += "\r\n";
+  }
+  return text;
+}
+
+int batchExitStatus(const std::vector<BatchRoute>& routes) {
+  for (const int status : STATUS_PRECEDENCE) {
+    for (const BatchRoute& route : routes) {
+      if (route.outcome.exitStatus == status) return status;
+    }
+  }
+  return EXIT_NORMAL;
+}
+
+std::string batchTableText(const std::vector<BatchRoute>& routes, const std::string& folder) {
+  struct StatusName {
+    int status;
+    const char* meaning;
+  };
+  static constexpr StatusName MEANINGS[] = {
+      {EXIT_NORMAL, "completed"},
+      {EXIT_ROUTE_FAILS, "some step BELOW its clearance"},
+      {EXIT_ROUTE_NOT_FULLY_CHECKED, "not fully checked"},
+      {EXIT_RUN_STOPPED, "stopped on its own test"},
+      {EXIT_FILE_ERROR, "a file error"},
+      {EXIT_USAGE, "a folder name that cannot be a run name"},
+  };
+  std::string text = "Batch of " + std::to_string(routes.size()) + " routes in " +
+                     visibleText(folder) + "\n";
+  for (const StatusName& meaning : MEANINGS) {
+    const auto count = std::count_if(routes.begin(), routes.end(), [&](const BatchRoute& r) {
+      return r.outcome.exitStatus == meaning.status;
+    });
+    if (count == 0) continue;
+    char line[128];
+    std::snprintf(line, sizeof line, "  exit status %2d  %5ld  %s\n", meaning.status,
+                  static_cast<long>(count), meaning.meaning);
+    text += line;
+  }
+  std::vector<const BatchRoute*> checked;
+  for (const BatchRoute& route : routes) {
+    if (route.outcome.figures.leastStep) checked.push_back(&route);
+  }
+  std::stable_sort(checked.begin(), checked.end(), [](const BatchRoute* a, const BatchRoute* b) {
+    return a->outcome.figures.leastMarginFeet < b->outcome.figures.leastMarginFeet;
+  });
+  if (checked.empty()) return text;
+  text += "Least margin:\n";
+  for (std::size_t i = 0; i < checked.size() && i < LEAST_MARGIN_ROUTES; ++i) {
+    const RouteFigures& figures = checked[i]->outcome.figures;
+    text += "  " + visibleText(checked[i]->name) + ": margin " +
+            decimalTextRoundedDown(figures.leastMarginFeet, 1) + " ft at step " +
+            std::to_string(*figures.leastStep) + " (clearance " +
+            decimalTextRoundedDown(figures.leastClearanceFeet, 1) + " ft, required " +
+            decimalText(figures.requiredFeet, 1) + " ft)\n";
+  }
+  return text;
+}
+
+int runBatch(const ProgramOptions& options, Console& console) {
+  const std::string startTime = utcDateTimeText(std::time(nullptr));
+  const auto started = std::chrono::steady_clock::now();
+  const fs::path folder = fullPath(*options.batchFolder);
+  ProgramOptions routeOptionsBase = routeOptions(options);
+  routeOptionsBase.terrainFiles = modelsByFullPath(options.terrainFiles);
+
+  std::vector<std::string> names;
+  try {
+    names = routeFolders(folder, console);
+    // The model is opened once here, so that a model that does not open is
+    // one report, not one per route.
+    const TerrainSession check(routeOptionsBase);
+  } catch (const FileError& error) {
+    console.errors().writeMessage({});
+    console.errors().writeMessage({"ERROR - ", error.cause()});
+    console.errors().writeMessage({"  File: ", error.path()});
+    if (!error.detail().empty()) console.errors().writeMessage({"  ", error.detail()});
+    return EXIT_FILE_ERROR;
+  }
+
+  const int hardware = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int workers =
+      static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(options.jobs.value_or(hardware)),
+                                             std::max<std::size_t>(names.size(), 1)));
+  RouteQueue queue(names.size());
+  std::optional<int> stopSignal;
+  {
+    const StopWatch stops;
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workers; ++w) {
+      threads.emplace_back([&] {
+        watchStopRequest(&stops.stopRequested());
+        std::unique_ptr<TerrainSession> terrain;
+        while (!stops.stopRequested().load()) {
+          const std::optional<std::size_t> index = queue.next();
+          if (!index) break;
+          try {
+            BatchRoute route{names[*index],
+                             runBatchRoute(routeOptionsBase, folder, names[*index], terrain)};
+            queue.done(*index, std::move(route));
+          } catch (const RouteInterrupted&) {
+            break;
+          }
+        }
+        watchStopRequest(nullptr);
+        queue.workerEnded();
+      });
+    }
+    const bool showProgress = ::isatty(STDERR_FILENO) == 1;
+    std::size_t done = 0;
+    int below = 0;
+    while (queue.waitForProgress(workers, done, below)) {
+      if (!showProgress) continue;
+      const double elapsed =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      std::string line = "\r " + std::to_string(done) + " of " + std::to_string(names.size()) +
+                         " routes done, " + std::to_string(below) + " BELOW, " +
+                         minutesText(elapsed) + " elapsed";
+      if (done > 0) {
+        line += ", about " +
+                minutesText(elapsed / static_cast<double>(done) *
+                            static_cast<double>(names.size() - done)) +
+                " left";
+      }
+      console.errors().write(line + "\x1b[K");
+    }
+    for (std::thread& thread : threads) thread.join();
+    if (showProgress) console.errors().write("\r\x1b[K");
+    if (stops.stopRequested().load()) stopSignal = stops.signal();
+  }
+
+  const std::vector<BatchRoute> routes = queue.finished();
+  try {
+    writeSummaries(options, folder, routes, startTime);
+  } catch (const FileError& error) {
+    console.errors().writeMessage({});
+    console.errors().writeMessage({"ERROR - ", error.cause()});
+    console.errors().writeMessage({"  File: ", error.path()});
+    if (!error.detail().empty()) console.errors().writeMessage({"  ", error.detail()});
+    return EXIT_FILE_ERROR;
+  }
+  console.write(batchTableText(routes, folder.string()));
+  console.write("Summary: " + visibleText((folder / BATCH_SUMMARY_FILE).string()) + "\n");
+  if (stopSignal) {
+    console.errors().write("orvek: the batch was stopped by " + std::string(strsignal(*stopSignal)) +
+                           " after " + std::to_string(routes.size()) + " of " +
+                           std::to_string(names.size()) + " routes\n");
+    return 128 + *stopSignal;
+  }
+  return batchExitStatus(routes);
+}
+
+}  // namespace orvek
