@@ -104,11 +104,12 @@ inline ProgramRun runProgram(const std::filesystem::path& folder, const std::str
 
 // Runs the program in `folder` with standard output going to the file
 // `output` (for instance /dev/full) and no console input; standard error is
-// collected.
+// collected, or goes to the same file with `errorsToo`.
 inline ProgramRun runProgramIntoFile(const std::filesystem::path& folder,
                                      const std::vector<std::string>& arguments,
                                      const std::string& output,
-                                     const std::string& program = ORVEK_EXECUTABLE) {
+                                     const std::string& program = ORVEK_EXECUTABLE,
+                                     bool errorsToo = false) {
   std::vector<std::string> words = {"orvek"};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
@@ -120,12 +121,12 @@ inline ProgramRun runProgramIntoFile(const std::filesystem::path& folder,
   const pid_t child = fork();
   if (child == 0) {
     if (chdir(folder.c_str()) != 0) _exit(126);
-    const int out = open(output.c_str(), O_WRONLY);
+    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int in = open("/dev/null", O_RDONLY);
     if (out < 0 || in < 0) _exit(126);
     dup2(in, 0);
     dup2(out, 1);
-    dup2(err[1], 2);
+    dup2(errorsToo ? out : err[1], 2);
     execv(program.c_str(), argv.data());
     _exit(127);
   }
