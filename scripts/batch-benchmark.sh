@@ -18,25 +18,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:-3}
-build="$root/build/terrain-benchmark"
-
-"$root/scripts/setup-packages.sh" cmake g++ libgdal-dev gdal-bin time nettle-dev pkg-config \
-  libgeographiclib-dev >/dev/null
-
-echo "== Release build in $build"
-cmake -S "$root" -B "$build" --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-  -DORVEK_TERRAIN_BENCHMARK=ON >/dev/null
-cmake --build "$build" --target orvek orvek-terrain terrain_benchmark -j 2 >/dev/null
-bench="$build/terrain_benchmark"
-
-if [ -n "${ORVEK_BATCH_BENCHMARK_DIR:-}" ]; then
-  work=$ORVEK_BATCH_BENCHMARK_DIR
-  mkdir -p "$work"
-else
-  work=$(mktemp -d "${TMPDIR:-/tmp}/orvek-batch-benchmark-XXXXXX")
-  trap 'rm -rf "$work"' EXIT
-fi
-cd "$work"
+source "$root/scripts/terrain-benchmark-setup.sh" ORVEK_BATCH_BENCHMARK_DIR
 
 # Nine tiles of 3600 x 3600 cells from 79 W to 76 W and 2 S to 1 N.
 echo "== Nine tiles of 1 arc-second (3600 x 3600 Float32 cells each)"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: once in the Release configuration that
 # scripts/run-example.sh ships, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer.  Both builds treat warnings as errors.
+# UndefinedBehaviorSanitizer; then the tests of the batch, whose routes run
+# on threads of one process, once more under ThreadSanitizer.  Every build
+# treats warnings as errors.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup-packages.sh" cmake g++ make libgtest-dev libxml2-utils gdal-bin libgdal-dev \
@@ -22,3 +24,14 @@ for variant in release sanitize; do
   echo "== $variant tests"
   (cd "$build" && ctest --output-on-failure -j "$jobs")
 done
+
+# The thread checker watches the programs the batch tests start; GDAL's own
+# lock order, which it cannot follow, is suppressed (see the file).
+build="$root/build/test-tsan"
+echo "== thread-checker build (the batch)"
+cmake -S "$root" -B "$build" -DORVEK_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEK_TSAN=ON \
+  >/dev/null
+cmake --build "$build" -j "$jobs" --target orvek orvek-terrain test_driver
+echo "== thread-checker tests (the batch)"
+(cd "$build" && TSAN_OPTIONS="suppressions=$root/tests/tsan-suppressions.txt" \
+  ctest --output-on-failure -R '^driver\.Batch')

@@ -22,25 +22,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}
 compress=${2:-NONE}
-build="$root/build/terrain-benchmark"
-
-"$root/scripts/setup-packages.sh" cmake g++ libgdal-dev gdal-bin time nettle-dev pkg-config \
-  libgeographiclib-dev >/dev/null
-
-echo "== Release build in $build"
-cmake -S "$root" -B "$build" --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-  -DORVEK_TERRAIN_BENCHMARK=ON >/dev/null
-cmake --build "$build" --target orvek orvek-terrain terrain_benchmark -j 2 >/dev/null
-bench="$build/terrain_benchmark"
-
-if [ -n "${ORVEK_TERRAIN_BENCHMARK_DIR:-}" ]; then
-  work=$ORVEK_TERRAIN_BENCHMARK_DIR
-  mkdir -p "$work"
-else
-  work=$(mktemp -d "${TMPDIR:-/tmp}/orvek-terrain-benchmark-XXXXXX")
-  trap 'rm -rf "$work"' EXIT
-fi
-cd "$work"
+source "$root/scripts/terrain-benchmark-setup.sh" ORVEK_TERRAIN_BENCHMARK_DIR
 
 # The worst-case inputs, as scripts/benchmark.sh makes them.
 source "$root/scripts/worst-case-inputs.sh"

@@ -187,41 +187,21 @@ PlotFrame plotFrame(const ChartContent& content, const std::optional<ChartTerrai
   return frame;
 }
 
-// The document text, line by line, each line ending in CR LF.
-class SvgText {
- public:
-  void line(std::string_view text) {
-    text_ += text;
-    text_ += "\r\n";
-  }
-  const std::string& text() const { return text_; }
-
- private:
-  std::string text_;
-};
-
-std::string attribute(std::string_view name, std::string_view value) {
-  std::string text = " ";
-  text += name;
-  text += "=\"";
-  text += value;
-  text += '"';
-  return text;
-}
+using SvgText = MarkupLines;
 
 std::string point(double x, double y) { return coordinateText(x) + "," + coordinateText(y); }
 
 std::string lineElement(std::string_view extra, double x1, double y1, double x2, double y2) {
-  return "<line" + std::string(extra) + attribute("x1", coordinateText(x1)) +
-         attribute("y1", coordinateText(y1)) + attribute("x2", coordinateText(x2)) +
-         attribute("y2", coordinateText(y2)) + "/>";
+  return "<line" + std::string(extra) + xmlAttribute("x1", coordinateText(x1)) +
+         xmlAttribute("y1", coordinateText(y1)) + xmlAttribute("x2", coordinateText(x2)) +
+         xmlAttribute("y2", coordinateText(y2)) + "/>";
 }
 
 std::string rectElement(std::string_view extra, double x, double y, double width,
                         double height) {
-  return "<rect" + std::string(extra) + attribute("x", coordinateText(x)) +
-         attribute("y", coordinateText(y)) + attribute("width", coordinateText(width)) +
-         attribute("height", coordinateText(height)) + "/>";
+  return "<rect" + std::string(extra) + xmlAttribute("x", coordinateText(x)) +
+         xmlAttribute("y", coordinateText(y)) + xmlAttribute("width", coordinateText(width)) +
+         xmlAttribute("height", coordinateText(height)) + "/>";
 }
 
 // A polygon over the full height of the plot from one distance to another.
@@ -246,8 +226,8 @@ void writeHead(SvgText& svg, const std::string& runName) {
   const std::string width = decimalText(DRAWING_WIDTH, 0);
   const std::string height = decimalText(DRAWING_HEIGHT, 0);
   svg.line(R"(<svg xmlns="http://www.w3.org/2000/svg" version="1.1")" +
-           attribute("width", width) + attribute("height", height) +
-           attribute("viewBox", "0 0 " + width + " " + height) +
+           xmlAttribute("width", width) + xmlAttribute("height", height) +
+           xmlAttribute("viewBox", "0 0 " + width + " " + height) +
            R"( font-family="sans-serif" font-size="12">)");
   svg.line("<title>ORVEK vertical profile: " + runName + "</title>");
   svg.line("<desc>Altitude against track distance along the projected path, with the "
@@ -314,8 +294,8 @@ void writeNoDataStretches(SvgText& svg, const PlotFrame& frame, const ChartConte
     const auto ends = stepVertices(content.mainPath, step.step);
     if (!ends) continue;
     svg.line("<polygon class=\"no-data\"" +
-             attribute("id", "no-data-step-" + std::to_string(step.step)) +
-             attribute("points", bandPoints(frame, ends->first.nm, ends->second.nm)) + "/>");
+             xmlAttribute("id", "no-data-step-" + std::to_string(step.step)) +
+             xmlAttribute("points", bandPoints(frame, ends->first.nm, ends->second.nm)) + "/>");
   }
   svg.line("</g>");
 }
@@ -331,8 +311,8 @@ void writeTurnSpans(SvgText& svg, const PlotFrame& frame, const std::vector<Char
   for (const ChartTurn& turn : turns) {
     if (!isDrawableTurn(turn)) continue;
     svg.line("<polygon class=\"turn-span\"" +
-             attribute("id", "turn-span-" + std::to_string(turn.number)) +
-             attribute("points", bandPoints(frame, distanceNm(turn.firstTrkFeet),
+             xmlAttribute("id", "turn-span-" + std::to_string(turn.number)) +
+             xmlAttribute("points", bandPoints(frame, distanceNm(turn.firstTrkFeet),
                                             distanceNm(turn.lastTrkFeet))) +
              "/>");
   }
@@ -384,7 +364,7 @@ void writeTerrainArea(SvgText& svg, const PlotFrame& frame, const ChartTerrain& 
                             frame.yOfFeet(stations[i].highestTerrainFeet));
     }
     points += " " + point(frame.xOfNm(stations[end - 1].distanceNm), bottom);
-    svg.line("<polygon class=\"terrain\"" + attribute("points", points) + "/>");
+    svg.line("<polygon class=\"terrain\"" + xmlAttribute("points", points) + "/>");
     first = end;
   }
   svg.line("</g>");
@@ -392,10 +372,10 @@ void writeTerrainArea(SvgText& svg, const PlotFrame& frame, const ChartTerrain& 
 
 void writeAltitudeLine(SvgText& svg, const PlotFrame& frame, const AltitudeLine& line,
                        std::string_view name, std::string_view style) {
-  svg.line("<g" + attribute("id", name) + " fill=\"none\"" + std::string(style) + ">");
+  svg.line("<g" + xmlAttribute("id", name) + " fill=\"none\"" + std::string(style) + ">");
   for (const std::vector<Vertex>& run : unbrokenRuns(line)) {
-    svg.line("<polyline" + attribute("class", name) +
-             attribute("points", polylinePoints(frame, run)) + "/>");
+    svg.line("<polyline" + xmlAttribute("class", name) +
+             xmlAttribute("points", polylinePoints(frame, run)) + "/>");
   }
   svg.line("</g>");
 }
@@ -409,8 +389,8 @@ void writeBelowSteps(SvgText& svg, const PlotFrame& frame, const ChartContent& c
     const auto ends = stepVertices(content.clearancePlane, step.step);
     if (!ends) continue;
     svg.line("<polyline class=\"below-step\"" +
-             attribute("id", "below-step-" + std::to_string(step.step)) +
-             attribute("points", polylinePoints(frame, {ends->first, ends->second})) + "/>");
+             xmlAttribute("id", "below-step-" + std::to_string(step.step)) +
+             xmlAttribute("points", polylinePoints(frame, {ends->first, ends->second})) + "/>");
   }
   svg.line("</g>");
 }
@@ -419,10 +399,10 @@ void writeMarkers(SvgText& svg, const PlotFrame& frame, const AltitudeLine& main
   svg.line("<g id=\"points\" fill=\"" + std::string(MAIN_PATH_COLOUR) + "\">");
   for (const std::optional<Vertex>& vertex : mainPath) {
     if (!vertex) continue;
-    svg.line("<circle class=\"point\"" + attribute("id", "point-" + std::to_string(vertex->point)) +
-             attribute("cx", coordinateText(frame.xOfNm(vertex->nm))) +
-             attribute("cy", coordinateText(frame.yOfFeet(vertex->feet))) +
-             attribute("r", coordinateText(MARKER_RADIUS)) + "/>");
+    svg.line("<circle class=\"point\"" + xmlAttribute("id", "point-" + std::to_string(vertex->point)) +
+             xmlAttribute("cx", coordinateText(frame.xOfNm(vertex->nm))) +
+             xmlAttribute("cy", coordinateText(frame.yOfFeet(vertex->feet))) +
+             xmlAttribute("r", coordinateText(MARKER_RADIUS)) + "/>");
   }
   svg.line("</g>");
 }
@@ -436,7 +416,7 @@ void writeLevelEnds(SvgText& svg, const PlotFrame& frame, const ChartContent& co
     const double x = frame.xOfNm(vertex->nm);
     const double y = frame.yOfFeet(vertex->feet);
     svg.line(lineElement(" class=\"level-end\"" +
-                             attribute("id", "level-end-" + std::to_string(point)),
+                             xmlAttribute("id", "level-end-" + std::to_string(point)),
                          x, y - LEVEL_END_HALF_TICK, x, y + LEVEL_END_HALF_TICK));
   }
   svg.line("</g>");
@@ -476,13 +456,13 @@ void writeLeastClearance(SvgText& svg, const PlotFrame& frame, const ChartTerrai
   svg.line(lineElement(R"( id="least-clearance-mark" stroke-width="1.5" stroke-dasharray="4 2")",
                        x, pathY, x, terrainY));
   svg.line("<circle id=\"least-clearance-ring\" fill=\"none\" stroke-width=\"1.5\"" +
-           attribute("cx", coordinateText(x)) + attribute("cy", coordinateText(terrainY)) +
+           xmlAttribute("cx", coordinateText(x)) + xmlAttribute("cy", coordinateText(terrainY)) +
            " r=\"4.00\"/>");
   svg.line(rectElement(R"( fill="#ffffff" fill-opacity="0.85" stroke="none")", boxX,
                        labelY - 13.0, labelWidth, 18.0));
   svg.line("<text id=\"least-clearance-label\" stroke=\"none\" fill=\"#000000\"" +
-           attribute("x", coordinateText(labelX)) + attribute("y", coordinateText(labelY)) +
-           attribute("text-anchor", onTheRight ? "start" : "end") + ">" + label + "</text>");
+           xmlAttribute("x", coordinateText(labelX)) + xmlAttribute("y", coordinateText(labelY)) +
+           xmlAttribute("text-anchor", onTheRight ? "start" : "end") + ">" + label + "</text>");
   svg.line("</g>");
 }
 
@@ -510,10 +490,10 @@ void writeTurnLabels(SvgText& svg, const PlotFrame& frame, const std::vector<Cha
     const bool nearRightEdge = leftX > frame.right() - 110.0;
     const double y = frame.top + 16.0 + TURN_LABEL_ROW * static_cast<double>(i % 3);
     svg.line("<text class=\"turn-label\" xml:space=\"preserve\"" +
-             attribute("id", "turn-label-" + std::to_string(turn.number)) +
-             attribute("x", coordinateText(nearRightEdge ? rightX - 4.0 : leftX + 4.0)) +
-             attribute("y", coordinateText(y)) +
-             attribute("text-anchor", nearRightEdge ? "end" : "start") + ">" + turnLabel(turn) +
+             xmlAttribute("id", "turn-label-" + std::to_string(turn.number)) +
+             xmlAttribute("x", coordinateText(nearRightEdge ? rightX - 4.0 : leftX + 4.0)) +
+             xmlAttribute("y", coordinateText(y)) +
+             xmlAttribute("text-anchor", nearRightEdge ? "end" : "start") + ">" + turnLabel(turn) +
              "</text>");
   }
   svg.line("</g>");
@@ -529,13 +509,13 @@ void writeAxes(SvgText& svg, const PlotFrame& frame, const AxisTicks& xTicks,
     svg.line(lineElement(R"( class="x-tick")", x, frame.bottom(), x,
                          frame.bottom() + TICK_LENGTH));
     svg.line(R"(<text class="x-tick-label" stroke="none" fill="#000000" text-anchor="middle")" +
-             attribute("x", coordinateText(x)) +
-             attribute("y", coordinateText(frame.bottom() + 20.0)) + ">" +
+             xmlAttribute("x", coordinateText(x)) +
+             xmlAttribute("y", coordinateText(frame.bottom() + 20.0)) + ">" +
              decimalText(nm, xTicks.decimals) + "</text>");
   }
   svg.line("<text id=\"x-axis-title\" stroke=\"none\" fill=\"#000000\" text-anchor=\"middle\"" +
-           attribute("x", coordinateText(frame.left + frame.width / 2.0)) +
-           attribute("y", coordinateText(frame.bottom() + 40.0)) +
+           xmlAttribute("x", coordinateText(frame.left + frame.width / 2.0)) +
+           xmlAttribute("y", coordinateText(frame.bottom() + 40.0)) +
            ">track distance (nm)</text>");
   svg.line("</g>");
   svg.line(R"(<g id="y-axis" stroke="#000000" stroke-width="1">)");
@@ -543,14 +523,14 @@ void writeAxes(SvgText& svg, const PlotFrame& frame, const AxisTicks& xTicks,
     const double y = frame.yOfFeet(feet);
     svg.line(lineElement(R"( class="y-tick")", frame.left - TICK_LENGTH, y, frame.left, y));
     svg.line("<text class=\"y-tick-label\" stroke=\"none\" fill=\"#000000\" text-anchor=\"end\"" +
-             attribute("x", coordinateText(frame.left - 9.0)) +
-             attribute("y", coordinateText(y + 4.0)) + ">" + decimalText(feet, yTicks.decimals) +
+             xmlAttribute("x", coordinateText(frame.left - 9.0)) +
+             xmlAttribute("y", coordinateText(y + 4.0)) + ">" + decimalText(feet, yTicks.decimals) +
              "</text>");
   }
   const std::string middleY = coordinateText(frame.top + frame.height / 2.0);
   svg.line(R"(<text id="y-axis-title" stroke="none" fill="#000000" text-anchor="middle")"
            R"( x="22.00")" +
-           attribute("y", middleY) + attribute("transform", "rotate(-90 22.00 " + middleY + ")") +
+           xmlAttribute("y", middleY) + xmlAttribute("transform", "rotate(-90 22.00 " + middleY + ")") +
            ">altitude (ft)</text>");
   svg.line("</g>");
 }
@@ -586,8 +566,8 @@ std::string swatchElement(Swatch swatch, double x, double y) {
                          x, middle, x + 24.0, middle);
     case Swatch::Marker:
       return "<circle fill=\"" + std::string(MAIN_PATH_COLOUR) + "\"" +
-             attribute("cx", coordinateText(x + 12.0)) + attribute("cy", coordinateText(middle)) +
-             attribute("r", coordinateText(MARKER_RADIUS)) + "/>";
+             xmlAttribute("cx", coordinateText(x + 12.0)) + xmlAttribute("cy", coordinateText(middle)) +
+             xmlAttribute("r", coordinateText(MARKER_RADIUS)) + "/>";
     case Swatch::Band:
       return rectElement(" fill=\"" + std::string(TURN_COLOUR) + "\" fill-opacity=\"0.28\"", x,
                          middle - 7.0, 24.0, 14.0);
@@ -649,8 +629,8 @@ void writeLegend(SvgText& svg, const ProfileChartInput& input) {
     svg.line(R"(<g class="legend-entry">)");
     svg.line(swatchElement(entry.swatch, x, y));
     svg.line("<text class=\"legend-label\"" +
-             attribute("x", coordinateText(x + LEGEND_SWATCH_SPACE)) +
-             attribute("y", coordinateText(y)) + ">" + entry.label + "</text>");
+             xmlAttribute("x", coordinateText(x + LEGEND_SWATCH_SPACE)) +
+             xmlAttribute("y", coordinateText(y)) + ">" + entry.label + "</text>");
     svg.line("</g>");
     x += width;
   }

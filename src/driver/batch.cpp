@@ -382,10 +382,7 @@ int runBatch(const ProgramOptions& options, Console& console) {
     // one report, not one per route.
     const TerrainSession check(routeOptionsBase);
   } catch (const FileError& error) {
-    console.errors().writeMessage({});
-    console.errors().writeMessage({"ERROR - ", error.cause()});
-    console.errors().writeMessage({"  File: ", error.path()});
-    if (!error.detail().empty()) console.errors().writeMessage({"  ", error.detail()});
+    writeFileErrorReport(console, error);
     return EXIT_FILE_ERROR;
   }
 
@@ -444,10 +441,7 @@ int runBatch(const ProgramOptions& options, Console& console) {
   try {
     writeSummaries(options, folder, routes, startTime);
   } catch (const FileError& error) {
-    console.errors().writeMessage({});
-    console.errors().writeMessage({"ERROR - ", error.cause()});
-    console.errors().writeMessage({"  File: ", error.path()});
-    if (!error.detail().empty()) console.errors().writeMessage({"  ", error.detail()});
+    writeFileErrorReport(console, error);
     return EXIT_FILE_ERROR;
   }
   console.write(batchTableText(routes, folder.string()));

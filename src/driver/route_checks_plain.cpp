@@ -24,11 +24,8 @@ RouteChecks::RouteChecks(const ProgramOptions& options, TerrainSession& terrain,
 RouteChecks::~RouteChecks() = default;
 
 void RouteChecks::writeOutputs(const RunData& run) {
-  const std::optional<Wgs84Route> wgs84 = wgs84RouteIfAsked(options_, run);
-  if (wgs84) {
-    wgs84Summary_ = writeWgs84Outputs(*wgs84, run);
-    largestDeviationNm_ = largestDeviationNm(*wgs84);
-  }
+  const std::optional<Wgs84Route> wgs84 =
+      writeWgs84IfAsked(options_, run, wgs84Summary_, largestDeviationNm_);
   writeProfilePicture(options_, run, std::nullopt);
   if (!options_.report) return;
   ReportPageInput page = reportPageInput(options_, run, std::nullopt);

@@ -112,11 +112,8 @@ RouteChecks::RouteChecks(const ProgramOptions& options, TerrainSession& terrain,
 RouteChecks::~RouteChecks() = default;
 
 void RouteChecks::writeOutputs(const RunData& run) {
-  const std::optional<Wgs84Route> wgs84 = wgs84RouteIfAsked(options_, run);
-  if (wgs84) {
-    wgs84Summary_ = writeWgs84Outputs(*wgs84, run);
-    largestDeviationNm_ = largestDeviationNm(*wgs84);
-  }
+  const std::optional<Wgs84Route> wgs84 =
+      writeWgs84IfAsked(options_, run, wgs84Summary_, largestDeviationNm_);
   std::optional<ChartTerrain> chartTerrain;
   if (terrain_) {
     TerrainModel& model = *terrain_->model;

@@ -9,6 +9,7 @@
 
 #include "driver/options.h"
 #include "driver/route_checks.h"
+#include "model/run_stop.h"
 #include "text/text_files.h"
 
 namespace orvek {
@@ -25,6 +26,10 @@ struct RouteOutcome {
 // A route that a batch stopped before it was finished (a stop signal came):
 // thrown between two of its files, so that no file is left half written.
 struct RouteInterrupted {};
+
+// A file error as the console reports it: the cause, the file by its full
+// path, where in it and what to do, on the report stream.
+void writeFileErrorReport(Console& console, const FileError& error);
 
 // The flag a batch sets when a stop signal comes, seen by the routes this
 // thread runs; none for a single run, which a stop signal ends at once.

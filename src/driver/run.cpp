@@ -146,14 +146,6 @@ void waitForEnter(Console& console) {
   console.flush();
 }
 
-void writeFileErrorReport(Console& console, const FileError& error) {
-  LineSink& report = console.errors();
-  report.writeMessage({});
-  report.writeMessage({"ERROR - ", error.cause()});
-  if (!error.path().empty()) report.writeMessage({"  File: ", error.path()});
-  if (!error.detail().empty()) report.writeMessage({"  ", error.detail()});
-  if (!error.advice().empty()) report.writeMessage({"  ", error.advice()});
-}
 
 void writeStopMessages(Console& console, const RunStop& stop) {
   for (const std::string& message : stop.messages) {
@@ -359,6 +351,15 @@ int runOrvek(const std::vector<std::string>& arguments, std::istream& consoleIn,
   }
   const RouteOutcome outcome = runRoute(options, runName, *terrain, console);
   return finalStatus(console, outcome.exitStatus);
+}
+
+void writeFileErrorReport(Console& console, const FileError& error) {
+  LineSink& report = console.errors();
+  report.writeMessage({});
+  report.writeMessage({"ERROR - ", error.cause()});
+  if (!error.path().empty()) report.writeMessage({"  File: ", error.path()});
+  if (!error.detail().empty()) report.writeMessage({"  ", error.detail()});
+  if (!error.advice().empty()) report.writeMessage({"  ", error.advice()});
 }
 
 void watchStopRequest(const std::atomic<bool>* stopRequested) {

@@ -27,6 +27,17 @@ std::vector<std::string> writeWgs84Outputs(const Wgs84Route& route, const RunDat
   return wgs84SummaryLines(route, run.parameters.runName);
 }
 
+std::optional<Wgs84Route> writeWgs84IfAsked(const ProgramOptions& options, const RunData& run,
+                                            std::vector<std::string>& summaryLines,
+                                            std::optional<double>& deviationNm) {
+  std::optional<Wgs84Route> route = wgs84RouteIfAsked(options, run);
+  if (route) {
+    summaryLines = writeWgs84Outputs(*route, run);
+    deviationNm = largestDeviationNm(*route);
+  }
+  return route;
+}
+
 void writeWgs84Summary(Console& console, const std::vector<std::string>& summaryLines) {
   for (const std::string& line : summaryLines) console.writeMessage({line});
 }

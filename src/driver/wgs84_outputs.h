@@ -24,6 +24,13 @@ std::optional<Wgs84Route> wgs84RouteIfAsked(const ProgramOptions& options, const
 // FileError.
 std::vector<std::string> writeWgs84Outputs(const Wgs84Route& route, const RunData& run);
 
+// When --wgs84 asks: the route of the run with its two files written, the
+// console lines kept in `summaryLines` and the largest deviation in
+// `deviationNm`.  Throws FileError or RunStop.
+std::optional<Wgs84Route> writeWgs84IfAsked(const ProgramOptions& options, const RunData& run,
+                                            std::vector<std::string>& summaryLines,
+                                            std::optional<double>& deviationNm);
+
 // The summary lines after the closing text, each one message line.
 void writeWgs84Summary(Console& console, const std::vector<std::string>& summaryLines);
 

@@ -122,9 +122,9 @@ std::string batchPageText(const BatchPageInput& input) {
     const std::string nameCell =
         route.reportLink.empty()
             ? name
-            : "<a" + attribute("href", relativeHref(route.reportLink)) + ">" + name + "</a>";
-    page.line("<tr" + attribute("class", outcome.cssClass) + "><td>" + nameCell + "</td>" +
-              "<td" + attribute("class", std::string("verdict-word ") + outcome.cssClass) + ">" +
+            : "<a" + xmlAttribute("href", relativeHref(route.reportLink)) + ">" + name + "</a>";
+    page.line("<tr" + xmlAttribute("class", outcome.cssClass) + "><td>" + nameCell + "</td>" +
+              "<td" + xmlAttribute("class", std::string("verdict-word ") + outcome.cssClass) + ">" +
               outcome.word + "</td><td class=\"number\">" + std::to_string(route.exitStatus) +
               "</td><td class=\"number\">" + std::to_string(route.clearSteps) +
               "</td><td class=\"number\">" + std::to_string(route.belowSteps) +

@@ -115,25 +115,25 @@ void writeHead(MarkupText& svg) {
   const std::string width = decimalText(DRAWING_WIDTH, 0);
   const std::string height = decimalText(DRAWING_HEIGHT, 0);
   svg.line(R"(<svg xmlns="http://www.w3.org/2000/svg" id="strip-drawing" class="strip")" +
-           attribute("width", width) + attribute("height", height) +
-           attribute("viewBox", "0 0 " + width + " " + height) +
+           xmlAttribute("width", width) + xmlAttribute("height", height) +
+           xmlAttribute("viewBox", "0 0 " + width + " " + height) +
            R"( font-family="sans-serif" font-size="12" role="img">)");
   svg.line("<title>Least clearance of each step against the required clearance</title>");
   svg.line("<defs>");
-  svg.line(R"(<clipPath id="strip-plot-clip"><rect)" + attribute("x", coordinateText(PLOT_LEFT)) +
-           attribute("y", coordinateText(PLOT_TOP)) + attribute("width", coordinateText(PLOT_WIDTH)) +
-           attribute("height", coordinateText(PLOT_HEIGHT)) + "/></clipPath>");
+  svg.line(R"(<clipPath id="strip-plot-clip"><rect)" + xmlAttribute("x", coordinateText(PLOT_LEFT)) +
+           xmlAttribute("y", coordinateText(PLOT_TOP)) + xmlAttribute("width", coordinateText(PLOT_WIDTH)) +
+           xmlAttribute("height", coordinateText(PLOT_HEIGHT)) + "/></clipPath>");
   svg.line(R"(<pattern id="strip-no-data-hatch" width="8" height="8" patternUnits="userSpaceOnUse")"
            R"svg( patternTransform="rotate(45)">)svg");
   svg.line(R"(<rect x="0" y="0" width="8" height="8" fill="#eeeeee"/>)");
   svg.line(R"(<line x1="0" y1="0" x2="0" y2="8" stroke="#999999" stroke-width="3"/>)");
   svg.line("</pattern>");
   svg.line("</defs>");
-  svg.line(R"(<rect x="0" y="0")" + attribute("width", width) + attribute("height", height) +
+  svg.line(R"(<rect x="0" y="0")" + xmlAttribute("width", width) + xmlAttribute("height", height) +
            R"( fill="#ffffff"/>)");
-  svg.line("<rect" + attribute("x", coordinateText(PLOT_LEFT)) +
-           attribute("y", coordinateText(PLOT_TOP)) + attribute("width", coordinateText(PLOT_WIDTH)) +
-           attribute("height", coordinateText(PLOT_HEIGHT)) + R"( fill="#fcfcfc"/>)");
+  svg.line("<rect" + xmlAttribute("x", coordinateText(PLOT_LEFT)) +
+           xmlAttribute("y", coordinateText(PLOT_TOP)) + xmlAttribute("width", coordinateText(PLOT_WIDTH)) +
+           xmlAttribute("height", coordinateText(PLOT_HEIGHT)) + R"( fill="#fcfcfc"/>)");
 }
 
 void writeGridAndAxes(MarkupText& svg, const StripFrame& frame) {
@@ -141,35 +141,35 @@ void writeGridAndAxes(MarkupText& svg, const StripFrame& frame) {
   svg.line(R"(<g id="strip-grid" stroke="#e4e4e4" stroke-width="1">)");
   for (const double nm : chart::tickValues(frame.distanceNm)) {
     const double x = frame.xOfNm(nm);
-    svg.line("<line" + attribute("x1", coordinateText(x)) +
-             attribute("y1", coordinateText(PLOT_TOP)) + attribute("x2", coordinateText(x)) +
-             attribute("y2", coordinateText(bottom)) + "/>");
+    svg.line("<line" + xmlAttribute("x1", coordinateText(x)) +
+             xmlAttribute("y1", coordinateText(PLOT_TOP)) + xmlAttribute("x2", coordinateText(x)) +
+             xmlAttribute("y2", coordinateText(bottom)) + "/>");
   }
   for (const double feet : chart::tickValues(frame.clearanceFeet)) {
     const double y = frame.yOfFeet(feet);
-    svg.line("<line" + attribute("x1", coordinateText(PLOT_LEFT)) +
-             attribute("y1", coordinateText(y)) +
-             attribute("x2", coordinateText(PLOT_LEFT + PLOT_WIDTH)) +
-             attribute("y2", coordinateText(y)) + "/>");
+    svg.line("<line" + xmlAttribute("x1", coordinateText(PLOT_LEFT)) +
+             xmlAttribute("y1", coordinateText(y)) +
+             xmlAttribute("x2", coordinateText(PLOT_LEFT + PLOT_WIDTH)) +
+             xmlAttribute("y2", coordinateText(y)) + "/>");
   }
   svg.line("</g>");
 }
 
 void writeAxes(MarkupText& svg, const StripFrame& frame) {
   const double bottom = PLOT_TOP + PLOT_HEIGHT;
-  svg.line("<rect" + attribute("x", coordinateText(PLOT_LEFT)) +
-           attribute("y", coordinateText(PLOT_TOP)) + attribute("width", coordinateText(PLOT_WIDTH)) +
-           attribute("height", coordinateText(PLOT_HEIGHT)) +
+  svg.line("<rect" + xmlAttribute("x", coordinateText(PLOT_LEFT)) +
+           xmlAttribute("y", coordinateText(PLOT_TOP)) + xmlAttribute("width", coordinateText(PLOT_WIDTH)) +
+           xmlAttribute("height", coordinateText(PLOT_HEIGHT)) +
            R"( fill="none" stroke="#000000" stroke-width="1"/>)");
   svg.line(R"(<g id="strip-x-axis" stroke="#000000" stroke-width="1">)");
   const int xDecimals = chart::tickDecimals(frame.distanceNm.tickStep);
   for (const double nm : chart::tickValues(frame.distanceNm)) {
     const double x = frame.xOfNm(nm);
-    svg.line("<line class=\"strip-x-tick\"" + attribute("x1", coordinateText(x)) +
-             attribute("y1", coordinateText(bottom)) + attribute("x2", coordinateText(x)) +
-             attribute("y2", coordinateText(bottom + 6.0)) + "/>");
+    svg.line("<line class=\"strip-x-tick\"" + xmlAttribute("x1", coordinateText(x)) +
+             xmlAttribute("y1", coordinateText(bottom)) + xmlAttribute("x2", coordinateText(x)) +
+             xmlAttribute("y2", coordinateText(bottom + 6.0)) + "/>");
     svg.line(R"(<text class="strip-x-tick-label" stroke="none" fill="#000000" text-anchor="middle")" +
-             attribute("x", coordinateText(x)) + attribute("y", coordinateText(bottom + 20.0)) +
+             xmlAttribute("x", coordinateText(x)) + xmlAttribute("y", coordinateText(bottom + 20.0)) +
              ">" + decimalText(nm, xDecimals) + "</text>");
   }
   svg.line("</g>");
@@ -177,17 +177,17 @@ void writeAxes(MarkupText& svg, const StripFrame& frame) {
   const int yDecimals = chart::tickDecimals(frame.clearanceFeet.tickStep);
   for (const double feet : chart::tickValues(frame.clearanceFeet)) {
     const double y = frame.yOfFeet(feet);
-    svg.line("<line" + attribute("x1", coordinateText(PLOT_LEFT - 6.0)) +
-             attribute("y1", coordinateText(y)) + attribute("x2", coordinateText(PLOT_LEFT)) +
-             attribute("y2", coordinateText(y)) + "/>");
+    svg.line("<line" + xmlAttribute("x1", coordinateText(PLOT_LEFT - 6.0)) +
+             xmlAttribute("y1", coordinateText(y)) + xmlAttribute("x2", coordinateText(PLOT_LEFT)) +
+             xmlAttribute("y2", coordinateText(y)) + "/>");
     svg.line(R"(<text stroke="none" fill="#000000" text-anchor="end")" +
-             attribute("x", coordinateText(PLOT_LEFT - 9.0)) +
-             attribute("y", coordinateText(y + 4.0)) + ">" + decimalText(feet, yDecimals) +
+             xmlAttribute("x", coordinateText(PLOT_LEFT - 9.0)) +
+             xmlAttribute("y", coordinateText(y + 4.0)) + ">" + decimalText(feet, yDecimals) +
              "</text>");
   }
   const std::string middleY = coordinateText(PLOT_TOP + PLOT_HEIGHT / 2.0);
   svg.line(R"(<text stroke="none" fill="#000000" text-anchor="middle" x="22.00")" +
-           attribute("y", middleY) + attribute("transform", "rotate(-90 22.00 " + middleY + ")") +
+           xmlAttribute("y", middleY) + xmlAttribute("transform", "rotate(-90 22.00 " + middleY + ")") +
            ">clearance (ft)</text>");
   svg.line("</g>");
 }
@@ -198,9 +198,9 @@ void writeNoDataSteps(MarkupText& svg, const StripFrame& frame, const ReportTerr
     if (step.verdict != ReportStepVerdict::NoData || !isDrawableStep(step)) continue;
     const double x1 = frame.xOfNm(std::min(step.fromNm, step.toNm));
     const double x2 = frame.xOfNm(std::max(step.fromNm, step.toNm));
-    svg.line("<rect class=\"strip-no-data-step\"" + attribute("x", coordinateText(x1)) +
-             attribute("y", coordinateText(PLOT_TOP)) + attribute("width", coordinateText(x2 - x1)) +
-             attribute("height", coordinateText(PLOT_HEIGHT)) + "/>");
+    svg.line("<rect class=\"strip-no-data-step\"" + xmlAttribute("x", coordinateText(x1)) +
+             xmlAttribute("y", coordinateText(PLOT_TOP)) + xmlAttribute("width", coordinateText(x2 - x1)) +
+             xmlAttribute("height", coordinateText(PLOT_HEIGHT)) + "/>");
   }
   svg.line("</g>");
 }
@@ -218,9 +218,9 @@ void writeShortfalls(MarkupText& svg, const StripFrame& frame, const ReportTerra
     const double x2 = frame.xOfNm(std::max(step.fromNm, step.toNm));
     const double yRequired = frame.yOfFeet(step.requiredFeet);
     const double yLeast = frame.yOfFeet(step.leastClearanceFeet);
-    svg.line("<rect" + attribute("x", coordinateText(x1)) + attribute("y", coordinateText(yRequired)) +
-             attribute("width", coordinateText(x2 - x1)) +
-             attribute("height", coordinateText(std::max(0.0, yLeast - yRequired))) + "/>");
+    svg.line("<rect" + xmlAttribute("x", coordinateText(x1)) + xmlAttribute("y", coordinateText(yRequired)) +
+             xmlAttribute("width", coordinateText(x2 - x1)) +
+             xmlAttribute("height", coordinateText(std::max(0.0, yLeast - yRequired))) + "/>");
   }
   svg.line("</g>");
 }
@@ -232,7 +232,7 @@ void writeStationClearance(MarkupText& svg, const StripFrame& frame, const Repor
            std::string(STATION_COLOUR) + "\" stroke-width=\"1\" stroke-opacity=\"0.8\">");
   std::string points;
   auto flush = [&] {
-    if (points.find(' ') != std::string::npos) svg.line("<polyline" + attribute("points", points) + "/>");
+    if (points.find(' ') != std::string::npos) svg.line("<polyline" + xmlAttribute("points", points) + "/>");
     points.clear();
   };
   for (const ReportProfileStation& station : terrain.profile) {
@@ -258,7 +258,7 @@ void writeRequired(MarkupText& svg, const StripFrame& frame, const ReportTerrain
     if (!points.empty()) points += ' ';
     points += point(frame.xOfNm(step.fromNm), y) + " " + point(frame.xOfNm(step.toNm), y);
   }
-  if (!points.empty()) svg.line("<polyline" + attribute("points", points) + "/>");
+  if (!points.empty()) svg.line("<polyline" + xmlAttribute("points", points) + "/>");
   svg.line("</g>");
 }
 
@@ -270,13 +270,13 @@ void writeLeastClearances(MarkupText& svg, const StripFrame& frame, const Report
     if (!step.hasTerrain || !isDrawableStep(step) || !isDrawable(step.leastClearanceFeet)) continue;
     const double y = frame.yOfFeet(step.leastClearanceFeet);
     const bool below = step.verdict == ReportStepVerdict::Below;
-    svg.line("<line" + attribute("class", below ? "strip-step below" : "strip-step clear") +
-             attribute("id", "strip-step-" + std::to_string(step.step)) +
-             attribute("stroke", below ? BELOW_COLOUR : CLEAR_COLOUR) +
-             attribute("x1", coordinateText(frame.xOfNm(step.fromNm))) +
-             attribute("y1", coordinateText(y)) +
-             attribute("x2", coordinateText(frame.xOfNm(step.toNm))) +
-             attribute("y2", coordinateText(y)) + "/>");
+    svg.line("<line" + xmlAttribute("class", below ? "strip-step below" : "strip-step clear") +
+             xmlAttribute("id", "strip-step-" + std::to_string(step.step)) +
+             xmlAttribute("stroke", below ? BELOW_COLOUR : CLEAR_COLOUR) +
+             xmlAttribute("x1", coordinateText(frame.xOfNm(step.fromNm))) +
+             xmlAttribute("y1", coordinateText(y)) +
+             xmlAttribute("x2", coordinateText(frame.xOfNm(step.toNm))) +
+             xmlAttribute("y2", coordinateText(y)) + "/>");
   }
   svg.line("</g>");
 }
@@ -288,11 +288,11 @@ void writeDecisiveMark(MarkupText& svg, const StripFrame& frame, const RouteVerd
   const double y = frame.yOfFeet(step.leastClearanceFeet);
   const bool onTheRight = x < PLOT_LEFT + PLOT_WIDTH * 0.7;
   svg.line(R"(<g id="strip-least-margin">)");
-  svg.line("<circle" + attribute("cx", coordinateText(x)) + attribute("cy", coordinateText(y)) +
+  svg.line("<circle" + xmlAttribute("cx", coordinateText(x)) + xmlAttribute("cy", coordinateText(y)) +
            R"( r="5" fill="none" stroke="#000000" stroke-width="1.5"/>)");
-  svg.line("<text" + attribute("x", coordinateText(x + (onTheRight ? 9.0 : -9.0))) +
-           attribute("y", coordinateText(std::max(PLOT_TOP + 12.0, y - 8.0))) +
-           attribute("text-anchor", onTheRight ? "start" : "end") +
+  svg.line("<text" + xmlAttribute("x", coordinateText(x + (onTheRight ? 9.0 : -9.0))) +
+           xmlAttribute("y", coordinateText(std::max(PLOT_TOP + 12.0, y - 8.0))) +
+           xmlAttribute("text-anchor", onTheRight ? "start" : "end") +
            R"( stroke="#ffffff" stroke-width="3" stroke-linejoin="round" paint-order="stroke">)" +
            "least margin " + decimalTextRoundedDown(step.marginFeet, 1) + " ft</text>");
   svg.line("</g>");
@@ -304,13 +304,13 @@ void writeLegend(MarkupText& svg) {
   svg.line(R"(<g id="strip-legend" font-size="11">)");
   auto entry = [&](const std::string& swatch, const std::string& label, double width) {
     svg.line(swatch);
-    svg.line("<text" + attribute("x", coordinateText(x + 30.0)) + attribute("y", coordinateText(y)) +
+    svg.line("<text" + xmlAttribute("x", coordinateText(x + 30.0)) + xmlAttribute("y", coordinateText(y)) +
              ">" + label + "</text>");
     x += width;
   };
   auto segment = [&](const std::string& style) {
-    return "<line" + attribute("x1", coordinateText(x)) + attribute("y1", coordinateText(y - 4.0)) +
-           attribute("x2", coordinateText(x + 24.0)) + attribute("y2", coordinateText(y - 4.0)) +
+    return "<line" + xmlAttribute("x1", coordinateText(x)) + xmlAttribute("y1", coordinateText(y - 4.0)) +
+           xmlAttribute("x2", coordinateText(x + 24.0)) + xmlAttribute("y2", coordinateText(y - 4.0)) +
            style + "/>";
   };
   entry(segment(" stroke=\"" + std::string(CLEAR_COLOUR) + "\" stroke-width=\"3\""),
@@ -322,7 +322,7 @@ void writeLegend(MarkupText& svg) {
         "required clearance", 155.0);
   entry(segment(" stroke=\"" + std::string(STATION_COLOUR) + "\" stroke-width=\"1\""),
         "clearance over the highest terrain across the corridor", 330.0);
-  entry("<rect" + attribute("x", coordinateText(x)) + attribute("y", coordinateText(y - 10.0)) +
+  entry("<rect" + xmlAttribute("x", coordinateText(x)) + xmlAttribute("y", coordinateText(y - 10.0)) +
             R"svg( width="24" height="12" fill="url(#strip-no-data-hatch)"/>)svg",
         "no data", 80.0);
   svg.line("</g>");

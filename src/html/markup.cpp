@@ -30,17 +30,8 @@ void appendPercentEncoded(std::string& out, std::string_view part) {
 
 }  // namespace
 
-std::string attribute(std::string_view name, std::string_view value) {
-  std::string text = " ";
-  text += name;
-  text += "=\"";
-  text += value;
-  text += '"';
-  return text;
-}
-
 std::string textAttribute(std::string_view name, std::string_view text) {
-  return attribute(name, xmlText(text));
+  return xmlAttribute(name, xmlText(text));
 }
 
 std::string coordinateText(double value) { return decimalText(value, 2); }

@@ -7,26 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "text/xml_text.h"
+
 namespace orvek::html {
 
-// A document built line by line, every line ending in CR LF.
-class MarkupText {
- public:
-  void line(std::string_view text) {
-    text_ += text;
-    text_ += "\r\n";
-  }
-  // A text of whole lines, each ending in CR LF already.
-  void lines(std::string_view text) { text_ += text; }
-  const std::string& text() const { return text_; }
-
- private:
-  std::string text_;
-};
-
-// ` name="value"`, the value taken as it is: numbers and the page's own
-// names.
-std::string attribute(std::string_view name, std::string_view value);
+using MarkupText = MarkupLines;
 
 // ` name="text"` for a text from a file, a name or a path, escaped.
 std::string textAttribute(std::string_view name, std::string_view text);

@@ -213,8 +213,8 @@ std::optional<DrawingPoint> leftNormal(const PlanFrame& frame, const PlaceLine& 
 // A label on a white halo, so that it stays legible over lines and relief.
 std::string haloText(std::string_view extra, double x, double y, std::string_view anchor,
                      std::string_view text) {
-  return "<text" + std::string(extra) + attribute("x", coordinateText(x)) +
-         attribute("y", coordinateText(y)) + attribute("text-anchor", anchor) +
+  return "<text" + std::string(extra) + xmlAttribute("x", coordinateText(x)) +
+         xmlAttribute("y", coordinateText(y)) + xmlAttribute("text-anchor", anchor) +
          R"( stroke="#ffffff" stroke-width="3" stroke-linejoin="round" paint-order="stroke">)" +
          std::string(text) + "</text>";
 }
@@ -223,16 +223,16 @@ void writeHead(MarkupText& svg, const ReportPageInput& input) {
   const std::string width = decimalText(DRAWING_WIDTH, 0);
   const std::string height = decimalText(DRAWING_HEIGHT, 0);
   svg.line(R"(<svg xmlns="http://www.w3.org/2000/svg" id="plan-drawing" class="plan")" +
-           attribute("width", width) + attribute("height", height) +
-           attribute("viewBox", "0 0 " + width + " " + height) +
+           xmlAttribute("width", width) + xmlAttribute("height", height) +
+           xmlAttribute("viewBox", "0 0 " + width + " " + height) +
            R"( font-family="sans-serif" font-size="12" role="img">)");
   svg.line("<title>Plan view of " + xmlText(input.identity.runName) + "</title>");
   svg.line("<defs>");
   svg.line(R"(<clipPath id="plan-map-clip">)");
-  svg.line("<rect" + attribute("x", coordinateText(MAP_BOX.left)) +
-           attribute("y", coordinateText(MAP_BOX.top)) +
-           attribute("width", coordinateText(MAP_BOX.width)) +
-           attribute("height", coordinateText(MAP_BOX.height)) + "/>");
+  svg.line("<rect" + xmlAttribute("x", coordinateText(MAP_BOX.left)) +
+           xmlAttribute("y", coordinateText(MAP_BOX.top)) +
+           xmlAttribute("width", coordinateText(MAP_BOX.width)) +
+           xmlAttribute("height", coordinateText(MAP_BOX.height)) + "/>");
   svg.line("</clipPath>");
   svg.line(R"(<pattern id="plan-no-data-hatch" width="7" height="7" patternUnits="userSpaceOnUse")"
            R"svg( patternTransform="rotate(45)">)svg");
@@ -240,12 +240,12 @@ void writeHead(MarkupText& svg, const ReportPageInput& input) {
   svg.line(R"(<line x1="0" y1="0" x2="0" y2="7" stroke="#8a8a8a" stroke-width="3"/>)");
   svg.line("</pattern>");
   svg.line("</defs>");
-  svg.line(R"(<rect id="plan-background" x="0" y="0")" + attribute("width", width) +
-           attribute("height", height) + R"( fill="#ffffff"/>)");
-  svg.line("<rect id=\"plan-map-ground\"" + attribute("x", coordinateText(MAP_BOX.left)) +
-           attribute("y", coordinateText(MAP_BOX.top)) +
-           attribute("width", coordinateText(MAP_BOX.width)) +
-           attribute("height", coordinateText(MAP_BOX.height)) + R"( fill="#f7f9fb"/>)");
+  svg.line(R"(<rect id="plan-background" x="0" y="0")" + xmlAttribute("width", width) +
+           xmlAttribute("height", height) + R"( fill="#ffffff"/>)");
+  svg.line("<rect id=\"plan-map-ground\"" + xmlAttribute("x", coordinateText(MAP_BOX.left)) +
+           xmlAttribute("y", coordinateText(MAP_BOX.top)) +
+           xmlAttribute("width", coordinateText(MAP_BOX.width)) +
+           xmlAttribute("height", coordinateText(MAP_BOX.height)) + R"( fill="#f7f9fb"/>)");
 }
 
 void writeRelief(MarkupText& svg, const PlanFrame& frame, const ReliefPicture& relief) {
@@ -253,9 +253,9 @@ void writeRelief(MarkupText& svg, const PlanFrame& frame, const ReliefPicture& r
   const double x2 = frame.xOfLongitude(relief.eastDeg);
   const double y1 = frame.yOfLatitude(relief.northDeg);
   const double y2 = frame.yOfLatitude(relief.southDeg);
-  svg.line("<image id=\"plan-relief\"" + attribute("x", coordinateText(x1)) +
-           attribute("y", coordinateText(y1)) + attribute("width", coordinateText(x2 - x1)) +
-           attribute("height", coordinateText(y2 - y1)) +
+  svg.line("<image id=\"plan-relief\"" + xmlAttribute("x", coordinateText(x1)) +
+           xmlAttribute("y", coordinateText(y1)) + xmlAttribute("width", coordinateText(x2 - x1)) +
+           xmlAttribute("height", coordinateText(y2 - y1)) +
            R"( preserveAspectRatio="none" href=")" + dataUri("image/png", relief.png) + "\"/>");
 }
 
@@ -289,15 +289,15 @@ void writeGraticule(MarkupText& svg, const PlanFrame& frame) {
            R"(" stroke-width="0.7" stroke-dasharray="3 3">)");
   for (const double latitude : latitudeLines(frame).valuesDeg) {
     const double y = frame.yOfLatitude(latitude);
-    svg.line("<line class=\"parallel\"" + attribute("x1", coordinateText(box.left)) +
-             attribute("y1", coordinateText(y)) + attribute("x2", coordinateText(box.right())) +
-             attribute("y2", coordinateText(y)) + "/>");
+    svg.line("<line class=\"parallel\"" + xmlAttribute("x1", coordinateText(box.left)) +
+             xmlAttribute("y1", coordinateText(y)) + xmlAttribute("x2", coordinateText(box.right())) +
+             xmlAttribute("y2", coordinateText(y)) + "/>");
   }
   for (const double longitude : longitudeLines(frame).valuesDeg) {
     const double x = frame.xOfLongitude(longitude);
-    svg.line("<line class=\"meridian\"" + attribute("x1", coordinateText(x)) +
-             attribute("y1", coordinateText(box.top)) + attribute("x2", coordinateText(x)) +
-             attribute("y2", coordinateText(box.bottom())) + "/>");
+    svg.line("<line class=\"meridian\"" + xmlAttribute("x1", coordinateText(x)) +
+             xmlAttribute("y1", coordinateText(box.top)) + xmlAttribute("x2", coordinateText(x)) +
+             xmlAttribute("y2", coordinateText(box.bottom())) + "/>");
   }
   svg.line("</g>");
 }
@@ -307,16 +307,16 @@ void writeGraticuleLabels(MarkupText& svg, const PlanFrame& frame) {
   svg.line(R"(<g id="plan-graticule-labels" fill="#333333" font-size="11">)");
   const GraticuleLines parallels = latitudeLines(frame);
   for (const double latitude : parallels.valuesDeg) {
-    svg.line("<text class=\"latitude-label\"" + attribute("x", coordinateText(box.left - 4.0)) +
-             attribute("y", coordinateText(frame.yOfLatitude(latitude) + 4.0)) +
+    svg.line("<text class=\"latitude-label\"" + xmlAttribute("x", coordinateText(box.left - 4.0)) +
+             xmlAttribute("y", coordinateText(frame.yOfLatitude(latitude) + 4.0)) +
              R"( text-anchor="end">)" + latitudeLabel(latitude, parallels.stepMinutes) +
              "</text>");
   }
   const GraticuleLines meridians = longitudeLines(frame);
   for (const double longitude : meridians.valuesDeg) {
     svg.line("<text class=\"longitude-label\"" +
-             attribute("x", coordinateText(frame.xOfLongitude(longitude))) +
-             attribute("y", coordinateText(box.bottom() + 16.0)) + R"( text-anchor="middle">)" +
+             xmlAttribute("x", coordinateText(frame.xOfLongitude(longitude))) +
+             xmlAttribute("y", coordinateText(box.bottom() + 16.0)) + R"( text-anchor="middle">)" +
              longitudeLabel(longitude, meridians.stepMinutes) + "</text>");
   }
   svg.line("</g>");
@@ -344,7 +344,7 @@ void writeCorridor(MarkupText& svg, const PlanFrame& frame, const PlanRoute& rou
   }
   if (path.empty()) return;
   svg.line("<path id=\"plan-corridor\" fill=\"" + std::string(CORRIDOR_COLOUR) +
-           R"(" fill-opacity="0.09" fill-rule="nonzero" stroke="none")" + attribute("d", path) +
+           R"(" fill-opacity="0.09" fill-rule="nonzero" stroke="none")" + xmlAttribute("d", path) +
            "/>");
 }
 
@@ -352,10 +352,10 @@ void writePolylines(MarkupText& svg, const PlanFrame& frame, const PlaceLine& li
                     std::string_view id, std::string_view style) {
   const std::vector<std::vector<DrawingPoint>> runs = unbrokenRuns(frame, line);
   if (runs.empty()) return;
-  svg.line("<g" + attribute("id", id) + " fill=\"none\"" + std::string(style) + ">");
+  svg.line("<g" + xmlAttribute("id", id) + " fill=\"none\"" + std::string(style) + ">");
   for (const std::vector<DrawingPoint>& run : runs) {
     if (run.size() < 2) continue;
-    svg.line("<polyline" + attribute("points", pointsText(run)) + "/>");
+    svg.line("<polyline" + xmlAttribute("points", pointsText(run)) + "/>");
   }
   svg.line("</g>");
 }
@@ -429,16 +429,16 @@ void writeSteps(MarkupText& svg, const PlanFrame& frame, const PlanRoute& route,
       if (outline.empty()) continue;
       const bool isArea = outline.size() >= 3;
       const std::string id = "plan-step-" + std::to_string(step.step);
-      svg.line("<a" + attribute("href", "#step-" + std::to_string(step.step)) + ">");
-      const std::string common = attribute("id", id) + attribute("class", stepClass(step.verdict)) +
+      svg.line("<a" + xmlAttribute("href", "#step-" + std::to_string(step.step)) + ">");
+      const std::string common = xmlAttribute("id", id) + xmlAttribute("class", stepClass(step.verdict)) +
                                  stepStyle(step.verdict, isArea);
       if (isArea) {
-        svg.line("<polygon" + common + attribute("points", pointsText(outline)) + ">");
+        svg.line("<polygon" + common + xmlAttribute("points", pointsText(outline)) + ">");
       } else {
         std::vector<DrawingPoint> line = outline;
         if (line.size() == 1) line.push_back(line.front());
         svg.line("<polyline" + common + R"( stroke-linecap="round")" +
-                 attribute("points", pointsText(line)) + ">");
+                 xmlAttribute("points", pointsText(line)) + ">");
       }
       svg.line("<title>" + stepTitle(step) + "</title>");
       svg.line(isArea ? "</polygon>" : "</polyline>");
@@ -472,8 +472,8 @@ void writeTurnArcs(MarkupText& svg, const PlanFrame& frame, const PlanRoute& rou
     for (const std::size_t i : indices) points.push_back(drawingPoint(frame, *route.mainPath[i]));
     if (points.size() == 1) points.push_back(points.front());
     svg.line("<polyline class=\"plan-turn\"" +
-             attribute("id", "plan-turn-" + std::to_string(k + 1)) +
-             attribute("points", pointsText(points)) + "/>");
+             xmlAttribute("id", "plan-turn-" + std::to_string(k + 1)) +
+             xmlAttribute("points", pointsText(points)) + "/>");
     const double change = double{input.turns.turns[k].headingChange};
     std::string label = "turn " + std::to_string(k + 1);
     if (std::isfinite(change)) {
@@ -514,11 +514,11 @@ void writeLevelEnds(MarkupText& svg, const PlanFrame& frame, const PlanRoute& ro
     if (!left) continue;
     const DrawingPoint at = drawingPoint(frame, *route.mainPath[i]);
     svg.line("<line class=\"plan-level-end\"" +
-             attribute("id", "plan-level-end-" + std::to_string(point)) +
-             attribute("x1", coordinateText(at.x - 9.0 * left->x)) +
-             attribute("y1", coordinateText(at.y - 9.0 * left->y)) +
-             attribute("x2", coordinateText(at.x + 9.0 * left->x)) +
-             attribute("y2", coordinateText(at.y + 9.0 * left->y)) + "/>");
+             xmlAttribute("id", "plan-level-end-" + std::to_string(point)) +
+             xmlAttribute("x1", coordinateText(at.x - 9.0 * left->x)) +
+             xmlAttribute("y1", coordinateText(at.y - 9.0 * left->y)) +
+             xmlAttribute("x2", coordinateText(at.x + 9.0 * left->x)) +
+             xmlAttribute("y2", coordinateText(at.y + 9.0 * left->y)) + "/>");
   }
   svg.line("</g>");
 }
@@ -530,8 +530,8 @@ void writePoints(MarkupText& svg, const PlanFrame& frame, const PlanRoute& route
   for (std::size_t i = 0; i < route.mainPath.size(); ++i) {
     if (!route.mainPath[i]) continue;
     const DrawingPoint at = drawingPoint(frame, *route.mainPath[i]);
-    svg.line("<circle class=\"plan-point\"" + attribute("cx", coordinateText(at.x)) +
-             attribute("cy", coordinateText(at.y)) + R"( r="2.2"/>)");
+    svg.line("<circle class=\"plan-point\"" + xmlAttribute("cx", coordinateText(at.x)) +
+             xmlAttribute("cy", coordinateText(at.y)) + R"( r="2.2"/>)");
   }
   svg.line("</g>");
   svg.line(R"(<g id="plan-point-numbers" fill="#10244f" font-size="11">)");
@@ -560,11 +560,11 @@ void writeLeastClearanceCells(MarkupText& svg, const PlanFrame& frame, const Rep
     if (step.verdict != ReportStepVerdict::Below || !step.hasTerrain) continue;
     const DrawingPoint at = drawingPoint(frame, step.leastPlace);
     svg.line("<g class=\"plan-least-cell\"" +
-             attribute("id", "plan-least-cell-" + std::to_string(step.step)) + ">");
-    svg.line("<circle" + attribute("cx", coordinateText(at.x)) +
-             attribute("cy", coordinateText(at.y)) + R"( r="4" fill="#ffffff"/>)");
+             xmlAttribute("id", "plan-least-cell-" + std::to_string(step.step)) + ">");
+    svg.line("<circle" + xmlAttribute("cx", coordinateText(at.x)) +
+             xmlAttribute("cy", coordinateText(at.y)) + R"( r="4" fill="#ffffff"/>)");
     svg.line("<path" +
-             attribute("d", "M" + pointText({at.x - 3.0, at.y}) + " L" +
+             xmlAttribute("d", "M" + pointText({at.x - 3.0, at.y}) + " L" +
                                 pointText({at.x + 3.0, at.y}) + " M" +
                                 pointText({at.x, at.y - 3.0}) + " L" +
                                 pointText({at.x, at.y + 3.0})) +
@@ -574,8 +574,8 @@ void writeLeastClearanceCells(MarkupText& svg, const PlanFrame& frame, const Rep
   if (verdict.decisive) {
     const ReportStep& step = *verdict.decisive;
     const DrawingPoint at = drawingPoint(frame, step.leastPlace);
-    svg.line("<circle id=\"plan-least-margin\"" + attribute("cx", coordinateText(at.x)) +
-             attribute("cy", coordinateText(at.y)) + R"( r="9" stroke-width="2"/>)");
+    svg.line("<circle id=\"plan-least-margin\"" + xmlAttribute("cx", coordinateText(at.x)) +
+             xmlAttribute("cy", coordinateText(at.y)) + R"( r="9" stroke-width="2"/>)");
     const bool onTheRight = at.x < MAP_BOX.left + MAP_BOX.width * 0.7;
     svg.line(haloText(R"( id="plan-least-margin-label" fill="#000000" font-size="12")",
                       at.x + (onTheRight ? 14.0 : -14.0), at.y - 10.0,
@@ -590,12 +590,12 @@ void writeNorthArrow(MarkupText& svg) {
   const double x = PANEL_LEFT + 24.0;
   svg.line(R"(<g id="plan-north-arrow">)");
   svg.line("<path" +
-           attribute("d", "M" + pointText({x, 20.0}) + " L" + pointText({x + 10.0, 58.0}) + " L" +
+           xmlAttribute("d", "M" + pointText({x, 20.0}) + " L" + pointText({x + 10.0, 58.0}) + " L" +
                               pointText({x, 50.0}) + " L" + pointText({x - 10.0, 58.0}) + " Z") +
            R"( fill="#222222"/>)");
-  svg.line("<text" + attribute("x", coordinateText(x)) + R"( y="76" text-anchor="middle")"
+  svg.line("<text" + xmlAttribute("x", coordinateText(x)) + R"( y="76" text-anchor="middle")"
            R"( font-size="14" font-weight="bold">N</text>)");
-  svg.line("<text" + attribute("x", coordinateText(x + 24.0)) +
+  svg.line("<text" + xmlAttribute("x", coordinateText(x + 24.0)) +
            R"( y="44" font-size="11" fill="#333333">north up</text>)");
   svg.line("</g>");
 }
@@ -616,22 +616,22 @@ void writeScaleBar(MarkupText& svg, const PlanFrame& frame) {
   const double x = PANEL_LEFT;
   const double y = 112.0;
   svg.line(R"(<g id="plan-scale-bar" font-size="11">)");
-  svg.line("<rect" + attribute("x", coordinateText(x)) + attribute("y", coordinateText(y)) +
-           attribute("width", coordinateText(length / 2.0)) +
+  svg.line("<rect" + xmlAttribute("x", coordinateText(x)) + xmlAttribute("y", coordinateText(y)) +
+           xmlAttribute("width", coordinateText(length / 2.0)) +
            R"( height="6" fill="#222222" stroke="#222222" stroke-width="1"/>)");
-  svg.line("<rect" + attribute("x", coordinateText(x + length / 2.0)) +
-           attribute("y", coordinateText(y)) + attribute("width", coordinateText(length / 2.0)) +
+  svg.line("<rect" + xmlAttribute("x", coordinateText(x + length / 2.0)) +
+           xmlAttribute("y", coordinateText(y)) + xmlAttribute("width", coordinateText(length / 2.0)) +
            R"( height="6" fill="#ffffff" stroke="#222222" stroke-width="1"/>)");
-  svg.line("<text" + attribute("x", coordinateText(x)) + attribute("y", coordinateText(y - 5.0)) +
+  svg.line("<text" + xmlAttribute("x", coordinateText(x)) + xmlAttribute("y", coordinateText(y - 5.0)) +
            R"( text-anchor="middle">0</text>)");
-  svg.line("<text" + attribute("x", coordinateText(x + length / 2.0)) +
-           attribute("y", coordinateText(y - 5.0)) + R"( text-anchor="middle">)" +
+  svg.line("<text" + xmlAttribute("x", coordinateText(x + length / 2.0)) +
+           xmlAttribute("y", coordinateText(y - 5.0)) + R"( text-anchor="middle">)" +
            shortDecimalText(nm / 2.0) +
            "</text>");
-  svg.line("<text id=\"plan-scale-length\"" + attribute("x", coordinateText(x + length)) +
-           attribute("y", coordinateText(y - 5.0)) + R"( text-anchor="middle">)" +
+  svg.line("<text id=\"plan-scale-length\"" + xmlAttribute("x", coordinateText(x + length)) +
+           xmlAttribute("y", coordinateText(y - 5.0)) + R"( text-anchor="middle">)" +
            shortDecimalText(nm) + " nm</text>");
-  svg.line("<text" + attribute("x", coordinateText(x)) + attribute("y", coordinateText(y + 20.0)) +
+  svg.line("<text" + xmlAttribute("x", coordinateText(x)) + xmlAttribute("y", coordinateText(y + 20.0)) +
            R"( fill="#555555">along meridians and the mean latitude</text>)");
   svg.line("</g>");
 }
@@ -642,13 +642,13 @@ enum class Swatch { MainPath, WithoutDecrement, Splay, Corridor, Turn, LevelEnd,
 std::string swatchElement(Swatch swatch, double x, double y) {
   const double middle = y - 4.0;
   auto line = [&](const std::string& style) {
-    return "<line" + attribute("x1", coordinateText(x)) + attribute("y1", coordinateText(middle)) +
-           attribute("x2", coordinateText(x + 24.0)) + attribute("y2", coordinateText(middle)) +
+    return "<line" + xmlAttribute("x1", coordinateText(x)) + xmlAttribute("y1", coordinateText(middle)) +
+           xmlAttribute("x2", coordinateText(x + 24.0)) + xmlAttribute("y2", coordinateText(middle)) +
            style + "/>";
   };
   auto box = [&](const std::string& style) {
-    return "<rect" + attribute("x", coordinateText(x)) +
-           attribute("y", coordinateText(middle - 6.0)) + R"( width="24" height="12")" + style +
+    return "<rect" + xmlAttribute("x", coordinateText(x)) +
+           xmlAttribute("y", coordinateText(middle - 6.0)) + R"( width="24" height="12")" + style +
            "/>";
   };
   switch (swatch) {
@@ -666,21 +666,21 @@ std::string swatchElement(Swatch swatch, double x, double y) {
       return line(" stroke=\"" + std::string(TURN_COLOUR) +
                   R"(" stroke-width="9" stroke-opacity="0.6" stroke-linecap="round")");
     case Swatch::LevelEnd:
-      return "<line" + attribute("x1", coordinateText(x + 12.0)) +
-             attribute("y1", coordinateText(middle - 8.0)) +
-             attribute("x2", coordinateText(x + 12.0)) +
-             attribute("y2", coordinateText(middle + 8.0)) + " stroke=\"" +
+      return "<line" + xmlAttribute("x1", coordinateText(x + 12.0)) +
+             xmlAttribute("y1", coordinateText(middle - 8.0)) +
+             xmlAttribute("x2", coordinateText(x + 12.0)) +
+             xmlAttribute("y2", coordinateText(middle + 8.0)) + " stroke=\"" +
              std::string(LEVEL_END_COLOUR) + "\" stroke-width=\"2.5\"/>";
     case Swatch::Point:
-      return "<circle" + attribute("cx", coordinateText(x + 12.0)) +
-             attribute("cy", coordinateText(middle)) + " r=\"2.2\" fill=\"" +
+      return "<circle" + xmlAttribute("cx", coordinateText(x + 12.0)) +
+             xmlAttribute("cy", coordinateText(middle)) + " r=\"2.2\" fill=\"" +
              std::string(MAIN_PATH_COLOUR) + "\"/>";
     case Swatch::Below:
       return box(" fill=\"" + std::string(BELOW_COLOUR) + "\" fill-opacity=\"0.55\" stroke=\"" +
                  std::string(BELOW_COLOUR) + "\" stroke-width=\"1\"");
     case Swatch::LeastCell:
-      return "<circle" + attribute("cx", coordinateText(x + 12.0)) +
-             attribute("cy", coordinateText(middle)) +
+      return "<circle" + xmlAttribute("cx", coordinateText(x + 12.0)) +
+             xmlAttribute("cy", coordinateText(middle)) +
              R"( r="4" fill="#ffffff" stroke="#000000" stroke-width="1.5"/>)";
     case Swatch::NoData:
       return box(R"svg( fill="url(#plan-no-data-hatch)" stroke="#8a8a8a" stroke-width="0.8")svg");
@@ -732,23 +732,23 @@ double writeReliefScale(MarkupText& svg, const ReliefPicture& relief, double top
   for (const ReliefColourStop& stop : stops) {
     char colour[8];
     std::snprintf(colour, sizeof colour, "#%02x%02x%02x", stop.red, stop.green, stop.blue);
-    svg.line("<stop" + attribute("offset", decimalText((stop.heightFeet - low) / (high - low), 4)) +
-             attribute("stop-color", colour) + "/>");
+    svg.line("<stop" + xmlAttribute("offset", decimalText((stop.heightFeet - low) / (high - low), 4)) +
+             xmlAttribute("stop-color", colour) + "/>");
   }
   svg.line("</linearGradient>");
-  svg.line("<text" + attribute("x", coordinateText(PANEL_LEFT)) +
-           attribute("y", coordinateText(top + 10.0)) + ">terrain height (ft), shaded</text>");
-  svg.line("<rect" + attribute("x", coordinateText(PANEL_LEFT)) +
-           attribute("y", coordinateText(barTop)) +
-           attribute("height", coordinateText(barHeight)) +
+  svg.line("<text" + xmlAttribute("x", coordinateText(PANEL_LEFT)) +
+           xmlAttribute("y", coordinateText(top + 10.0)) + ">terrain height (ft), shaded</text>");
+  svg.line("<rect" + xmlAttribute("x", coordinateText(PANEL_LEFT)) +
+           xmlAttribute("y", coordinateText(barTop)) +
+           xmlAttribute("height", coordinateText(barHeight)) +
            R"svg( width="16" fill="url(#plan-relief-gradient)" stroke="#555555" stroke-width="0.5"/>)svg");
   for (const ReliefColourStop& stop : stops) {
     const double y = barTop + barHeight * (high - stop.heightFeet) / (high - low);
-    svg.line("<line" + attribute("x1", coordinateText(PANEL_LEFT + 16.0)) +
-             attribute("y1", coordinateText(y)) + attribute("x2", coordinateText(PANEL_LEFT + 20.0)) +
-             attribute("y2", coordinateText(y)) + R"( stroke="#555555"/>)");
-    svg.line("<text class=\"relief-height\"" + attribute("x", coordinateText(PANEL_LEFT + 24.0)) +
-             attribute("y", coordinateText(y + 4.0)) + ">" + decimalText(stop.heightFeet, 0) +
+    svg.line("<line" + xmlAttribute("x1", coordinateText(PANEL_LEFT + 16.0)) +
+             xmlAttribute("y1", coordinateText(y)) + xmlAttribute("x2", coordinateText(PANEL_LEFT + 20.0)) +
+             xmlAttribute("y2", coordinateText(y)) + R"( stroke="#555555"/>)");
+    svg.line("<text class=\"relief-height\"" + xmlAttribute("x", coordinateText(PANEL_LEFT + 24.0)) +
+             xmlAttribute("y", coordinateText(y + 4.0)) + ">" + decimalText(stop.heightFeet, 0) +
              "</text>");
   }
   svg.line("</g>");
@@ -761,8 +761,8 @@ void writeLegend(MarkupText& svg, const ReportPageInput& input, const PlanRoute&
   for (const LegendEntry& entry : legendEntries(input, route)) {
     svg.line(R"(<g class="legend-entry">)");
     svg.line(swatchElement(entry.swatch, PANEL_LEFT, y));
-    svg.line("<text class=\"legend-label\"" + attribute("x", coordinateText(PANEL_LEFT + 32.0)) +
-             attribute("y", coordinateText(y)) + ">" + entry.label + "</text>");
+    svg.line("<text class=\"legend-label\"" + xmlAttribute("x", coordinateText(PANEL_LEFT + 32.0)) +
+             xmlAttribute("y", coordinateText(y)) + ">" + entry.label + "</text>");
     svg.line("</g>");
     y += LEGEND_ROW;
   }
@@ -772,7 +772,7 @@ void writeLegend(MarkupText& svg, const ReportPageInput& input, const PlanRoute&
 
 void writeCaption(MarkupText& svg, const PlanFrame& frame) {
   const double mean = frame.projection().meanLatitudeDeg();
-  svg.line("<text id=\"plan-caption\"" + attribute("x", coordinateText(MAP_BOX.left)) +
+  svg.line("<text id=\"plan-caption\"" + xmlAttribute("x", coordinateText(MAP_BOX.left)) +
            R"( y="688" font-size="11" fill="#555555">)"
            "Equirectangular about the mean latitude of the route, " +
            latitudeLabel(mean, 0.1) + "; north up.</text>");
@@ -879,10 +879,10 @@ std::string planViewSvg(const ReportPageInput& input) {
   writePoints(svg, frame, route);
   if (input.terrain) writeLeastClearanceCells(svg, frame, *input.terrain, verdict);
   svg.line("</g>");
-  svg.line("<rect id=\"plan-map-frame\"" + attribute("x", coordinateText(MAP_BOX.left)) +
-           attribute("y", coordinateText(MAP_BOX.top)) +
-           attribute("width", coordinateText(MAP_BOX.width)) +
-           attribute("height", coordinateText(MAP_BOX.height)) +
+  svg.line("<rect id=\"plan-map-frame\"" + xmlAttribute("x", coordinateText(MAP_BOX.left)) +
+           xmlAttribute("y", coordinateText(MAP_BOX.top)) +
+           xmlAttribute("width", coordinateText(MAP_BOX.width)) +
+           xmlAttribute("height", coordinateText(MAP_BOX.height)) +
            R"( fill="none" stroke="#000000" stroke-width="1"/>)");
   writeGraticuleLabels(svg, frame);
   writeNorthArrow(svg);

@@ -123,7 +123,7 @@ void writeHead(MarkupText& page, const ReportPageInput& input) {
 
 void writeVerdict(MarkupText& page, const ReportPageInput& input, const RouteVerdict& verdict) {
   page.line("<header id=\"verdict\"" +
-            attribute("class", std::string("verdict ") + outcomeClass(verdict.outcome)) + ">");
+            xmlAttribute("class", std::string("verdict ") + outcomeClass(verdict.outcome)) + ">");
   page.line("<h1>" + xmlText(input.identity.runName) + "</h1>");
   std::string word = outcomeText(verdict.outcome);
   if (verdict.outcome == RouteOutcome::Below) {
@@ -389,9 +389,9 @@ void writeStepTable(MarkupText& page, const ReportPageInput& input, const RouteV
   page.line("<tbody>");
   for (const ReportStep& step : terrain.steps) {
     const std::string number = std::to_string(step.step);
-    std::string row = "<tr" + attribute("id", "step-" + number) +
-                      attribute("class", stepRowClass(step.verdict)) + "><td class=\"number\">" +
-                      "<a" + attribute("href", "#plan-step-" + number) + ">" + number + "</a></td>";
+    std::string row = "<tr" + xmlAttribute("id", "step-" + number) +
+                      xmlAttribute("class", stepRowClass(step.verdict)) + "><td class=\"number\">" +
+                      "<a" + xmlAttribute("href", "#plan-step-" + number) + ">" + number + "</a></td>";
     for (const std::string& cell : stepCells(step)) row += "<td class=\"number\">" + cell + "</td>";
     row += std::string("<td class=\"verdict\">") + stepVerdictText(step.verdict) + "</td></tr>";
     page.line(row);
@@ -423,7 +423,7 @@ void writeRun(MarkupText& page, const ReportPageInput& input) {
   page.line("<h3>Other files of the run</h3>");
   page.line(R"(<ul class="files">)");
   for (const ReportFile& file : input.otherFiles) {
-    page.line("<li><a" + attribute("href", relativeHref(file.name)) + ">" + xmlText(file.name) +
+    page.line("<li><a" + xmlAttribute("href", relativeHref(file.name)) + ">" + xmlText(file.name) +
               "</a> &#8211; " + xmlText(file.description) + "</li>");
   }
   page.line("</ul>");

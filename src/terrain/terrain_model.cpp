@@ -16,6 +16,7 @@
 #include <mutex>
 
 #include "model/constants.h"
+#include "terrain/gdal_messages.h"
 #include "model/run_stop.h"
 #include "text/text_files.h"
 #include "text/visible_text.h"
@@ -39,48 +40,6 @@ struct TerrainFileFacts {
 namespace {
 
 using FileFacts = TerrainFileFacts;
-
-// GDAL's messages of one operation, kept for the program's own reports
-// instead of being printed.
-class GdalMessages {
- public:
-  GdalMessages() { CPLPushErrorHandlerEx(&GdalMessages::keep, this); }
-  ~GdalMessages() { CPLPopErrorHandler(); }
-  GdalMessages(const GdalMessages&) = delete;
-  GdalMessages& operator=(const GdalMessages&) = delete;
-
-  // The failures, or the warnings when there was no failure, joined; or
-  // `otherwise` when GDAL said nothing.
-  std::string text(const std::string& otherwise) const {
-    const std::string& chosen = failures_.empty() ? warnings_ : failures_;
-    return chosen.empty() ? otherwise : visibleText(chosen);
-  }
-  bool anyFailure() const { return !failures_.empty(); }
-  bool anyMessage() const { return !failures_.empty() || !warnings_.empty(); }
-  const std::vector<std::string>& warningList() const { return warningList_; }
-
- private:
-  static void CPL_STDCALL keep(CPLErr kind, CPLErrorNum, const char* message) {
-    auto* self = static_cast<GdalMessages*>(CPLGetErrorHandlerUserData());
-    if (!self || kind == CE_Debug || kind == CE_None) return;
-    const std::string text = message ? message : "";
-    if (kind == CE_Warning) {
-      append(self->warnings_, text);
-      self->warningList_.push_back(visibleText(text));
-    } else {
-      append(self->failures_, text);
-    }
-  }
-  static void append(std::string& joined, const std::string& text) {
-    if (joined.find(text) != std::string::npos) return;
-    if (!joined.empty()) joined += "; ";
-    joined += text;
-  }
-
-  std::string failures_;
-  std::string warnings_;
-  std::vector<std::string> warningList_;
-};
 
 // Outside any operation (closing a dataset, the final release) GDAL's
 // messages are dropped rather than printed raw.

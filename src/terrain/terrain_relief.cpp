@@ -14,10 +14,12 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "model/constants.h"
 #include "model/run_stop.h"
+#include "terrain/gdal_messages.h"
 #include "text/text_files.h"
 
 namespace orvek {
@@ -55,29 +57,6 @@ constexpr std::array<std::array<double, 3>, 5> PALETTE = {{
     {196.0, 150.0, 100.0},
     {245.0, 240.0, 235.0},
 }};
-
-// GDAL's messages while the picture is made, kept for the report instead
-// of being printed; for this thread only.
-class GdalMessages {
- public:
-  GdalMessages() { CPLPushErrorHandlerEx(&GdalMessages::keep, this); }
-  ~GdalMessages() { CPLPopErrorHandler(); }
-  GdalMessages(const GdalMessages&) = delete;
-  GdalMessages& operator=(const GdalMessages&) = delete;
-
-  std::string text(const std::string& otherwise) const {
-    return failures_.empty() ? otherwise : failures_;
-  }
-
- private:
-  static void CPL_STDCALL keep(CPLErr kind, CPLErrorNum, const char* message) {
-    auto* self = static_cast<GdalMessages*>(CPLGetErrorHandlerUserData());
-    if (!self || (kind != CE_Failure && kind != CE_Fatal)) return;
-    if (!self->failures_.empty()) self->failures_ += "; ";
-    self->failures_ += message ? message : "";
-  }
-  std::string failures_;
-};
 
 struct DatasetCloser {
   void operator()(void* dataset) const {
@@ -182,9 +161,17 @@ std::vector<float> warpedHeights(const TerrainModel& model, const ReliefWindow& 
   }
   GDALWarpAppOptions* options = GDALWarpAppOptionsNew(arguments.list(), nullptr);
   if (!options) fail(model, messages, "GDAL refuses the warp options");
-  int usageError = 0;
-  Dataset warped(GDALWarp("", nullptr, static_cast<int>(sources.size()), sources.data(), options,
-                          &usageError));
+  Dataset warped;
+  {
+    // The warp builds its coordinate transformation through PROJ, whose
+    // shared caches two threads of a batch may not fill at once (the thread
+    // checker finds them racing): one warp at a time.  A relief is drawn
+    // once per route; the wait is short beside it.
+    static std::mutex oneWarpAtATime;
+    const std::lock_guard lock(oneWarpAtATime);
+    warped.reset(GDALWarp("", nullptr, static_cast<int>(sources.size()), sources.data(), options,
+                          nullptr));
+  }
   GDALWarpAppOptionsFree(options);
   if (!warped) fail(model, messages, "GDAL could not resample the model");
   std::vector<float> heights(static_cast<std::size_t>(window.widthCells) *
@@ -243,8 +230,7 @@ Dataset demProcessing(const TerrainModel& model, GDALDatasetH grid, const char* 
   GdalMessages messages;
   GDALDEMProcessingOptions* options = GDALDEMProcessingOptionsNew(arguments.list(), nullptr);
   if (!options) fail(model, messages, "GDAL refuses the relief options");
-  int usageError = 0;
-  Dataset result(GDALDEMProcessing("", grid, processing, colourFile, options, &usageError));
+  Dataset result(GDALDEMProcessing("", grid, processing, colourFile, options, nullptr));
   GDALDEMProcessingOptionsFree(options);
   if (!result) fail(model, messages, std::string("GDAL could not compute the ") + processing);
   return result;

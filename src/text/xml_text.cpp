@@ -34,6 +34,15 @@ std::string escapeXmlText(std::string_view text) {
   return out;
 }
 
+std::string xmlAttribute(std::string_view name, std::string_view value) {
+  std::string text = " ";
+  text += name;
+  text += "=\"";
+  text += value;
+  text += '"';
+  return text;
+}
+
 std::string xmlText(std::string_view text) {
   std::string clean;
   clean.reserve(text.size());

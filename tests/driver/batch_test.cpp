@@ -355,9 +355,10 @@ TEST_F(BatchTest, AStopSignalLeavesNoTemporaryFileAndASummaryOfTheRoutesDone) {
   }
 }
 
-// Twenty routes on four workers with the terrain check, as the thread
-// checker (a build with ThreadSanitizer) runs them: nothing to report, and
-// every route clear.
+// Twenty routes on four workers with the terrain check, the route on
+// WGS-84 and the report page with its relief, as the thread checker (a
+// build with ThreadSanitizer) runs them: nothing to report, and every route
+// clear.
 TEST_F(BatchTest, TwentyRoutesOnFourWorkersRaceForNothing) {
   fs::remove_all(batch);
   for (int i = 0; i < 20; ++i) {
@@ -366,7 +367,7 @@ TEST_F(BatchTest, TwentyRoutesOnFourWorkersRaceForNothing) {
     writeFile(batch / name / "PATH_INPUT.txt", withValue(golden("PATH_INPUT.txt"), 8, "-79.6"));
     writeFile(batch / name / "TURN_INPUT.txt", golden("TURN_INPUT.txt"));
   }
-  std::vector<std::string> arguments = {"--batch", "routes", "-j", "4"};
+  std::vector<std::string> arguments = {"--batch", "routes", "-j", "4", "--wgs84", "--report"};
   arguments.insert(arguments.end(), model.begin(), model.end());
   const ProgramRun run =
       testing::runProgram(work.path(), "", arguments, std::chrono::seconds(600));

@@ -60,6 +60,8 @@ TEST(RunNames, TypedNamesAreRefusedCutOrTakenWithAWarning) {
       {"a Latin-1 byte", "caf\xE9\nWest\n\n", "OrvekOUT_West.kml", true, ""},
       {"a cut UTF-8 sequence", "caf\xC3\nWest\n\n", "OrvekOUT_West.kml", true, ""},
       {"an overlong form", "\xC0\xAF" "x\nWest\n\n", "OrvekOUT_West.kml", true, ""},
+      {"an empty quoted name", "\"\"\nWest\n\n", "OrvekOUT_West.kml", true, ""},
+      {"a quoted name of blanks", "'   '\nWest\n\n", "OrvekOUT_West.kml", true, ""},
       {"a name with a blank", "My run 1\n\n", "OrvekOUT_My.kml", false, "\"My\" is used"},
       {"a quoted name with blanks", "'My run 1'\n\n", "OrvekOUT_My run 1.kml", false, ""},
       {"markup characters", "\"R&D <1> 'q'\"\n\n", "OrvekOUT_R&D <1> 'q'.kml", false, ""},
