@@ -12,10 +12,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -97,15 +97,33 @@ void writeRoutes(const fs::path& batch, const std::vector<GeneratedRoute>& route
   }
 }
 
+// The text with the times of runs ("2026-12-17 10:03:07 UTC") made alike.
+std::string withRunTimesAlike(const std::string& text) {
+  static constexpr std::string_view SHAPE = "dddd-dd-dd dd:dd:dd UTC";
+  std::string alike;
+  for (std::size_t i = 0; i < text.size();) {
+    bool isTime = i + SHAPE.size() <= text.size();
+    for (std::size_t k = 0; isTime && k < SHAPE.size(); ++k) {
+      const char c = text[i + k];
+      isTime = SHAPE[k] == 'd' ? (c >= '0' && c <= '9') : c == SHAPE[k];
+    }
+    if (isTime) {
+      alike += "<run time>";
+      i += SHAPE.size();
+    } else {
+      alike += text[i++];
+    }
+  }
+  return alike;
+}
+
 // Every file below a folder by its relative path, with the times of the
-// runs ("2026-12-17 10:03:07 UTC") made alike.
+// runs made alike.
 std::map<std::string, std::string> filesBelow(const fs::path& folder) {
-  static const std::regex RUN_TIME("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} UTC");
   std::map<std::string, std::string> files;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
     if (!entry.is_regular_file()) continue;
-    files[fs::relative(entry.path(), folder).string()] =
-        std::regex_replace(readFile(entry.path()), RUN_TIME, "<run time>");
+    files[fs::relative(entry.path(), folder).string()] = withRunTimesAlike(readFile(entry.path()));
   }
   return files;
 }
@@ -222,10 +240,7 @@ TEST_F(BatchTest, EveryRouteFolderHoldsWhatItsSingleRunWrites) {
       EXPECT_EQ(row[15], "orvek: --name: The run name has more than 40 characters.");
       continue;
     }
-    EXPECT_EQ(console, std::regex_replace(single.console,
-                                          std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:"
-                                                     "[0-9]{2} UTC"),
-                                          "<run time>"));
+    EXPECT_EQ(console, withRunTimesAlike(single.console));
     // The row against the route's own files.
     const std::string terrainCsv = "OrvekTERRAIN_" + route.name + ".csv";
     if (batchFiles.count(terrainCsv)) {
