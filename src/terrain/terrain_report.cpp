@@ -141,7 +141,8 @@ std::vector<std::string> outcomeLines(const TerrainCheckResult& result) {
     lines.push_back(result.pointCount < 2
                         ? "route not fully checked: fewer than two points, no step to check"
                         : "route not fully checked: " + integerText(result.stepsLackingData) +
-                              " steps without terrain data");
+                              (result.stepsLackingData == 1 ? " step" : " steps") +
+                              " without terrain data");
   }
   lines.push_back(std::string(result.fullyChecked() ? "Least margin of the route: "
                                                     : "Least margin of the checked part: ") +

@@ -183,7 +183,7 @@ TEST(TerrainTable, IdentifiesTheRunAndShowsTheModelTheSettingsTheStepsAndTheSumm
       "Steps CLEAR:         2",
       "Steps BELOW:         2",
       "Steps NO DATA:       1",
-      "route not fully checked: 1 steps without terrain data",
+      "route not fully checked: 1 step without terrain data",
       "Least margin of the checked part: -875.0 ft at step 4 (least clearance 1125.0 ft, "
       "required 2000.0 ft), latitude 0.761719, longitude 10.167969",
   };
@@ -282,7 +282,7 @@ TEST(TerrainSummary, GivesTheCountsTheOutcomeTheDecisiveStepAndTheFiles) {
   const Case cases[] = {
       {checkTableRoute(sixPointRoute(), 6, true, 2000.0f, cut),
        {"Terrain check: 2 steps CLEAR, 2 BELOW, 1 NO DATA (required clearance 2000.0 ft)",
-        "route not fully checked: 1 steps without terrain data",
+        "route not fully checked: 1 step without terrain data",
         "Least margin of the checked part: " + decisive}},
       {checkTableRoute(sixPointRoute(), 6, true, 2000.0f, whole),
        {"Terrain check: 3 steps CLEAR, 2 BELOW, 0 NO DATA (required clearance 2000.0 ft)",

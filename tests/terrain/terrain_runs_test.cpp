@@ -370,7 +370,8 @@ TEST_F(RouteChecksTest, ARouteNotCheckedWholeEndsWithStatus4) {
   EXPECT_GT(noData, 0);
   EXPECT_LT(noData, 63);
   const std::string notWhole =
-      "route not fully checked: " + std::to_string(noData) + " steps without terrain data\r\n";
+      "route not fully checked: " + std::to_string(noData) +
+      (noData == 1 ? " step" : " steps") + " without terrain data\r\n";
   EXPECT_NE(half.console.find("\r\n " + notWhole + " Least margin of the checked part: "),
             std::string::npos)
       << half.console;
