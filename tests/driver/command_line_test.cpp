@@ -125,6 +125,11 @@ TEST_F(CommandLineTest, UsageErrorsTouchNoFile) {
       {{"--name", "   "}, "empty"},
       {{"--name", std::string(41, 'x')}, "more than 40 characters"},
       {{"--strict=yes"}, "'--strict'"},
+      {{"--batch", "routes", "--name", "West"}, "'--name' does not go with '--batch'"},
+      {{"--batch", "routes", "--dir", "runs"}, "'--dir' does not go with '--batch'"},
+      {{"-j", "2"}, "'-j' goes with '--batch' only"},
+      {{"--batch", "routes", "-j", "0"}, "'-j' needs a number of workers"},
+      {{"--batch"}, "'--batch'"},
   };
   for (const Case& c : cases) {
     const std::string what = ::testing::PrintToString(c.arguments);
