@@ -91,12 +91,19 @@ std::vector<std::string> routeFolders(const fs::path& folder, Console& console) 
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
        entry.increment(error)) {
     const std::string name = entry->path().filename().string();
-    const fs::file_status status = entry->symlink_status();
-    if (fs::is_symlink(status)) {
+    std::error_code statusError;
+    const fs::file_status status = entry->symlink_status(statusError);
+    if (statusError) {
+      skipped.push_back(name + "': cannot be read: " + statusError.message());
+    } else if (fs::is_symlink(status)) {
       skipped.push_back(name + "': a symbolic link (nothing is written outside the batch folder)");
     } else if (fs::is_directory(status)) {
-      if (fs::exists(entry->path() / "PATH_INPUT.txt")) {
+      std::error_code inputError;
+      if (fs::exists(entry->path() / "PATH_INPUT.txt", inputError)) {
         names.push_back(name);
+      } else if (inputError) {
+        skipped.push_back(name + "': cannot look for PATH_INPUT.txt in it: " +
+                          inputError.message());
       } else {
         skipped.push_back(name + "': no PATH_INPUT.txt in it");
       }
@@ -262,7 +269,10 @@ RouteOutcome runBatchRoute(const ProgramOptions& options, const fs::path& folder
     consoleFile.close();
   } catch (const FileError& error) {
     outcome.exitStatus = EXIT_FILE_ERROR;
-    if (outcome.message.empty()) outcome.message = "ERROR - " + error.cause() + ": " + error.path();
+    if (outcome.message.empty()) {
+      outcome.message =
+          "ERROR - " + error.cause() + (error.path().empty() ? "" : ": ") + error.path();
+    }
   }
   return outcome;
 }
@@ -293,7 +303,8 @@ void writeSummaries(const ProgramOptions& options, const fs::path& folder,
     }
     row.message = route.outcome.message;
     const std::string page_ = route.name + "/" + reportPageFileName(route.name);
-    if (route.outcome.exitStatus != EXIT_USAGE && fs::exists(folder / page_)) {
+    std::error_code pageError;
+    if (route.outcome.exitStatus != EXIT_USAGE && fs::exists(folder / page_, pageError)) {
       row.reportLink = page_;
     }
     page.routes.push_back(row);

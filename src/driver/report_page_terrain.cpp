@@ -77,22 +77,10 @@ void addTerrainCheckToReport(ReportPageInput& page, const TerrainCheckResult& re
 }
 
 void addReliefToReport(ReportPageInput& page, const TerrainModel& model, Console& console) {
-  const PlanMapWindow map = planMapWindow(page);
-  const ReliefWindow window{map.westDeg,  map.eastDeg,    map.southDeg,
-                            map.northDeg, map.widthCells, map.heightCells};
   try {
-    const ShadedRelief relief = shadedRelief(model, window);
+    ReliefPicture relief = shadedRelief(model, planMapWindow(page));
     if (relief.png.empty()) return;
-    ReliefPicture picture;
-    picture.png = relief.png;
-    picture.westDeg = window.westDeg;
-    picture.eastDeg = window.eastDeg;
-    picture.southDeg = window.southDeg;
-    picture.northDeg = window.northDeg;
-    for (const ReliefColour& colour : relief.colourScale) {
-      picture.colourScale.push_back({colour.heightFeet, colour.red, colour.green, colour.blue});
-    }
-    page.relief = std::move(picture);
+    page.relief = std::move(relief);
   } catch (const FileError& error) {
     const std::string warning = "no shaded relief on the report page: " + error.cause() + " (" +
                                 error.path() + "): " + error.detail();

@@ -249,10 +249,10 @@ void writeHead(MarkupText& svg, const ReportPageInput& input) {
 }
 
 void writeRelief(MarkupText& svg, const PlanFrame& frame, const ReliefPicture& relief) {
-  const double x1 = frame.xOfLongitude(relief.westDeg);
-  const double x2 = frame.xOfLongitude(relief.eastDeg);
-  const double y1 = frame.yOfLatitude(relief.northDeg);
-  const double y2 = frame.yOfLatitude(relief.southDeg);
+  const double x1 = frame.xOfLongitude(relief.window.westDeg);
+  const double x2 = frame.xOfLongitude(relief.window.eastDeg);
+  const double y1 = frame.yOfLatitude(relief.window.northDeg);
+  const double y2 = frame.yOfLatitude(relief.window.southDeg);
   svg.line("<image id=\"plan-relief\"" + xmlAttribute("x", coordinateText(x1)) +
            xmlAttribute("y", coordinateText(y1)) + xmlAttribute("width", coordinateText(x2 - x1)) +
            xmlAttribute("height", coordinateText(y2 - y1)) +
@@ -720,7 +720,7 @@ std::vector<LegendEntry> legendEntries(const ReportPageInput& input, const PlanR
 // The height colours of the relief as a bar, highest at the top, with the
 // height of each stop beside it.
 double writeReliefScale(MarkupText& svg, const ReliefPicture& relief, double top) {
-  const std::vector<ReliefColourStop>& stops = relief.colourScale;
+  const std::vector<HeightColour>& stops = relief.colourScale;
   if (stops.size() < 2) return top;
   const double low = stops.front().heightFeet;
   const double high = stops.back().heightFeet;
@@ -729,7 +729,7 @@ double writeReliefScale(MarkupText& svg, const ReliefPicture& relief, double top
   const double barHeight = std::min(180.0, DRAWING_HEIGHT - 40.0 - barTop);
   svg.line(R"(<g id="plan-relief-scale" font-size="11">)");
   svg.line(R"(<linearGradient id="plan-relief-gradient" x1="0" y1="1" x2="0" y2="0">)");
-  for (const ReliefColourStop& stop : stops) {
+  for (const HeightColour& stop : stops) {
     char colour[8];
     std::snprintf(colour, sizeof colour, "#%02x%02x%02x", stop.red, stop.green, stop.blue);
     svg.line("<stop" + xmlAttribute("offset", decimalText((stop.heightFeet - low) / (high - low), 4)) +
@@ -742,7 +742,7 @@ double writeReliefScale(MarkupText& svg, const ReliefPicture& relief, double top
            xmlAttribute("y", coordinateText(barTop)) +
            xmlAttribute("height", coordinateText(barHeight)) +
            R"svg( width="16" fill="url(#plan-relief-gradient)" stroke="#555555" stroke-width="0.5"/>)svg");
-  for (const ReliefColourStop& stop : stops) {
+  for (const HeightColour& stop : stops) {
     const double y = barTop + barHeight * (high - stop.heightFeet) / (high - low);
     svg.line("<line" + xmlAttribute("x1", coordinateText(PANEL_LEFT + 16.0)) +
              xmlAttribute("y1", coordinateText(y)) + xmlAttribute("x2", coordinateText(PANEL_LEFT + 20.0)) +
@@ -835,9 +835,9 @@ std::string longitudeLabel(double longitudeDeg, double stepMinutes) {
 
 }  // namespace html
 
-PlanMapWindow planMapWindow(const ReportPageInput& input) {
+MapWindow planMapWindow(const ReportPageInput& input) {
   const PlanFrame frame = planFrameOf(planRouteOf(input));
-  PlanMapWindow window;
+  MapWindow window;
   window.westDeg = frame.westDeg();
   window.eastDeg = frame.eastDeg();
   window.southDeg = std::max(-90.0, frame.southDeg());

@@ -10,19 +10,9 @@
 namespace orvek {
 
 // The ground the map of the plan view shows, for the shaded relief drawn
-// under it: west and east as longitudes (east may pass 180), south and
-// north as latitudes (within -90 to 90), and the size of the map in
-// picture cells at the drawing's natural size.
-struct PlanMapWindow {
-  double westDeg = 0.0;
-  double eastDeg = 0.0;
-  double southDeg = 0.0;
-  double northDeg = 0.0;
-  int widthCells = 0;
-  int heightCells = 0;
-};
-
-PlanMapWindow planMapWindow(const ReportPageInput& input);
+// under it, and the size of the map in picture cells at the drawing's
+// natural size.
+MapWindow planMapWindow(const ReportPageInput& input);
 
 // The <svg> element of the plan view (no XML declaration), lines ending in
 // CR LF.  Each step of the terrain check is an element with the id

@@ -5,12 +5,12 @@
 // nothing.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "geometry/turn_construction.h"
+#include "model/relief_picture.h"
 #include "model/run_identity.h"
 #include "model/track_table.h"
 
@@ -68,28 +68,6 @@ struct ReportTerrain {
   std::string corridor;  // e.g. "24305.0 ft to each side of the path"
   std::vector<ReportStep> steps;
   std::vector<ReportProfileStation> profile;
-};
-
-// One colour of the relief's height scale: the colour of terrain at that
-// height, between two stops a blend of both.
-struct ReliefColourStop {
-  double heightFeet = 0.0;
-  std::uint8_t red = 0;
-  std::uint8_t green = 0;
-  std::uint8_t blue = 0;
-};
-
-// A shaded relief of the terrain around the route, as a PNG picture whose
-// rows run from north to south and columns from west to east, evenly in
-// latitude and longitude over its extent.  eastDeg lies east of westDeg and
-// may pass 180.
-struct ReliefPicture {
-  std::string png;  // the bytes of the PNG file
-  double westDeg = 0.0;
-  double eastDeg = 0.0;
-  double southDeg = 0.0;
-  double northDeg = 0.0;
-  std::vector<ReliefColourStop> colourScale;  // from the lowest height up
 };
 
 // The route on the WGS-84 ellipsoid: point by point the image of the main

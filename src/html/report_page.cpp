@@ -70,11 +70,11 @@ std::vector<std::string> verdictDetails(const RouteVerdict& verdict,
   std::vector<std::string> details;
   const std::size_t stepCount = terrain ? terrain->steps.size() : 0;
   switch (verdict.outcome) {
-    case RouteOutcome::NotChecked:
+    case ClearanceOutcome::NotChecked:
       details.push_back("The run had no elevation model (--terrain): the clearance over the "
                         "terrain is not known.");
       break;
-    case RouteOutcome::Below:
+    case ClearanceOutcome::Below:
       details.push_back("Steps below their required clearance: " +
                         std::to_string(verdict.belowSteps.size()) + " of " +
                         std::to_string(stepCount) + ".");
@@ -84,7 +84,7 @@ std::vector<std::string> verdictDetails(const RouteVerdict& verdict,
                           " without terrain data: " + stepsText(verdict.noDataSteps) + ".");
       }
       break;
-    case RouteOutcome::NotFullyChecked:
+    case ClearanceOutcome::NotFullyChecked:
       if (stepCount == 0) {
         details.push_back("The route has fewer than two points: no step was checked.");
         break;
@@ -96,7 +96,7 @@ std::vector<std::string> verdictDetails(const RouteVerdict& verdict,
         details.push_back(leastMarginSentence(*verdict.decisive, "Least margin of the checked part"));
       }
       break;
-    case RouteOutcome::Clear:
+    case ClearanceOutcome::Clear:
       details.push_back("Every one of the " + std::to_string(stepCount) +
                         " steps keeps its required clearance.");
       if (verdict.decisive) details.push_back(leastMarginSentence(*verdict.decisive, "Least margin"));
@@ -126,7 +126,7 @@ void writeVerdict(MarkupText& page, const ReportPageInput& input, const RouteVer
             xmlAttribute("class", std::string("verdict ") + outcomeClass(verdict.outcome)) + ">");
   page.line("<h1>" + xmlText(input.identity.runName) + "</h1>");
   std::string word = outcomeText(verdict.outcome);
-  if (verdict.outcome == RouteOutcome::Below) {
+  if (verdict.outcome == ClearanceOutcome::Below) {
     word += " <span class=\"verdict-steps\">at " + stepsText(verdict.belowSteps) + "</span>";
   }
   page.line("<p class=\"verdict-word\">" + word + "</p>");

@@ -16,31 +16,31 @@ RouteVerdict routeVerdictOf(const std::optional<ReportTerrain>& terrain) {
     }
   }
   if (!verdict.belowSteps.empty()) {
-    verdict.outcome = RouteOutcome::Below;
+    verdict.outcome = ClearanceOutcome::Below;
   } else if (!verdict.noDataSteps.empty() || terrain->steps.empty()) {
-    verdict.outcome = RouteOutcome::NotFullyChecked;
+    verdict.outcome = ClearanceOutcome::NotFullyChecked;
   } else {
-    verdict.outcome = RouteOutcome::Clear;
+    verdict.outcome = ClearanceOutcome::Clear;
   }
   return verdict;
 }
 
-const char* outcomeText(RouteOutcome outcome) {
+const char* outcomeText(ClearanceOutcome outcome) {
   switch (outcome) {
-    case RouteOutcome::Clear: return "CLEAR";
-    case RouteOutcome::Below: return "BELOW";
-    case RouteOutcome::NotFullyChecked: return "NOT FULLY CHECKED";
-    case RouteOutcome::NotChecked: return "no terrain check";
+    case ClearanceOutcome::Clear: return "CLEAR";
+    case ClearanceOutcome::Below: return "BELOW";
+    case ClearanceOutcome::NotFullyChecked: return "NOT FULLY CHECKED";
+    case ClearanceOutcome::NotChecked: return "no terrain check";
   }
   return "no terrain check";
 }
 
-const char* outcomeClass(RouteOutcome outcome) {
+const char* outcomeClass(ClearanceOutcome outcome) {
   switch (outcome) {
-    case RouteOutcome::Clear: return "clear";
-    case RouteOutcome::Below: return "below";
-    case RouteOutcome::NotFullyChecked: return "not-fully-checked";
-    case RouteOutcome::NotChecked: return "not-checked";
+    case ClearanceOutcome::Clear: return "clear";
+    case ClearanceOutcome::Below: return "below";
+    case ClearanceOutcome::NotFullyChecked: return "not-fully-checked";
+    case ClearanceOutcome::NotChecked: return "not-checked";
   }
   return "not-checked";
 }

@@ -10,7 +10,7 @@
 
 namespace orvek::html {
 
-enum class RouteOutcome {
+enum class ClearanceOutcome {
   Clear,            // every step checked and clear
   Below,            // some step below its required clearance
   NotFullyChecked,  // none below, but a step without data or no step at all
@@ -18,7 +18,7 @@ enum class RouteOutcome {
 };
 
 struct RouteVerdict {
-  RouteOutcome outcome = RouteOutcome::NotChecked;
+  ClearanceOutcome outcome = ClearanceOutcome::NotChecked;
   std::vector<int> belowSteps;   // step numbers, in order
   std::vector<int> noDataSteps;  // step numbers, in order
   int clearSteps = 0;
@@ -30,11 +30,11 @@ struct RouteVerdict {
 RouteVerdict routeVerdictOf(const std::optional<ReportTerrain>& terrain);
 
 // "CLEAR", "BELOW", "NOT FULLY CHECKED" or "no terrain check".
-const char* outcomeText(RouteOutcome outcome);
+const char* outcomeText(ClearanceOutcome outcome);
 
 // The page's class name of an outcome: "clear", "below", "not-fully-checked"
 // or "not-checked".
-const char* outcomeClass(RouteOutcome outcome);
+const char* outcomeClass(ClearanceOutcome outcome);
 
 // "CLEAR", "BELOW" or "NO DATA", as the check's CSV writes a verdict.
 const char* stepVerdictText(ReportStepVerdict verdict);

@@ -127,7 +127,7 @@ double radians(double degrees) { return degrees * M_PI / 180.0; }
 // The model's heights on the window's cells, raw as band 1 holds them, or
 // NO_HEIGHT: the files warped into an equidistant cylindrical grid centred
 // on the window, so that a window across the 180th meridian stays whole.
-std::vector<float> warpedHeights(const TerrainModel& model, const ReliefWindow& window) {
+std::vector<float> warpedHeights(const TerrainModel& model, const MapWindow& window) {
   GdalMessages messages;
   std::vector<Dataset> files;
   std::vector<GDALDatasetH> sources;
@@ -200,7 +200,7 @@ std::vector<float> heightsInFeet(const TerrainModel& model, std::vector<float> r
 
 // A grid of heights in feet in memory, its cells sized in metres on the
 // ground, for GDAL's DEM tools.
-Dataset heightGrid(const TerrainModel& model, const ReliefWindow& window,
+Dataset heightGrid(const TerrainModel& model, const MapWindow& window,
                    std::vector<float>& feet) {
   GdalMessages messages;
   GDALDriverH memory = GDALGetDriverByName("MEM");
@@ -237,7 +237,7 @@ Dataset demProcessing(const TerrainModel& model, GDALDatasetH grid, const char* 
 }
 
 std::vector<std::uint8_t> bandBytes(const TerrainModel& model, GDALDatasetH dataset, int band,
-                                    const ReliefWindow& window) {
+                                    const MapWindow& window) {
   GdalMessages messages;
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(window.widthCells) *
                                   static_cast<std::size_t>(window.heightCells));
@@ -312,7 +312,7 @@ std::vector<std::uint8_t> shadedColours(const std::vector<float>& feet,
   return pixels;
 }
 
-std::string pngBytes(const TerrainModel& model, const ReliefWindow& window,
+std::string pngBytes(const TerrainModel& model, const MapWindow& window,
                      std::vector<std::uint8_t>& pixels, MemoryFiles& files) {
   GdalMessages messages;
   GDALDriverH memory = GDALGetDriverByName("MEM");
@@ -363,8 +363,8 @@ std::vector<double> reliefScaleHeights(double lowestFeet, double highestFeet) {
   return heights;
 }
 
-ShadedRelief shadedRelief(const TerrainModel& model, const ReliefWindow& window) {
-  ShadedRelief relief;
+ReliefPicture shadedRelief(const TerrainModel& model, const MapWindow& window) {
+  ReliefPicture relief;
   relief.window = window;
   if (window.widthCells < 2 || window.heightCells < 2 || !(window.eastDeg > window.westDeg) ||
       !(window.northDeg > window.southDeg)) {

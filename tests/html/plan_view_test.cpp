@@ -171,7 +171,7 @@ TEST(PlanViewTest, PointsLieWhereTheGraticuleSays) {
 TEST(PlanViewTest, ReliefAndWgs84PathWhenGiven) {
   const TrackTable table = eastboundTable();
   ReportPageInput input = plainReportInput(table);
-  const PlanMapWindow window = planMapWindow(input);
+  const MapWindow window = planMapWindow(input);
   EXPECT_LT(window.westDeg, 10.0);
   EXPECT_GT(window.eastDeg, 10.2);
   EXPECT_LT(window.southDeg, 0.48);
@@ -184,10 +184,10 @@ TEST(PlanViewTest, ReliefAndWgs84PathWhenGiven) {
 
   ReliefPicture relief;
   relief.png = "png";
-  relief.westDeg = window.westDeg;
-  relief.eastDeg = window.eastDeg;
-  relief.southDeg = window.southDeg;
-  relief.northDeg = window.northDeg;
+  relief.window.westDeg = window.westDeg;
+  relief.window.eastDeg = window.eastDeg;
+  relief.window.southDeg = window.southDeg;
+  relief.window.northDeg = window.northDeg;
   relief.colourScale = {{0.0, 98, 155, 88}, {1000.0, 245, 240, 235}};
   input.relief = relief;
   ReportWgs84Route wgs84;

@@ -30,10 +30,10 @@ ReportPageInput fullInput(const TrackTable& table) {
   input.terrain = fourStepTerrain();
   ReliefPicture relief;
   relief.png = std::string("\x89PNG\r\n\x1a\n", 8) + "not drawn in these tests";
-  relief.westDeg = 9.9;
-  relief.eastDeg = 10.3;
-  relief.southDeg = 0.3;
-  relief.northDeg = 0.7;
+  relief.window.westDeg = 9.9;
+  relief.window.eastDeg = 10.3;
+  relief.window.southDeg = 0.3;
+  relief.window.northDeg = 0.7;
   relief.colourScale = {{0.0, 98, 155, 88}, {5000.0, 232, 214, 150}, {10000.0, 245, 240, 235}};
   input.relief = relief;
   ReportWgs84Route wgs84;

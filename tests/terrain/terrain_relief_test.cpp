@@ -71,7 +71,7 @@ Picture pictureOf(const std::string& png) {
 }
 
 // The colour the scale gives a height: a blend of the two stops around it.
-Colour scaleColour(const std::vector<ReliefColour>& scale, double feet) {
+Colour scaleColour(const std::vector<HeightColour>& scale, double feet) {
   for (std::size_t i = 0; i + 1 < scale.size(); ++i) {
     if (feet > scale[i + 1].heightFeet) continue;
     const double share = (feet - scale[i].heightFeet) / (scale[i + 1].heightFeet - scale[i].heightFeet);
@@ -122,7 +122,7 @@ class MesaRelief : public ::testing::Test {
     writeMesaModel("mesa.tif", Mesa{20, 40, 20, 40, 9000.0});
     model = std::make_unique<TerrainModel>(std::vector<std::string>{"mesa.tif"});
   }
-  static constexpr ReliefWindow WINDOW{9.9, 10.6, 0.4, 1.1, 140, 140};
+  static constexpr MapWindow WINDOW{9.9, 10.6, 0.4, 1.1, 140, 140};
   static int columnOf(double longitude) { return static_cast<int>((longitude - 9.9) / 0.005); }
   static int rowOf(double latitude) { return static_cast<int>((1.1 - latitude) / 0.005); }
 
@@ -131,7 +131,7 @@ class MesaRelief : public ::testing::Test {
 };
 
 TEST_F(MesaRelief, CellsShowTheHeightsInTheColoursOfTheScale) {
-  const ShadedRelief relief = shadedRelief(*model, WINDOW);
+  const ReliefPicture relief = shadedRelief(*model, WINDOW);
   ASSERT_FALSE(relief.png.empty());
   EXPECT_EQ(relief.png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
   ASSERT_EQ(relief.colourScale.size(), 3u);
@@ -166,7 +166,7 @@ TEST_F(MesaRelief, SlopesFacingTheSunAreLighter) {
 }
 
 TEST_F(MesaRelief, AWindowWithoutHeightsGivesNoPicture) {
-  const ShadedRelief relief = shadedRelief(*model, ReliefWindow{20.0, 20.5, 5.0, 5.5, 50, 50});
+  const ReliefPicture relief = shadedRelief(*model, MapWindow{20.0, 20.5, 5.0, 5.5, 50, 50});
   EXPECT_TRUE(relief.png.empty());
   EXPECT_TRUE(relief.colourScale.empty());
 }
@@ -197,7 +197,7 @@ TEST(ReliefAcrossTheAntimeridian, BothSidesShow) {
   grid.west = -180.0;
   writeModel("east.tif", grid, ModelBand{GDT_Float32, "ft", {}}, [](int, int) { return 3000.0; });
   TerrainModel model(std::vector<std::string>{"west.tif", "east.tif"});
-  const ShadedRelief relief = shadedRelief(model, ReliefWindow{179.7, 180.3, 0.45, 1.05, 120, 120});
+  const ReliefPicture relief = shadedRelief(model, MapWindow{179.7, 180.3, 0.45, 1.05, 120, 120});
   ASSERT_FALSE(relief.png.empty());
   const Picture picture = pictureOf(relief.png);
   // Cells of 0.005 degree: 179.9 E is column 40, 179.9 W column 80.
