@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "golden_runs.h"
 #include "program_run.h"
 #include "test_support.h"
 
@@ -22,21 +23,14 @@ using testing::ProgramRun;
 using testing::namesIn;
 using testing::readFile;
 using testing::sameText;
+using testing::goldenRunNames;
+using testing::goldenTestName;
 using testing::testData;
 
 // Written to the folder before the run; read but never changed by it.
 const std::set<std::string> INPUT_FILES = {"PATH_INPUT.txt", "TURN_INPUT.txt"};
 // Kept beside the expected files, not written by the run.
 const std::set<std::string> RUN_DESCRIPTION = {"stdin.txt", "console.txt"};
-
-std::vector<std::string> goldenRunNames() {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(testData("golden"))) {
-    if (entry.is_directory()) names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // Every file of a golden folder that the run writes, by name.
 std::set<std::string> expectedOutputs(const fs::path& golden) {
@@ -122,13 +116,7 @@ TEST_P(GoldenRunTest, WritesEveryExpectedByteWithNameNoWaitAndFolderOptions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, GoldenRunTest, ::testing::ValuesIn(goldenRunNames()),
-                         [](const ::testing::TestParamInfo<std::string>& runName) {
-                           std::string name = runName.param;
-                           for (char& c : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
-                           return name;
-                         });
+                         goldenTestName);
 
 }  // namespace
 }  // namespace orvek

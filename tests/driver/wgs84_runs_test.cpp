@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "golden_runs.h"
 #include "program_run.h"
 #include "test_support.h"
 
@@ -20,16 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::crlfLines;
 using testing::readFile;
+using testing::goldenRunNames;
+using testing::goldenTestName;
 using testing::testData;
-
-std::vector<std::string> goldenRunNames() {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(testData("golden"))) {
-    if (entry.is_directory()) names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 std::vector<std::string> fieldsOf(const std::string& text, char separator) {
   std::vector<std::string> fields;
@@ -153,13 +147,7 @@ TEST_P(Wgs84RunTest, LeavesEveryFileOfThePlainRunAndAddsTheWgs84Route) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, Wgs84RunTest, ::testing::ValuesIn(goldenRunNames()),
-                         [](const ::testing::TestParamInfo<std::string>& runName) {
-                           std::string name = runName.param;
-                           for (char& c : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
-                           return name;
-                         });
+                         goldenTestName);
 
 }  // namespace
 }  // namespace orvek

@@ -13,6 +13,7 @@
 #include "profile/gradient_decrement.h"
 #include "profile/splay_limits.h"
 #include "profile/wind_drift.h"
+#include "sample_inputs.h"
 
 namespace orvek::test {
 
@@ -35,31 +36,8 @@ inline const std::vector<TrackRow> SAMPLE_ROWS = {
     {0.0f, 29000.0f, 0.0f},      {25951.0f, 29000.0f, 0.6f},  {119377.0f, 17000.0f, 3.4f},
     {321798.0f, 17000.0f, 10.0f}, {368510.0f, 10000.0f, 11.5f}, {617643.0f, 10000.0f, 19.6f}};
 
-// The sample input files' values: a start near the equator, two turns, the
-// splay on, no wind.
-inline PathInput samplePathInput() {
-  PathInput path;
-  path.startLatitude = -0.030080f;
-  path.startLongitude = -78.512139f;
-  path.trueBearing = 172.69f;
-  path.deltaIsa = 12.0f;
-  path.windSpeed = 0.0f;
-  path.windFromDirection = 90.0f;
-  path.splayFlag = 1.0f;
-  path.splayDistance = 24305.0f;
-  path.altitudeType = 0.0f;
-  return path;
-}
-
-inline TurnInput sampleTurnInput() {
-  TurnInput turns;
-  turns.turnCount = 2;
-  turns.turns[0] = {28200.0f, 51000.0f, -105.0f, 1.1f};
-  turns.turns[1] = {300100.0f, 47000.0f, 175.0f, 1.1f};
-  turns.turns[2] = {400100.0f, 39250.0f, 30.0f, 1.1f};
-  turns.applyDecrementInLevelFlight = 0;
-  return turns;
-}
+using testing::samplePathInput;
+using testing::sampleTurnInput;
 
 // Fills `route` from its path, turns and the rows: the initial track, the
 // turns, the headings normalised and the copy taken, the decrement, the

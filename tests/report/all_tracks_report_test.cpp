@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "sample_inputs.h"
 #include "test_support.h"
 
 namespace orvek {
@@ -27,31 +28,8 @@ void expectLines(const Lines& actual, const Lines& expected) {
   }
 }
 
-// The values of the sample input files.
-PathInput samplePathInput() {
-  PathInput path;
-  path.startLatitude = -0.03008f;
-  path.startLongitude = -78.512139f;
-  path.trueBearing = 172.69f;
-  path.deltaIsa = 12.0f;
-  path.windSpeed = 0.0f;
-  path.windFromDirection = 90.0f;
-  path.splayFlag = 1.0f;
-  path.splayDistance = 24305.0f;
-  path.altitudeType = 0.0f;
-  path.trackPointCount = 6;
-  return path;
-}
-
-TurnInput sampleTurnInput() {
-  TurnInput turns;
-  turns.turnCount = 2;
-  turns.turns[0] = {28200.0f, 51000.0f, -105.0f, 1.1f};
-  turns.turns[1] = {300100.0f, 47000.0f, 175.0f, 1.1f};
-  turns.turns[2] = {400100.0f, 39250.0f, 30.0f, 1.1f};
-  turns.applyDecrementInLevelFlight = 0;
-  return turns;
-}
+using testing::samplePathInput;
+using testing::sampleTurnInput;
 
 Lines reportLines(const TrackTable& table, int pointCount, const std::string& runName,
                   const PathInput& path = samplePathInput(),
