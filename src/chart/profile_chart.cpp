@@ -120,12 +120,68 @@ struct Extent {
   }
 };
 
+// The two vertices of a step (from point `step` to the next) on a line,
+// if both can be drawn.
+std::optional<std::pair<Vertex, Vertex>> stepVertices(const AltitudeLine& line, int step) {
+  if (step < 1 || step + 1 > static_cast<int>(line.size())) return std::nullopt;
+  const std::optional<Vertex>& from = line[static_cast<std::size_t>(step - 1)];
+  const std::optional<Vertex>& to = line[static_cast<std::size_t>(step)];
+  if (!from || !to) return std::nullopt;
+  return std::make_pair(*from, *to);
+}
+
+// The clearance plane: the polylines drawn, and per step its two ends.
+// With one clearance for every step it is the main path lowered by it;
+// with another one on level steps it breaks where the clearance changes.
+struct ClearancePlane {
+  std::vector<std::vector<Vertex>> runs;
+  std::vector<std::optional<std::pair<Vertex, Vertex>>> steps;  // step 1 first
+
+  std::optional<std::pair<Vertex, Vertex>> ends(int step) const {
+    if (step < 1 || step > static_cast<int>(steps.size())) return std::nullopt;
+    return steps[static_cast<std::size_t>(step - 1)];
+  }
+};
+
+bool hasOwnLevelClearance(const ProfileChartInput& input) {
+  return input.levelClearanceFeet && *input.levelClearanceFeet != input.clearanceFeet;
+}
+
+ClearancePlane clearancePlane(const ProfileChartInput& input, int pointCount) {
+  ClearancePlane plane;
+  const TrackTable& table = *input.table;
+  const AltitudeLine lowered = altitudeLine(table, pointCount, WithDecrement, input.clearanceFeet);
+  for (int step = 1; step < pointCount; ++step) plane.steps.push_back(stepVertices(lowered, step));
+  if (!hasOwnLevelClearance(input)) {
+    plane.runs = unbrokenRuns(lowered);
+    return plane;
+  }
+  const AltitudeLine levelLowered =
+      altitudeLine(table, pointCount, WithDecrement, *input.levelClearanceFeet);
+  bool previousLevel = false;
+  bool open = false;
+  for (int step = 1; step < pointCount; ++step) {
+    const bool level = table(WithDecrement, Elev, step) == table(WithDecrement, Elev, step + 1);
+    std::optional<std::pair<Vertex, Vertex>>& ends = plane.steps[static_cast<std::size_t>(step - 1)];
+    if (level) ends = stepVertices(levelLowered, step);
+    if (!ends) {
+      open = false;
+      continue;
+    }
+    if (!open || level != previousLevel) plane.runs.push_back({ends->first});
+    plane.runs.back().push_back(ends->second);
+    open = true;
+    previousLevel = level;
+  }
+  return plane;
+}
+
 // Everything the picture draws, worked out once.
 struct ChartContent {
   int pointCount = 0;
   AltitudeLine mainPath;
   AltitudeLine withoutDecrement;
-  AltitudeLine clearancePlane;
+  ClearancePlane clearancePlane;
   std::vector<int> levelEnds;
 };
 
@@ -136,8 +192,7 @@ ChartContent chartContent(const ProfileChartInput& input) {
   const TrackTable& table = *input.table;
   content.mainPath = altitudeLine(table, content.pointCount, WithDecrement, 0.0f);
   content.withoutDecrement = altitudeLine(table, content.pointCount, WithoutDecrement, 0.0f);
-  content.clearancePlane =
-      altitudeLine(table, content.pointCount, WithDecrement, input.clearanceFeet);
+  content.clearancePlane = clearancePlane(input, content.pointCount);
   content.levelEnds = levelEndPointNumbers(table, content.pointCount);
   return content;
 }
@@ -157,12 +212,17 @@ bool hasDrawableLeast(const ChartTerrain& terrain) {
 PlotFrame plotFrame(const ChartContent& content, const std::optional<ChartTerrain>& terrain) {
   Extent distance;
   Extent altitude;
-  for (const AltitudeLine* line :
-       {&content.mainPath, &content.withoutDecrement, &content.clearancePlane}) {
+  for (const AltitudeLine* line : {&content.mainPath, &content.withoutDecrement}) {
     for (const std::optional<Vertex>& vertex : *line) {
       if (!vertex) continue;
       distance.add(vertex->nm);
       altitude.add(vertex->feet);
+    }
+  }
+  for (const std::vector<Vertex>& run : content.clearancePlane.runs) {
+    for (const Vertex& vertex : run) {
+      distance.add(vertex.nm);
+      altitude.add(vertex.feet);
     }
   }
   PlotFrame frame;
@@ -278,14 +338,6 @@ void writeGrid(SvgText& svg, const PlotFrame& frame, const AxisTicks& xTicks,
 }
 
 // Step N runs from point N to point N + 1; none when either is not drawn.
-std::optional<std::pair<Vertex, Vertex>> stepVertices(const AltitudeLine& line, int step) {
-  if (step < 1 || step + 1 > static_cast<int>(line.size())) return std::nullopt;
-  const std::optional<Vertex>& from = line[static_cast<std::size_t>(step - 1)];
-  const std::optional<Vertex>& to = line[static_cast<std::size_t>(step)];
-  if (!from || !to) return std::nullopt;
-  return std::make_pair(*from, *to);
-}
-
 void writeNoDataStretches(SvgText& svg, const PlotFrame& frame, const ChartContent& content,
                           const ChartTerrain& terrain) {
   svg.line(R"svg(<g id="no-data" fill="url(#no-data-hatch)" clip-path="url(#plot-clip)">)svg");
@@ -370,14 +422,20 @@ void writeTerrainArea(SvgText& svg, const PlotFrame& frame, const ChartTerrain& 
   svg.line("</g>");
 }
 
-void writeAltitudeLine(SvgText& svg, const PlotFrame& frame, const AltitudeLine& line,
-                       std::string_view name, std::string_view style) {
+void writePolylines(SvgText& svg, const PlotFrame& frame,
+                    const std::vector<std::vector<Vertex>>& runs, std::string_view name,
+                    std::string_view style) {
   svg.line("<g" + xmlAttribute("id", name) + " fill=\"none\"" + std::string(style) + ">");
-  for (const std::vector<Vertex>& run : unbrokenRuns(line)) {
+  for (const std::vector<Vertex>& run : runs) {
     svg.line("<polyline" + xmlAttribute("class", name) +
              xmlAttribute("points", polylinePoints(frame, run)) + "/>");
   }
   svg.line("</g>");
+}
+
+void writeAltitudeLine(SvgText& svg, const PlotFrame& frame, const AltitudeLine& line,
+                       std::string_view name, std::string_view style) {
+  writePolylines(svg, frame, unbrokenRuns(line), name, style);
 }
 
 void writeBelowSteps(SvgText& svg, const PlotFrame& frame, const ChartContent& content,
@@ -386,7 +444,7 @@ void writeBelowSteps(SvgText& svg, const PlotFrame& frame, const ChartContent& c
            R"(" stroke-width="4" stroke-linecap="round">)");
   for (const ChartStep& step : terrain.steps) {
     if (step.verdict != ChartStepVerdict::Below) continue;
-    const auto ends = stepVertices(content.clearancePlane, step.step);
+    const auto ends = content.clearancePlane.ends(step.step);
     if (!ends) continue;
     svg.line("<polyline class=\"below-step\"" +
              xmlAttribute("id", "below-step-" + std::to_string(step.step)) +
@@ -593,12 +651,19 @@ std::string swatchElement(Swatch swatch, double x, double y) {
   return "";
 }
 
+// ", 1000 ft on level steps" where level steps have a clearance of their own.
+std::string levelClearanceText(const ProfileChartInput& input) {
+  if (!hasOwnLevelClearance(input)) return "";
+  return ", " + feetText(*input.levelClearanceFeet) + " ft on level steps";
+}
+
 std::vector<LegendEntry> legendEntries(const ProfileChartInput& input) {
   std::vector<LegendEntry> entries = {
       {Swatch::ThickLine, "main path (true altitude)"},
       {Swatch::ThinLine, "path without turning decrement"},
       {Swatch::DashedLine,
-       "clearance plane: " + feetText(input.clearanceFeet) + " ft below the path"},
+       "clearance plane: " + feetText(input.clearanceFeet) + " ft below the path" +
+           levelClearanceText(input)},
       {Swatch::Marker, "point of the path"},
       {Swatch::Band, "turn (stretch of its arc)"},
       {Swatch::Tick, "level end point"},
@@ -644,7 +709,8 @@ void writeFooter(SvgText& svg, const ProfileChartInput& input) {
   svg.line(R"(<text id="footer" x="90.00" y="588.00" font-size="11" fill="#555555">)"
            "ORVEK " +
            xmlText(withoutTrailingBlanks(input.programVersion)) + " | " + model +
-           " | required clearance " + feetText(input.clearanceFeet) + " ft</text>");
+           " | required clearance " + feetText(input.clearanceFeet) + " ft" +
+           levelClearanceText(input) + "</text>");
 }
 
 }  // namespace
@@ -680,7 +746,7 @@ std::string profileSvgText(const ProfileChartInput& input) {
   if (input.terrain) writeNoDataStretches(svg, frame, content, *input.terrain);
   writeTurnSpans(svg, frame, input.turns);
   if (input.terrain) writeTerrainArea(svg, frame, *input.terrain);
-  writeAltitudeLine(svg, frame, content.clearancePlane, "clearance-plane",
+  writePolylines(svg, frame, content.clearancePlane.runs, "clearance-plane",
                     " stroke=\"" + std::string(CLEARANCE_PLANE_COLOUR) +
                         R"(" stroke-width="1.5" stroke-dasharray="7 4")");
   if (input.terrain) writeBelowSteps(svg, frame, content, *input.terrain);

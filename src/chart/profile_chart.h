@@ -66,6 +66,9 @@ struct ProfileChartInput {
   std::string runName;                // padded or not; trailing blanks dropped
   std::vector<ChartTurn> turns;
   float clearanceFeet = 2000.0f;      // the clearance plane lies this far below the main path
+  // On level steps (equal true altitudes at both ends), when the check
+  // requires another clearance there: the plane lies this far below them.
+  std::optional<float> levelClearanceFeet;
   std::optional<ChartTerrain> terrain;
   std::string programVersion;         // trailing blanks dropped
 };

@@ -10,6 +10,7 @@ ProfileChartInput profileChartInput(const ProgramOptions& options, const RunData
   chart.runName = run.parameters.runName;
   chart.turns = chartTurns(run.turns, run.turnArcs);
   chart.clearanceFeet = options.clearanceFeet;
+  chart.levelClearanceFeet = options.levelClearanceFeet;
   chart.terrain = std::move(terrain);
   chart.programVersion = RunParameters::PROGRAM_VERSION;
   return chart;

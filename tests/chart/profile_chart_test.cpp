@@ -452,6 +452,65 @@ TEST_F(ProfileChartTest, LegendAndFooterNameEverything) {
   EXPECT_EQ(svgElementById(svg, "text", "title").text, SAMPLE_RUN_NAME);
 }
 
+// With a clearance of their own on level steps, the plane lies that far
+// below them and breaks where the clearance changes; a level step below
+// its clearance is drawn red on its own part of the plane.
+TEST_F(ProfileChartTest, LevelStepsHaveAClearancePlaneOfTheirOwn) {
+  const float nm = 6076.1157f;
+  const TrackTable table =
+      tableOf({0.0f, 10.0f * nm, 20.0f * nm, 30.0f * nm}, {20000.0f, 10000.0f, 10000.0f, 5000.0f});
+  ProfileChartInput input;
+  input.table = &table;
+  input.pointCount = 4;
+  input.runName = "level";
+  input.programVersion = "1.04   ";
+  input.clearanceFeet = 2000.0f;
+  input.levelClearanceFeet = 1000.0f;
+  ChartTerrain terrain;
+  terrain.steps = {{1, ChartStepVerdict::Clear}, {2, ChartStepVerdict::Below},
+                   {3, ChartStepVerdict::Clear}};
+  terrain.modelName = "level.tif";
+  input.terrain = terrain;
+  const std::string svg = validPicture(input, "level.svg");
+  const AxisScale x = distanceScale(svg);
+  const AxisScale y = altitudeScale(svg);
+
+  // Per polyline of the plane, its vertices as (nm, ft).
+  const std::vector<std::vector<std::pair<double, double>>> expected = {
+      {{0.0, 18000.0}, {10.0, 8000.0}},   // descending: 2000 ft below
+      {{10.0, 9000.0}, {20.0, 9000.0}},   // level: 1000 ft below
+      {{20.0, 8000.0}, {30.0, 3000.0}}};  // descending again
+  const std::vector<SvgElement> plane = svgElementsOfClass(svg, "polyline", "clearance-plane");
+  ASSERT_EQ(plane.size(), expected.size());
+  for (std::size_t r = 0; r < plane.size(); ++r) {
+    const auto vertices = pointValues(plane[r]["points"]);
+    ASSERT_EQ(vertices.size(), expected[r].size()) << r;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+      EXPECT_NEAR(vertices[i].first, x.at(expected[r][i].first), 0.1) << r << " " << i;
+      EXPECT_NEAR(vertices[i].second, y.at(expected[r][i].second), 0.1) << r << " " << i;
+    }
+  }
+  const std::vector<SvgElement> below = svgElementsOfClass(svg, "polyline", "below-step");
+  ASSERT_EQ(below.size(), 1u);
+  EXPECT_EQ(below[0]["id"], "below-step-2");
+  EXPECT_EQ(below[0]["points"], plane[1]["points"]);
+
+  std::vector<std::string> labels;
+  for (const SvgElement& label : svgElementsOfClass(svg, "text", "legend-label")) {
+    labels.push_back(label.text);
+  }
+  EXPECT_EQ(labels[2], "clearance plane: 2000 ft below the path, 1000 ft on level steps");
+  EXPECT_EQ(svgElementById(svg, "text", "footer").text,
+            "ORVEK 1.04 | terrain model: level.tif | required clearance 2000 ft, 1000 ft on "
+            "level steps");
+
+  // The same clearance on level steps as on the others: one unbroken plane.
+  input.levelClearanceFeet = 2000.0f;
+  EXPECT_EQ(svgElementsOfClass(validPicture(input, "same.svg"), "polyline", "clearance-plane")
+                .size(),
+            1u);
+}
+
 // One SVG 1.1 document of about 1200 x 600 that scales with its view box,
 // with no script and nothing outside itself, in a generic font family, each
 // line ending in CR LF.
