@@ -16,8 +16,8 @@
 #include <mutex>
 
 #include "model/constants.h"
-#include "terrain/gdal_messages.h"
 #include "model/run_stop.h"
+#include "terrain/gdal_messages.h"
 #include "text/text_files.h"
 #include "text/visible_text.h"
 
