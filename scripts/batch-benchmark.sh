@@ -69,9 +69,12 @@ single_runs() {
 }
 batch_run() { "$build/orvek" --batch routes -j "$1" "${terrain_options[@]}" >/dev/null 2>&1 || true; }
 
-# Seconds with three decimals of a command, from bash's own clock.
+# Seconds with three decimals of a command, from bash's own clock.  The
+# files the runs before it wrote are flushed to disk first, outside the
+# time, so that no run pays for the write-back of another.
 seconds_of() {
   local start end
+  sync
   start=${EPOCHREALTIME/[.,]/}
   "$@"
   end=${EPOCHREALTIME/[.,]/}
