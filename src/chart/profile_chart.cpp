@@ -120,8 +120,8 @@ struct Extent {
   }
 };
 
-// The two vertices of a step (from point `step` to the next) on a line,
-// if both can be drawn.
+// The two vertices of a step on a line: step N runs from point N to point
+// N + 1; none when either is not drawn.
 std::optional<std::pair<Vertex, Vertex>> stepVertices(const AltitudeLine& line, int step) {
   if (step < 1 || step + 1 > static_cast<int>(line.size())) return std::nullopt;
   const std::optional<Vertex>& from = line[static_cast<std::size_t>(step - 1)];
@@ -337,7 +337,6 @@ void writeGrid(SvgText& svg, const PlotFrame& frame, const AxisTicks& xTicks,
   svg.line("</g>");
 }
 
-// Step N runs from point N to point N + 1; none when either is not drawn.
 void writeNoDataStretches(SvgText& svg, const PlotFrame& frame, const ChartContent& content,
                           const ChartTerrain& terrain) {
   svg.line(R"svg(<g id="no-data" fill="url(#no-data-hatch)" clip-path="url(#plot-clip)">)svg");
@@ -747,8 +746,8 @@ std::string profileSvgText(const ProfileChartInput& input) {
   writeTurnSpans(svg, frame, input.turns);
   if (input.terrain) writeTerrainArea(svg, frame, *input.terrain);
   writePolylines(svg, frame, content.clearancePlane.runs, "clearance-plane",
-                    " stroke=\"" + std::string(CLEARANCE_PLANE_COLOUR) +
-                        R"(" stroke-width="1.5" stroke-dasharray="7 4")");
+                 " stroke=\"" + std::string(CLEARANCE_PLANE_COLOUR) +
+                     R"(" stroke-width="1.5" stroke-dasharray="7 4")");
   if (input.terrain) writeBelowSteps(svg, frame, content, *input.terrain);
   writeAltitudeLine(svg, frame, content.withoutDecrement, "path-without-decrement",
                     " stroke=\"" + std::string(WITHOUT_DECREMENT_COLOUR) +
