@@ -53,12 +53,6 @@ constexpr std::string_view BELOW_COLOUR = "#d62828";
 constexpr std::string_view LEAST_CLEARANCE_COLOUR = "#000000";
 constexpr std::string_view GRID_COLOUR = "#e4e4e4";
 
-// A value that can be drawn: finite, and not the fill value of a variant
-// that was never computed (nor anything as large).
-bool isDrawable(double value) {
-  return std::isfinite(value) && std::fabs(value) < static_cast<double>(UNSET_VALUE);
-}
-
 float distanceNm(float trkFeet) { return trkFeet / FEET_PER_NM; }
 
 // One vertex of an altitude line.
@@ -81,8 +75,8 @@ AltitudeLine altitudeLine(const TrackTable& table, int pointCount, PathVariant v
     const float trk = table(variant, TRK, p);
     const float elev = table(variant, Elev, p);
     const float feet = elev - belowFeet;
-    if (isDrawable(static_cast<double>(trk)) && isDrawable(static_cast<double>(elev)) &&
-        isDrawable(static_cast<double>(feet))) {
+    if (isShownValue(static_cast<double>(trk)) && isShownValue(static_cast<double>(elev)) &&
+        isShownValue(static_cast<double>(feet))) {
       line.push_back(Vertex{p, static_cast<double>(distanceNm(trk)), static_cast<double>(feet)});
     } else {
       line.push_back(std::nullopt);
@@ -198,13 +192,13 @@ ChartContent chartContent(const ProfileChartInput& input) {
 }
 
 bool isDrawableStation(const ChartTerrainStation& station) {
-  return station.hasData && isDrawable(station.distanceNm) &&
-         isDrawable(station.highestTerrainFeet);
+  return station.hasData && isShownValue(station.distanceNm) &&
+         isShownValue(station.highestTerrainFeet);
 }
 
 bool hasDrawableLeast(const ChartTerrain& terrain) {
-  return terrain.hasLeast && isDrawable(terrain.leastNm) && isDrawable(terrain.leastPathFeet) &&
-         isDrawable(terrain.leastPathFeet - terrain.leastClearanceFeet);
+  return terrain.hasLeast && isShownValue(terrain.leastNm) && isShownValue(terrain.leastPathFeet) &&
+         isShownValue(terrain.leastPathFeet - terrain.leastClearanceFeet);
 }
 
 // The plot area with the ranges that hold every line, marker and terrain
@@ -352,8 +346,8 @@ void writeNoDataStretches(SvgText& svg, const PlotFrame& frame, const ChartConte
 }
 
 bool isDrawableTurn(const ChartTurn& turn) {
-  return isDrawable(static_cast<double>(turn.firstTrkFeet)) &&
-         isDrawable(static_cast<double>(turn.lastTrkFeet));
+  return isShownValue(static_cast<double>(turn.firstTrkFeet)) &&
+         isShownValue(static_cast<double>(turn.lastTrkFeet));
 }
 
 void writeTurnSpans(SvgText& svg, const PlotFrame& frame, const std::vector<ChartTurn>& turns) {

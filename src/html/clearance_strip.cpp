@@ -33,10 +33,6 @@ constexpr std::string_view BELOW_COLOUR = "#d62828";
 constexpr std::string_view REQUIRED_COLOUR = "#404040";
 constexpr std::string_view STATION_COLOUR = "#8b5a2b";
 
-bool isDrawable(double value) {
-  return std::isfinite(value) && std::fabs(value) < static_cast<double>(UNSET_VALUE);
-}
-
 // The distances the profile picture spans: those of every point of the main
 // path and of the path without decrement that it draws, in nautical miles
 // as it computes them.
@@ -50,7 +46,7 @@ AxisRange profileDistanceRange(const ReportPageInput& input) {
       for (int p = 1; p <= pointCount; ++p) {
         const float trk = (*input.table)(variant, TRK, p);
         const float elev = (*input.table)(variant, Elev, p);
-        if (!isDrawable(double{trk}) || !isDrawable(double{elev})) continue;
+        if (!isShownValue(double{trk}) || !isShownValue(double{elev})) continue;
         const auto nm = static_cast<double>(trk / FEET_PER_NM);
         low = any ? std::min(low, nm) : nm;
         high = any ? std::max(high, nm) : nm;
@@ -78,12 +74,12 @@ double stationClearance(const ReportProfileStation& station) {
 }
 
 bool isDrawableStation(const ReportProfileStation& station) {
-  return station.hasTerrain && isDrawable(station.distanceNm) &&
-         isDrawable(stationClearance(station));
+  return station.hasTerrain && isShownValue(station.distanceNm) &&
+         isShownValue(stationClearance(station));
 }
 
 bool isDrawableStep(const ReportStep& step) {
-  return isDrawable(step.fromNm) && isDrawable(step.toNm);
+  return isShownValue(step.fromNm) && isShownValue(step.toNm);
 }
 
 // From 0 or the lowest clearance, whichever is lower, to the highest
@@ -93,8 +89,8 @@ AxisRange clearanceRange(const ReportTerrain& terrain) {
   double high = 0.0;
   for (const ReportStep& step : terrain.steps) {
     if (!isDrawableStep(step)) continue;
-    if (isDrawable(step.requiredFeet)) high = std::max(high, 1.25 * step.requiredFeet);
-    if (step.hasTerrain && isDrawable(step.leastClearanceFeet)) {
+    if (isShownValue(step.requiredFeet)) high = std::max(high, 1.25 * step.requiredFeet);
+    if (step.hasTerrain && isShownValue(step.leastClearanceFeet)) {
       low = std::min(low, step.leastClearanceFeet);
       high = std::max(high, step.leastClearanceFeet);
     }
@@ -253,7 +249,7 @@ void writeRequired(MarkupText& svg, const StripFrame& frame, const ReportTerrain
            R"(" stroke-width="1.5" stroke-dasharray="7 4">)");
   std::string points;
   for (const ReportStep& step : terrain.steps) {
-    if (!isDrawableStep(step) || !isDrawable(step.requiredFeet)) continue;
+    if (!isDrawableStep(step) || !isShownValue(step.requiredFeet)) continue;
     const double y = frame.yOfFeet(step.requiredFeet);
     if (!points.empty()) points += ' ';
     points += point(frame.xOfNm(step.fromNm), y) + " " + point(frame.xOfNm(step.toNm), y);
@@ -267,7 +263,7 @@ void writeRequired(MarkupText& svg, const StripFrame& frame, const ReportTerrain
 void writeLeastClearances(MarkupText& svg, const StripFrame& frame, const ReportTerrain& terrain) {
   svg.line(R"(<g id="strip-least-clearance" stroke-width="3" stroke-linecap="butt">)");
   for (const ReportStep& step : terrain.steps) {
-    if (!step.hasTerrain || !isDrawableStep(step) || !isDrawable(step.leastClearanceFeet)) continue;
+    if (!step.hasTerrain || !isDrawableStep(step) || !isShownValue(step.leastClearanceFeet)) continue;
     const double y = frame.yOfFeet(step.leastClearanceFeet);
     const bool below = step.verdict == ReportStepVerdict::Below;
     svg.line("<line" + xmlAttribute("class", below ? "strip-step below" : "strip-step clear") +
@@ -282,7 +278,7 @@ void writeLeastClearances(MarkupText& svg, const StripFrame& frame, const Report
 }
 
 void writeDecisiveMark(MarkupText& svg, const StripFrame& frame, const RouteVerdict& verdict) {
-  if (!verdict.decisive || !isDrawable(verdict.decisive->leastNm)) return;
+  if (!verdict.decisive || !isShownValue(verdict.decisive->leastNm)) return;
   const ReportStep& step = *verdict.decisive;
   const double x = frame.xOfNm(step.leastNm);
   const double y = frame.yOfFeet(step.leastClearanceFeet);

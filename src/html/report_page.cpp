@@ -22,10 +22,6 @@ namespace {
 
 using namespace html;
 
-bool isShown(double value) {
-  return std::isfinite(value) && std::fabs(value) < static_cast<double>(UNSET_VALUE);
-}
-
 // A value of an input file as it was read: the shortest decimal text that
 // reads back as the same float.
 std::string inputValueText(float value) {
@@ -195,8 +191,8 @@ PathFigures pathFigures(const ReportPageInput& input) {
   for (int p = 1; p <= figures.points; ++p) {
     const auto trk = double{table(WithDecrement, TRK, p)};
     const auto elev = double{table(WithDecrement, Elev, p)};
-    if (isShown(trk)) figures.lengthNm = trk / FEET_PER_NAUTICAL_MILE;
-    if (!isShown(elev)) continue;
+    if (isShownValue(trk)) figures.lengthNm = trk / FEET_PER_NAUTICAL_MILE;
+    if (!isShownValue(elev)) continue;
     if (!figures.startFeet) figures.startFeet = elev;
     figures.endFeet = elev;
     figures.lowestFeet = figures.lowestFeet ? std::min(*figures.lowestFeet, elev) : elev;

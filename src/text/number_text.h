@@ -3,7 +3,10 @@
 // the profile picture.
 #pragma once
 
+#include <cmath>
 #include <string>
+
+#include "model/track_table.h"
 
 namespace orvek {
 
@@ -18,5 +21,12 @@ std::string decimalText(double value, int decimals);
 // shows more room than there is.  Never "-0.0"; empty when the value is not
 // finite.
 std::string decimalTextRoundedDown(double value, int decimals);
+
+// A value a picture or a page can show: finite, and not the fill value of
+// a variant of the track table that was never computed (nor anything as
+// large).
+inline bool isShownValue(double value) {
+  return std::isfinite(value) && std::fabs(value) < static_cast<double>(UNSET_VALUE);
+}
 
 }  // namespace orvek
