@@ -67,14 +67,25 @@ TerrainRequirements requirementsOf(const ProgramOptions& options) {
 
 // The route on WGS-84 as the check takes it: the points the aircraft flies
 // on the ellipsoid, with the track distances and altitudes of the specified
-// ones.
+// ones; with the splay off, the limits are the main path itself.
 TerrainRoute terrainRouteOfWgs84(const Wgs84Route& wgs84, bool splayOn) {
   TerrainRoute route;
   route.splayOn = splayOn;
-  for (const Wgs84TerrainRoutePoint& point : wgs84TerrainRoute(wgs84)) {
-    route.points.push_back({point.trkFeet, point.elevFeet, point.latDeg, point.lonDeg,
-                            point.leftLatDeg, point.leftLonDeg, point.rightLatDeg,
-                            point.rightLonDeg});
+  if (wgs84.paths.empty()) return route;
+  const Wgs84Path& main = wgs84.paths.front();
+  const Wgs84Path* left = &main;
+  const Wgs84Path* right = &main;
+  for (const Wgs84Path& path : wgs84.paths) {
+    if (path.kind == Wgs84PathKind::Left) left = &path;
+    if (path.kind == Wgs84PathKind::Right) right = &path;
+  }
+  for (std::size_t i = 0; i < main.points.size(); ++i) {
+    const Wgs84PathPoint& point = main.points[i];
+    const Wgs84Position& leftImage = left->points[i].wgs84;
+    const Wgs84Position& rightImage = right->points[i].wgs84;
+    route.points.push_back({double{point.trkFeet}, double{point.elevFeet}, point.wgs84.latDeg,
+                            point.wgs84.lonDeg, leftImage.latDeg, leftImage.lonDeg,
+                            rightImage.latDeg, rightImage.lonDeg});
   }
   return route;
 }

@@ -203,25 +203,4 @@ const char* wgs84PathName(Wgs84PathKind kind) {
   return "main";
 }
 
-std::vector<Wgs84TerrainRoutePoint> wgs84TerrainRoute(const Wgs84Route& route) {
-  std::vector<Wgs84TerrainRoutePoint> points;
-  if (route.paths.empty()) return points;
-  const Wgs84Path& main = route.paths.front();
-  const Wgs84Path* left = nullptr;
-  const Wgs84Path* right = nullptr;
-  for (const Wgs84Path& path : route.paths) {
-    if (path.kind == Wgs84PathKind::Left) left = &path;
-    if (path.kind == Wgs84PathKind::Right) right = &path;
-  }
-  for (std::size_t i = 0; i < main.points.size(); ++i) {
-    const Wgs84PathPoint& point = main.points[i];
-    const Wgs84Position leftImage = left ? left->points[i].wgs84 : point.wgs84;
-    const Wgs84Position rightImage = right ? right->points[i].wgs84 : point.wgs84;
-    points.push_back({static_cast<double>(point.trkFeet), static_cast<double>(point.elevFeet),
-                      point.wgs84.latDeg, point.wgs84.lonDeg, leftImage.latDeg,
-                      leftImage.lonDeg, rightImage.latDeg, rightImage.lonDeg});
-  }
-  return points;
-}
-
 }  // namespace orvek

@@ -81,20 +81,4 @@ const char* wgs84PathName(Wgs84PathKind kind);
 // "the main path", "the left splay limit", "the right splay limit".
 const char* wgs84PathDescription(Wgs84PathKind kind);
 
-// One point of the WGS-84 route in the form the terrain check takes it.
-struct Wgs84TerrainRoutePoint {
-  double trkFeet;
-  double elevFeet;
-  double latDeg;
-  double lonDeg;
-  double leftLatDeg;
-  double leftLonDeg;
-  double rightLatDeg;
-  double rightLonDeg;
-};
-
-// The main path's images with its splay limits', point by point; with the
-// splay off, the limits are the main path's image itself.
-std::vector<Wgs84TerrainRoutePoint> wgs84TerrainRoute(const Wgs84Route& route);
-
 }  // namespace orvek

@@ -321,28 +321,5 @@ TEST(Wgs84Route, ARecordThatDoesNotBelongToTheTableStops) {
   EXPECT_TRUE(buildWgs84Route(PositionRecord{}, sample.table, 0, sample.path).paths.empty());
 }
 
-TEST(Wgs84Route, TheTerrainRouteCarriesTheMainPathWithItsLimits) {
-  for (const float splayFlag : {1.0f, 0.0f}) {
-    PathInput path = test::samplePathInput();
-    path.splayFlag = splayFlag;
-    const Wgs84Route wgs84 = wgs84RouteOf(recordedRoute(path, test::sampleTurnInput()));
-    const std::vector<Wgs84TerrainRoutePoint> terrain = wgs84TerrainRoute(wgs84);
-    const Wgs84Path& main = wgs84.paths.at(0);
-    const Wgs84Path& left = splayFlag == 1.0f ? wgs84.paths.at(1) : main;
-    const Wgs84Path& right = splayFlag == 1.0f ? wgs84.paths.at(2) : main;
-    ASSERT_EQ(terrain.size(), main.points.size());
-    for (std::size_t i = 0; i < terrain.size(); ++i) {
-      EXPECT_EQ(terrain[i].trkFeet, double{main.points[i].trkFeet});
-      EXPECT_EQ(terrain[i].elevFeet, double{main.points[i].elevFeet});
-      EXPECT_EQ(terrain[i].latDeg, main.points[i].wgs84.latDeg);
-      EXPECT_EQ(terrain[i].lonDeg, main.points[i].wgs84.lonDeg);
-      EXPECT_EQ(terrain[i].leftLatDeg, left.points[i].wgs84.latDeg);
-      EXPECT_EQ(terrain[i].leftLonDeg, left.points[i].wgs84.lonDeg);
-      EXPECT_EQ(terrain[i].rightLatDeg, right.points[i].wgs84.latDeg);
-      EXPECT_EQ(terrain[i].rightLonDeg, right.points[i].wgs84.lonDeg);
-    }
-  }
-}
-
 }  // namespace
 }  // namespace orvek
