@@ -1,9 +1,11 @@
 #include "geodesy/wgs84_report.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/constants.h"
-#include "text/fixed_fields.h"
+#include "text/csv_text.h"
 #include "text/number_text.h"
 #include "text/plain_text.h"
 #include "text/xml_text.h"
@@ -14,12 +16,6 @@ namespace {
 
 constexpr int SPECIFIED_DECIMALS = 6;
 constexpr int WGS84_DECIMALS = 8;
-
-void writeLine(LineSink& out, std::string_view text) {
-  std::string line(text);
-  line += LINE_END;
-  out.write(line);
-}
 
 // Whole feet with a comma between thousands: "2,980", "-12,345".
 std::string groupedFeetText(double feet) {
@@ -48,14 +44,15 @@ const Wgs84PathPoint* pointOf(const Wgs84Route& route, const LargestDeviation& l
   return nullptr;
 }
 
-std::string csvRow(Wgs84PathKind kind, const Wgs84PathPoint& point) {
-  return std::string(wgs84PathName(kind)) + ',' + std::to_string(point.point) + ',' +
-         decimalText(static_cast<double>(point.trkFeet), 1) + ',' +
-         decimalText(static_cast<double>(point.latDeg), SPECIFIED_DECIMALS) + ',' +
-         decimalText(static_cast<double>(point.lonDeg), SPECIFIED_DECIMALS) + ',' +
-         decimalText(point.wgs84.latDeg, WGS84_DECIMALS) + ',' +
-         decimalText(point.wgs84.lonDeg, WGS84_DECIMALS) + ',' +
-         decimalText(point.deviationFeet, 1);
+std::vector<std::string> csvFields(Wgs84PathKind kind, const Wgs84PathPoint& point) {
+  return {wgs84PathName(kind),
+          std::to_string(point.point),
+          decimalText(static_cast<double>(point.trkFeet), 1),
+          decimalText(static_cast<double>(point.latDeg), SPECIFIED_DECIMALS),
+          decimalText(static_cast<double>(point.lonDeg), SPECIFIED_DECIMALS),
+          decimalText(point.wgs84.latDeg, WGS84_DECIMALS),
+          decimalText(point.wgs84.lonDeg, WGS84_DECIMALS),
+          decimalText(point.deviationFeet, 1)};
 }
 
 // "lon,lat,altitude in metres" of a point's image at its true altitude.
@@ -77,18 +74,17 @@ const char* kmlPathName(Wgs84PathKind kind) {
 void writeKmlPath(LineSink& out, const Wgs84Path& path) {
   // A line needs two positions.
   if (path.points.size() < 2) return;
-  writeLine(out, "  <Placemark>");
-  writeLine(out, std::string("    <name>") + kmlPathName(path.kind) + "</name>");
-  writeLine(out, std::string("    <styleUrl>#") +
-                     (path.kind == Wgs84PathKind::Main ? "flight_path" : "splay_limit") +
-                     "</styleUrl>");
-  writeLine(out, "    <LineString>");
-  writeLine(out, "      <altitudeMode>absolute</altitudeMode>");
-  writeLine(out, "      <coordinates>");
-  for (const Wgs84PathPoint& point : path.points) writeLine(out, "        " + kmlCoordinate(point));
-  writeLine(out, "      </coordinates>");
-  writeLine(out, "    </LineString>");
-  writeLine(out, "  </Placemark>");
+  out.writeLine("  <Placemark>");
+  out.writeLine(std::string("    <name>") + kmlPathName(path.kind) + "</name>");
+  out.writeLine(std::string("    <styleUrl>#") +
+                (path.kind == Wgs84PathKind::Main ? "flight_path" : "splay_limit") + "</styleUrl>");
+  out.writeLine("    <LineString>");
+  out.writeLine("      <altitudeMode>absolute</altitudeMode>");
+  out.writeLine("      <coordinates>");
+  for (const Wgs84PathPoint& point : path.points) out.writeLine("        " + kmlCoordinate(point));
+  out.writeLine("      </coordinates>");
+  out.writeLine("    </LineString>");
+  out.writeLine("  </Placemark>");
 }
 
 void writeLargestDeviationPin(LineSink& out, const Wgs84Route& route) {
@@ -102,16 +98,16 @@ void writeLargestDeviationPin(LineSink& out, const Wgs84Route& route) {
       "; on WGS-84 latitude " + decimalText(point->wgs84.latDeg, WGS84_DECIMALS) +
       ", longitude " + decimalText(point->wgs84.lonDeg, WGS84_DECIMALS) + "; " +
       deviationText(largest.feet) + " apart.";
-  writeLine(out, "  <Placemark>");
-  writeLine(out, "    <name>largest deviation " + escapeXmlText(deviationText(largest.feet)) +
-                     "</name>");
-  writeLine(out, "    <description>" + escapeXmlText(description) + "</description>");
-  writeLine(out, "    <styleUrl>#largest_deviation</styleUrl>");
-  writeLine(out, "    <Point>");
-  writeLine(out, "      <coordinates>" + decimalText(point->wgs84.lonDeg, WGS84_DECIMALS) + ',' +
-                     decimalText(point->wgs84.latDeg, WGS84_DECIMALS) + ",0</coordinates>");
-  writeLine(out, "    </Point>");
-  writeLine(out, "  </Placemark>");
+  out.writeLine("  <Placemark>");
+  out.writeLine("    <name>largest deviation " + escapeXmlText(deviationText(largest.feet)) +
+                "</name>");
+  out.writeLine("    <description>" + escapeXmlText(description) + "</description>");
+  out.writeLine("    <styleUrl>#largest_deviation</styleUrl>");
+  out.writeLine("    <Point>");
+  out.writeLine("      <coordinates>" + decimalText(point->wgs84.lonDeg, WGS84_DECIMALS) + ',' +
+                decimalText(point->wgs84.latDeg, WGS84_DECIMALS) + ",0</coordinates>");
+  out.writeLine("    </Point>");
+  out.writeLine("  </Placemark>");
 }
 
 }  // namespace
@@ -125,34 +121,36 @@ std::string wgs84KmlFileName(const std::string& runName) {
 }
 
 void writeWgs84Csv(LineSink& out, const Wgs84Route& route) {
-  writeLine(out, "path,point,trk_ft,lat,lon,wgs84_lat,wgs84_lon,deviation_ft");
+  out.writeLine("path,point,trk_ft,lat,lon,wgs84_lat,wgs84_lon,deviation_ft");
   for (const Wgs84Path& path : route.paths) {
-    for (const Wgs84PathPoint& point : path.points) writeLine(out, csvRow(path.kind, point));
+    for (const Wgs84PathPoint& point : path.points) {
+      out.writeLine(csvRow(csvFields(path.kind, point)));
+    }
   }
 }
 
 void writeWgs84Kml(LineSink& out, const Wgs84Route& route, const std::string& runName) {
-  writeLine(out, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-  writeLine(out, "<kml xmlns=\"http://www.opengis.net/kml/2.2\">");
-  writeLine(out, "<Document>");
-  writeLine(out, "  <name>" + escapeXmlText(wgs84KmlFileName(runName)) + "</name>");
-  writeLine(out, "  <description>" +
-                     escapeXmlText("The route on the WGS-84 ellipsoid; " +
-                                   largestDeviationText(route) + " from the specified route") +
-                     "</description>");
-  writeLine(out, "  <Style id=\"flight_path\">");
-  writeLine(out, "    <LineStyle><color>ff0000ff</color><width>2</width></LineStyle>");
-  writeLine(out, "  </Style>");
-  writeLine(out, "  <Style id=\"splay_limit\">");
-  writeLine(out, "    <LineStyle><color>7d4080ff</color><width>2</width></LineStyle>");
-  writeLine(out, "  </Style>");
-  writeLine(out, "  <Style id=\"largest_deviation\">");
-  writeLine(out, "    <IconStyle><color>ff0000ff</color></IconStyle>");
-  writeLine(out, "  </Style>");
+  out.writeLine("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+  out.writeLine("<kml xmlns=\"http://www.opengis.net/kml/2.2\">");
+  out.writeLine("<Document>");
+  out.writeLine("  <name>" + escapeXmlText(wgs84KmlFileName(runName)) + "</name>");
+  out.writeLine("  <description>" +
+                escapeXmlText("The route on the WGS-84 ellipsoid; " + largestDeviationText(route) +
+                              " from the specified route") +
+                "</description>");
+  out.writeLine("  <Style id=\"flight_path\">");
+  out.writeLine("    <LineStyle><color>ff0000ff</color><width>2</width></LineStyle>");
+  out.writeLine("  </Style>");
+  out.writeLine("  <Style id=\"splay_limit\">");
+  out.writeLine("    <LineStyle><color>7d4080ff</color><width>2</width></LineStyle>");
+  out.writeLine("  </Style>");
+  out.writeLine("  <Style id=\"largest_deviation\">");
+  out.writeLine("    <IconStyle><color>ff0000ff</color></IconStyle>");
+  out.writeLine("  </Style>");
   for (const Wgs84Path& path : route.paths) writeKmlPath(out, path);
   writeLargestDeviationPin(out, route);
-  writeLine(out, "</Document>");
-  writeLine(out, "</kml>");
+  out.writeLine("</Document>");
+  out.writeLine("</kml>");
 }
 
 void writeWgs84Files(const Wgs84Route& route, const std::string& runName) {

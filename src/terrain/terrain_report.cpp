@@ -7,6 +7,7 @@
 
 #include "model/constants.h"
 #include "model/track_table.h"
+#include "text/csv_text.h"
 #include "text/number_text.h"
 #include "text/plain_text.h"
 #include "text/visible_text.h"
@@ -15,12 +16,6 @@
 namespace orvek {
 
 namespace {
-
-void writeLine(LineSink& out, std::string_view text) {
-  std::string line(text);
-  line += LINE_END;
-  out.write(line);
-}
 
 std::string integerText(std::int64_t value) { return std::to_string(value); }
 
@@ -175,55 +170,55 @@ std::string stepDescription(const TerrainStepResult& step) {
 }
 
 void writeAreaPlacemark(LineSink& out, const TerrainStepResult& step, const char* style) {
-  writeLine(out, "    <Placemark>");
-  writeLine(out, "      <name>step_" + integerText(step.step) + "</name>");
-  writeLine(out, "      <description>" + stepDescription(step) + "</description>");
-  writeLine(out, std::string("      <styleUrl>#") + style + "</styleUrl>");
-  writeLine(out, "      <Polygon>");
-  writeLine(out, "        <extrude>1</extrude>");
-  writeLine(out, "        <altitudeMode>absolute</altitudeMode>");
-  writeLine(out, "        <outerBoundaryIs>");
-  writeLine(out, "          <LinearRing>");
-  writeLine(out, "            <coordinates>");
+  out.writeLine("    <Placemark>");
+  out.writeLine("      <name>step_" + integerText(step.step) + "</name>");
+  out.writeLine("      <description>" + stepDescription(step) + "</description>");
+  out.writeLine(std::string("      <styleUrl>#") + style + "</styleUrl>");
+  out.writeLine("      <Polygon>");
+  out.writeLine("        <extrude>1</extrude>");
+  out.writeLine("        <altitudeMode>absolute</altitudeMode>");
+  out.writeLine("        <outerBoundaryIs>");
+  out.writeLine("          <LinearRing>");
+  out.writeLine("            <coordinates>");
   // A ring of at least four positions, closed on its first.
   std::vector<AreaCorner> ring = step.area;
   while (!ring.empty() && ring.size() < 3) ring.push_back(ring.back());
   if (!ring.empty()) ring.push_back(ring.front());
   for (const AreaCorner& corner : ring) {
-    writeLine(out, "              " + kmlCoordinate(corner.latitudeDeg, corner.longitudeDeg,
-                                                    corner.clearancePlaneFeet));
+    out.writeLine("              " + kmlCoordinate(corner.latitudeDeg, corner.longitudeDeg,
+                                                   corner.clearancePlaneFeet));
   }
-  writeLine(out, "            </coordinates>");
-  writeLine(out, "          </LinearRing>");
-  writeLine(out, "        </outerBoundaryIs>");
-  writeLine(out, "      </Polygon>");
-  writeLine(out, "    </Placemark>");
+  out.writeLine("            </coordinates>");
+  out.writeLine("          </LinearRing>");
+  out.writeLine("        </outerBoundaryIs>");
+  out.writeLine("      </Polygon>");
+  out.writeLine("    </Placemark>");
 }
 
 void writeLeastClearancePin(LineSink& out, const TerrainStepResult& step) {
-  writeLine(out, "    <Placemark>");
-  writeLine(out, "      <name>step_" + integerText(step.step) + " least clearance " +
-                     unsafeSideText(step.leastClearanceFeet) + " ft</name>");
-  writeLine(out, "      <description>" +
-                     escapeXmlText("Least clearance of step " + integerText(step.step) + ": " +
-                                   unsafeSideText(step.leastClearanceFeet) + " ft at " +
-                                   placeText(step.leastPlace)) +
-                     "</description>");
-  writeLine(out, "      <styleUrl>#least_clearance</styleUrl>");
-  writeLine(out, "      <Point>");
-  writeLine(out, "        <altitudeMode>clampToGround</altitudeMode>");
-  writeLine(out, "        <coordinates>" + decimalText(step.leastPlace.longitudeDeg, 6) + "," +
-                     decimalText(step.leastPlace.latitudeDeg, 6) + ",0</coordinates>");
-  writeLine(out, "      </Point>");
-  writeLine(out, "    </Placemark>");
+  out.writeLine("    <Placemark>");
+  out.writeLine("      <name>step_" + integerText(step.step) + " least clearance " +
+                unsafeSideText(step.leastClearanceFeet) + " ft</name>");
+  out.writeLine("      <description>" +
+                escapeXmlText("Least clearance of step " + integerText(step.step) + ": " +
+                              unsafeSideText(step.leastClearanceFeet) + " ft at " +
+                              placeText(step.leastPlace)) +
+                "</description>");
+  out.writeLine("      <styleUrl>#least_clearance</styleUrl>");
+  out.writeLine("      <Point>");
+  out.writeLine("        <altitudeMode>clampToGround</altitudeMode>");
+  out.writeLine("        <coordinates>" + decimalText(step.leastPlace.longitudeDeg, 6) + "," +
+                decimalText(step.leastPlace.latitudeDeg, 6) + ",0</coordinates>");
+  out.writeLine("      </Point>");
+  out.writeLine("    </Placemark>");
 }
 
 void writeStyle(LineSink& out, const char* id, const char* lineColour, const char* fillColour) {
-  writeLine(out, std::string("  <Style id=\"") + id + "\">");
-  writeLine(out, std::string("    <LineStyle><color>") + lineColour +
-                     "</color><width>2</width></LineStyle>");
-  writeLine(out, std::string("    <PolyStyle><color>") + fillColour + "</color></PolyStyle>");
-  writeLine(out, "  </Style>");
+  out.writeLine(std::string("  <Style id=\"") + id + "\">");
+  out.writeLine(std::string("    <LineStyle><color>") + lineColour +
+                "</color><width>2</width></LineStyle>");
+  out.writeLine(std::string("    <PolyStyle><color>") + fillColour + "</color></PolyStyle>");
+  out.writeLine("  </Style>");
 }
 
 }  // namespace
@@ -241,101 +236,95 @@ std::string terrainKmlFileName(const std::string& runName) {
 }
 
 void writeTerrainCsv(LineSink& out, const TerrainCheckResult& result) {
-  writeLine(out,
-            "step,from_point,to_point,from_nm,to_nm,path_ft_from,path_ft_to,highest_terrain_ft,"
-            "highest_lat,highest_lon,least_clearance_ft,least_lat,least_lon,required_ft,margin_ft,"
-            "cells,nodata_cells,verdict");
-  for (const TerrainStepResult& step : result.steps) {
-    std::string line;
-    for (const std::string& field : stepFields(step)) line += field + ',';
-    line.pop_back();
-    writeLine(out, line);
-  }
+  out.writeLine(
+      "step,from_point,to_point,from_nm,to_nm,path_ft_from,path_ft_to,highest_terrain_ft,"
+      "highest_lat,highest_lon,least_clearance_ft,least_lat,least_lon,required_ft,margin_ft,"
+      "cells,nodata_cells,verdict");
+  for (const TerrainStepResult& step : result.steps) out.writeLine(csvRow(stepFields(step)));
 }
 
 void writeTerrainTable(LineSink& out, const TerrainCheckResult& result, const TerrainModel& model,
                        float splayDistanceFeet, const TerrainReportContext& context) {
-  writeLine(out, "ORVEK terrain check");
-  writeLine(out, "");
+  out.writeLine("ORVEK terrain check");
+  out.writeLine("");
   const RunIdentity& run = context.identity;
-  writeLine(out, labelled("Run name:", visibleText(run.runName)));
-  writeLine(out, labelled("Run time:", run.utcDateTime));
-  writeLine(out, labelled("Program version:", run.programVersion));
+  out.writeLine(labelled("Run name:", visibleText(run.runName)));
+  out.writeLine(labelled("Run time:", run.utcDateTime));
+  out.writeLine(labelled("Program version:", run.programVersion));
   for (const InputFileRecord& input : run.inputs) {
-    writeLine(out, labelled("Input file:", visibleText(input.fullPath)));
-    writeLine(out, labelled("  SHA-256:", input.sha256));
+    out.writeLine(labelled("Input file:", visibleText(input.fullPath)));
+    out.writeLine(labelled("  SHA-256:", input.sha256));
   }
   const std::vector<std::string>& files = model.filePaths();
   for (std::size_t i = 0; i < files.size(); ++i) {
     const std::string label = i > 0 ? "" : files.size() == 1 ? "Model file:" : "Model files:";
-    writeLine(out, labelled(label, visibleText(files[i])));
+    out.writeLine(labelled(label, visibleText(files[i])));
   }
-  writeLine(out, labelled("Model size:", integerText(model.columns()) + " columns x " +
-                                             integerText(model.rows()) + " rows"));
-  writeLine(out, labelled("Model CRS:", visibleText(model.crsName())));
-  writeLine(out, labelled("Cell size:", visibleText(cellSizeText(model))));
-  writeLine(out, labelled("Height unit:", model.heightUnit().name));
+  out.writeLine(labelled("Model size:", integerText(model.columns()) + " columns x " +
+                                            integerText(model.rows()) + " rows"));
+  out.writeLine(labelled("Model CRS:", visibleText(model.crsName())));
+  out.writeLine(labelled("Cell size:", visibleText(cellSizeText(model))));
+  out.writeLine(labelled("Height unit:", model.heightUnit().name));
   const TerrainRequirements& requirements = result.requirements;
-  writeLine(out, labelled("Required clearance:",
-                          feetText(double{requirements.clearanceFeet}) +
-                              " ft (descending and climbing steps)"));
-  writeLine(out, labelled("Level clearance:",
-                          feetText(double{requirements.levelClearanceFeet}) +
-                              " ft (level steps: equal path altitudes at both ends)"));
-  writeLine(out, labelled("Corridor:", corridorText(result, splayDistanceFeet)));
-  writeLine(out, labelled("Corridor path:", context.corridorName));
-  for (const std::string& line : context.extraHeaderLines) writeLine(out, line);
+  out.writeLine(labelled("Required clearance:", feetText(double{requirements.clearanceFeet}) +
+                                                    " ft (descending and climbing steps)"));
+  out.writeLine(
+      labelled("Level clearance:", feetText(double{requirements.levelClearanceFeet}) +
+                                       " ft (level steps: equal path altitudes at both ends)"));
+  out.writeLine(labelled("Corridor:", corridorText(result, splayDistanceFeet)));
+  out.writeLine(labelled("Corridor path:", context.corridorName));
+  for (const std::string& line : context.extraHeaderLines) out.writeLine(line);
   for (std::size_t i = 0; i < model.warnings().size(); ++i) {
-    writeLine(out, labelled(i == 0 ? "Warnings:" : "", model.warnings()[i]));
+    out.writeLine(labelled(i == 0 ? "Warnings:" : "", model.warnings()[i]));
   }
-  writeLine(out, "");
+  out.writeLine("");
   std::vector<std::string> heading1, heading2;
   for (const TableColumn& column : TABLE_COLUMNS) {
     heading1.push_back(column.heading1);
     heading2.push_back(column.heading2);
   }
-  writeLine(out, tableLine(heading1));
-  writeLine(out, tableLine(heading2));
-  for (const TerrainStepResult& step : result.steps) writeLine(out, tableLine(stepFields(step)));
-  writeLine(out, "");
-  writeLine(out, labelled("Steps CLEAR:", integerText(result.clearSteps)));
-  writeLine(out, labelled("Steps BELOW:", integerText(result.belowSteps)));
-  writeLine(out, labelled("Steps NO DATA:", integerText(result.noDataSteps)));
-  for (const std::string& line : outcomeLines(result)) writeLine(out, line);
+  out.writeLine(tableLine(heading1));
+  out.writeLine(tableLine(heading2));
+  for (const TerrainStepResult& step : result.steps) out.writeLine(tableLine(stepFields(step)));
+  out.writeLine("");
+  out.writeLine(labelled("Steps CLEAR:", integerText(result.clearSteps)));
+  out.writeLine(labelled("Steps BELOW:", integerText(result.belowSteps)));
+  out.writeLine(labelled("Steps NO DATA:", integerText(result.noDataSteps)));
+  for (const std::string& line : outcomeLines(result)) out.writeLine(line);
 }
 
 void writeTerrainKml(LineSink& out, const TerrainCheckResult& result, const std::string& runName) {
-  writeLine(out, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-  writeLine(out, "<kml xmlns=\"http://www.opengis.net/kml/2.2\">");
-  writeLine(out, "<Document>");
-  writeLine(out, "  <name>" + escapeXmlText(terrainKmlFileName(runName)) + "</name>");
-  writeLine(out, "  <description>" +
-                     escapeXmlText("Terrain check: steps BELOW the " +
-                                   requirementsText(result.requirements) +
-                                   " in red, steps with NO DATA in grey") +
-                     "</description>");
+  out.writeLine("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+  out.writeLine("<kml xmlns=\"http://www.opengis.net/kml/2.2\">");
+  out.writeLine("<Document>");
+  out.writeLine("  <name>" + escapeXmlText(terrainKmlFileName(runName)) + "</name>");
+  out.writeLine("  <description>" +
+                escapeXmlText("Terrain check: steps BELOW the " +
+                              requirementsText(result.requirements) +
+                              " in red, steps with NO DATA in grey") +
+                "</description>");
   writeStyle(out, "below", "ff0000ff", "7f0000ff");
   writeStyle(out, "no_data", "ff808080", "7f808080");
-  writeLine(out, "  <Style id=\"least_clearance\">");
-  writeLine(out, "    <IconStyle><color>ff0000ff</color></IconStyle>");
-  writeLine(out, "  </Style>");
-  writeLine(out, "  <Folder>");
-  writeLine(out, "    <name>BELOW</name>");
+  out.writeLine("  <Style id=\"least_clearance\">");
+  out.writeLine("    <IconStyle><color>ff0000ff</color></IconStyle>");
+  out.writeLine("  </Style>");
+  out.writeLine("  <Folder>");
+  out.writeLine("    <name>BELOW</name>");
   for (const TerrainStepResult& step : result.steps) {
     if (step.verdict != TerrainVerdict::Below) continue;
     writeAreaPlacemark(out, step, "below");
     writeLeastClearancePin(out, step);
   }
-  writeLine(out, "  </Folder>");
-  writeLine(out, "  <Folder>");
-  writeLine(out, "    <name>NO DATA</name>");
+  out.writeLine("  </Folder>");
+  out.writeLine("  <Folder>");
+  out.writeLine("    <name>NO DATA</name>");
   for (const TerrainStepResult& step : result.steps) {
     if (step.verdict != TerrainVerdict::NoData) continue;
     writeAreaPlacemark(out, step, "no_data");
   }
-  writeLine(out, "  </Folder>");
-  writeLine(out, "</Document>");
-  writeLine(out, "</kml>");
+  out.writeLine("  </Folder>");
+  out.writeLine("</Document>");
+  out.writeLine("</kml>");
 }
 
 void writeTerrainFiles(const TerrainCheckResult& result, const TerrainModel& model,

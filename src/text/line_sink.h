@@ -23,6 +23,12 @@ class LineSink {
   void writeMessage(std::initializer_list<std::string_view> texts) {
     write(messageLine(texts));
   }
+  // One line as it stands, its line end added.
+  void writeLine(std::string_view text) {
+    lineText_.assign(text);
+    lineText_ += LINE_END;
+    write(lineText_);
+  }
 
  private:
   // The text of the latest write operation, kept so that its space serves
