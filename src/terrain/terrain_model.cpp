@@ -55,15 +55,6 @@ void prepareGdal() {
   });
 }
 
-std::string lowerTrimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(" \t");
-  std::string out = text.substr(first, last - first + 1);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 // A name GDAL reads without the working folder: a virtual file system path
 // (/vsicurl/...) or a URL.
 bool isVirtualName(const std::string& name) {
@@ -97,6 +88,13 @@ bool mayHoldUpReading(const std::filesystem::file_status& status) {
 std::string lowerCase(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
+}
+
+std::string lowerTrimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  const auto last = text.find_last_not_of(" \t");
+  return lowerCase(text.substr(first, last - first + 1));
 }
 
 // A model file must be a regular file; a name that is not one of the
