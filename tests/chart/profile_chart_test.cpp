@@ -99,8 +99,7 @@ class ProfileChartTest : public ::testing::Test {
   ScratchFolder folder;
 };
 
-// Turn 1 bends left by 105 degrees, turn 2 right by 175; sample3 adds a
-// third turn right by 30.
+// The sample route's picture is a valid SVG document that draws.
 TEST_F(ProfileChartTest, SampleRoutePictureIsValid) {
   const RunData run = projectGoldenInputs("sample");
   validPicture(chartInputOf(run, SAMPLE_RUN_NAME), "sample.svg");
@@ -172,7 +171,8 @@ TEST_F(ProfileChartTest, HighestAndLowestPointsLieInsideThePlotArea) {
 // The shaded span of turn k starts at the marker of the first point whose
 // track distance is that of its first arc point and ends at the marker of
 // its last arc point; the label names the turn, its side and its heading
-// change.
+// change.  Turn 1 bends left by 105 degrees, turn 2 right by 175; sample3
+// adds a third turn right by 30.
 TEST_F(ProfileChartTest, TurnSpansRunFromFirstToLastArcPoint) {
   struct Route {
     const char* folder;
