@@ -1,9 +1,11 @@
 #include "driver/batch.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -27,6 +29,7 @@
 #include "text/plain_text.h"
 #include "text/run_name.h"
 #include "text/visible_text.h"
+#include "text/file_path.h"
 
 namespace orvek {
 
@@ -67,7 +70,7 @@ std::vector<std::string> summaryFields(const BatchRoute& route) {
   if (figures.terrainChecked && figures.leastStep) {
     fields.push_back(decimalTextRoundedDown(figures.leastMarginFeet, 1));
     fields.push_back(decimalTextRoundedDown(figures.leastClearanceFeet, 1));
-    fields.push_back(decimalText(figures.requiredFeet, 1));
+    fields.push_back(decimalTextRoundedUp(figures.requiredFeet, 1));
     fields.push_back(std::to_string(*figures.leastStep));
     fields.push_back(decimalText(figures.leastLatDeg, 6));
     fields.push_back(decimalText(figures.leastLonDeg, 6));
@@ -78,6 +81,7 @@ std::vector<std::string> summaryFields(const BatchRoute& route) {
                                               : std::string());
   fields.push_back(std::to_string(outcome.warnings));
   fields.push_back(outcome.message);
+  fields.push_back(figures.corridorPath);
   return fields;
 }
 
@@ -136,7 +140,9 @@ std::vector<std::string> modelsByFullPath(const std::vector<std::string>& files)
 }
 
 // The stop signals: blocked in every thread of the batch (the mask is
-// inherited), taken by one thread that sets the stop flag.
+// inherited), taken by one thread that sets the stop flag.  The first one
+// counts; later ones are taken and change nothing, so that a second Ctrl-C
+// cannot cut the summary short.  They stay blocked until finish().
 class StopWatch {
  public:
   StopWatch() {
@@ -146,15 +152,27 @@ class StopWatch {
     thread_ = std::thread([this] { watch(); });
   }
   ~StopWatch() {
-    finished_.store(true);
-    thread_.join();
+    finish();
     ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
   }
   StopWatch(const StopWatch&) = delete;
   StopWatch& operator=(const StopWatch&) = delete;
 
   const std::atomic<bool>& stopRequested() const { return stopRequested_; }
-  int signal() const { return signal_.load(); }
+
+  // Ends the watch, takes the signals still pending, and gives the first
+  // stop signal that came, if any.
+  std::optional<int> finish() {
+    if (thread_.joinable()) {
+      finished_.store(true);
+      thread_.join();
+      const timespec none{0, 0};
+      siginfo_t info{};
+      for (int signal; (signal = ::sigtimedwait(&signals_, &info, &none)) > 0;) note(signal);
+    }
+    if (!stopRequested_.load()) return std::nullopt;
+    return signal_.load();
+  }
 
  private:
   void watch() {
@@ -162,12 +180,14 @@ class StopWatch {
     while (!finished_.load()) {
       siginfo_t info{};
       const int signal = ::sigtimedwait(&signals_, &info, &period);
-      if (signal > 0) {
-        signal_.store(signal);
-        stopRequested_.store(true);
-        return;
-      }
+      if (signal > 0) note(signal);
     }
+  }
+
+  void note(int signal) {
+    if (stopRequested_.load()) return;
+    signal_.store(signal);
+    stopRequested_.store(true);
   }
 
   sigset_t signals_{};
@@ -244,24 +264,32 @@ std::string minutesText(double seconds) {
   return text;
 }
 
+// The batch folder, open for the whole batch: every route folder is opened
+// inside it, never through a link.
+struct BatchFolder {
+  int descriptor;
+  std::string path;
+};
+
 // One route in its folder; its console into OrvekCONSOLE.txt there.
-RouteOutcome runBatchRoute(const ProgramOptions& options, const fs::path& folder,
+RouteOutcome runBatchRoute(const ProgramOptions& options, const BatchFolder& batch,
                            const std::string& name,
                            std::unique_ptr<TerrainSession>& terrain) {
   RouteOutcome outcome;
   std::string problem;
-  const std::optional<std::string> runName = runNameOfArgument(name, problem);
+  const std::optional<std::string> runName = runNameOfFolder(name, problem);
   if (!runName) {
     // As `orvek --name` with this name: refused before any file is touched.
     outcome.exitStatus = EXIT_USAGE;
-    outcome.message = "orvek: --name: " + problem;
+    outcome.message = "ERROR - the folder name '" + visibleText(name) +
+                      "' cannot be a run name: " + problem;
     return outcome;
   }
   std::ostringstream text;
   std::istringstream noInput;
   Console console(noInput, text, text);
   try {
-    const RunFolderScope scope((folder / name).string());
+    const RunFolderScope scope(batch.descriptor, batch.path, name);
     if (!terrain) terrain = std::make_unique<TerrainSession>(options);
     outcome = runRoute(options, runName, *terrain, console);
     OutputTextFile consoleFile(ROUTE_CONSOLE_FILE);
@@ -270,45 +298,54 @@ RouteOutcome runBatchRoute(const ProgramOptions& options, const fs::path& folder
   } catch (const FileError& error) {
     outcome.exitStatus = EXIT_FILE_ERROR;
     if (outcome.message.empty()) {
-      outcome.message =
-          "ERROR - " + error.cause() + (error.path().empty() ? "" : ": ") + error.path();
+      outcome.message = "ERROR - " + error.cause() + (error.path().empty() ? "" : ": ") +
+                        error.path() + (error.detail().empty() ? "" : ": ") + error.detail();
     }
   }
   return outcome;
 }
 
-// The summary files in the batch folder.
-void writeSummaries(const ProgramOptions& options, const fs::path& folder,
-                    const std::vector<BatchRoute>& routes, const std::string& startTime) {
-  const RunFolderScope scope(folder.string());
+// The row of the summary page for one route: its report page linked only
+// when this batch wrote it.
+BatchRouteRow batchPageRow(const BatchRoute& route) {
+  BatchRouteRow row;
+  row.routeName = route.name;
+  row.exitStatus = route.outcome.exitStatus;
+  const RouteFigures& figures = route.outcome.figures;
+  row.clearSteps = figures.clearSteps;
+  row.belowSteps = figures.belowSteps;
+  row.noDataSteps = figures.noDataSteps;
+  if (figures.leastStep) {
+    row.leastMarginFeet = figures.leastMarginFeet;
+    row.leastClearanceFeet = figures.leastClearanceFeet;
+    row.requiredFeet = figures.requiredFeet;
+  }
+  row.message = route.outcome.message;
+  if (route.outcome.reportWritten) {
+    row.reportLink = route.name + "/" + reportPageFileName(route.name);
+  }
+  return row;
+}
+
+// The summary files in the batch folder (the thread's run folder), each
+// replacing an earlier batch's: without --report an earlier page is
+// removed, so that it is never left beside this batch's summary.
+void writeSummaries(const ProgramOptions& options, const std::vector<BatchRoute>& routes,
+                    const std::string& startTime) {
   OutputTextFile summary(BATCH_SUMMARY_FILE);
   summary.write(batchSummaryCsv(routes));
   summary.close();
-  if (!options.report) return;
+  if (!options.report) {
+    if (::unlinkat(run_folder::descriptor(), BATCH_PAGE_FILE, 0) != 0 && errno != ENOENT) {
+      throw FileError("cannot remove the earlier batch's page", fullPath(BATCH_PAGE_FILE),
+                      std::strerror(errno));
+    }
+    return;
+  }
   BatchPageInput page;
   page.utcDateTime = startTime;
   page.programVersion = withoutTrailingBlanks(RunParameters::PROGRAM_VERSION);
-  for (const BatchRoute& route : routes) {
-    BatchRouteRow row;
-    row.routeName = route.name;
-    row.exitStatus = route.outcome.exitStatus;
-    const RouteFigures& figures = route.outcome.figures;
-    row.clearSteps = figures.clearSteps;
-    row.belowSteps = figures.belowSteps;
-    row.noDataSteps = figures.noDataSteps;
-    if (figures.leastStep) {
-      row.leastMarginFeet = figures.leastMarginFeet;
-      row.leastClearanceFeet = figures.leastClearanceFeet;
-      row.requiredFeet = figures.requiredFeet;
-    }
-    row.message = route.outcome.message;
-    const std::string page_ = route.name + "/" + reportPageFileName(route.name);
-    std::error_code pageError;
-    if (route.outcome.exitStatus != EXIT_USAGE && fs::exists(folder / page_, pageError)) {
-      row.reportLink = page_;
-    }
-    page.routes.push_back(row);
-  }
+  for (const BatchRoute& route : routes) page.routes.push_back(batchPageRow(route));
   writeBatchPage(".", page);
 }
 
@@ -317,7 +354,8 @@ void writeSummaries(const ProgramOptions& options, const fs::path& folder,
 std::string batchSummaryCsv(const std::vector<BatchRoute>& routes) {
   std::string text =
       "route,exit_status,points,steps,clear,below,no_data,least_margin_ft,least_clearance_ft,"
-      "required_ft,least_step,least_lat,least_lon,largest_deviation_nm,warnings,message\r\n";
+      "required_ft,least_step,least_lat,least_lon,largest_deviation_nm,warnings,message,"
+      "corridor_path\r\n";
   for (const BatchRoute& route : routes) {
     text += csvRow(summaryFields(route));
     text += "\r\n";
@@ -341,7 +379,7 @@ std::string batchTableText(const std::vector<BatchRoute>& routes, const std::str
   };
   static constexpr StatusName MEANINGS[] = {
       {EXIT_NORMAL, "completed"},
-      {EXIT_ROUTE_FAILS, "some step BELOW its clearance"},
+      {EXIT_ROUTE_FAILS, "a requirement failed"},
       {EXIT_ROUTE_NOT_FULLY_CHECKED, "not fully checked"},
       {EXIT_RUN_STOPPED, "stopped on its own test"},
       {EXIT_FILE_ERROR, "a file error"},
@@ -374,90 +412,123 @@ std::string batchTableText(const std::vector<BatchRoute>& routes, const std::str
             decimalTextRoundedDown(figures.leastMarginFeet, 1) + " ft at step " +
             std::to_string(*figures.leastStep) + " (clearance " +
             decimalTextRoundedDown(figures.leastClearanceFeet, 1) + " ft, required " +
-            decimalText(figures.requiredFeet, 1) + " ft)\n";
+            decimalTextRoundedUp(figures.requiredFeet, 1) + " ft)\n";
   }
   return text;
 }
 
+namespace {
+
+// `--batch` names a route folder itself (one that holds PATH_INPUT.txt): a
+// usage error that suggests the folder of routes above it.
+std::optional<std::string> routeFolderGivenAsBatch(const std::string& given) {
+  std::error_code error;
+  if (!fs::exists(fs::path(given) / "PATH_INPUT.txt", error)) return std::nullopt;
+  std::string trimmed = given;
+  while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+  std::string parent = fs::path(trimmed).parent_path().string();
+  if (parent.empty()) parent = "..";
+  return "orvek: --batch " + visibleText(given) +
+         ": this folder holds PATH_INPUT.txt itself, so it is a route; --batch takes the "
+         "folder of routes above it: --batch " + visibleText(parent);
+}
+
+// The progress line on a terminal, updated until every worker has ended.
+void showProgress(RouteQueue& queue, int workers, std::size_t total,
+                  std::chrono::steady_clock::time_point started, Console& console) {
+  const bool onTerminal = ::isatty(STDERR_FILENO) == 1;
+  std::size_t done = 0;
+  int below = 0;
+  while (queue.waitForProgress(workers, done, below)) {
+    if (!onTerminal) continue;
+    const double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::string line = "\r " + std::to_string(done) + " of " + std::to_string(total) +
+                       " routes done, " + std::to_string(below) + " BELOW, " +
+                       minutesText(elapsed) + " elapsed";
+    if (done > 0) {
+      line += ", about " +
+              minutesText(elapsed / static_cast<double>(done) * static_cast<double>(total - done)) +
+              " left";
+    }
+    console.errors().write(line + "\x1b[K");
+  }
+  if (onTerminal) console.errors().write("\r\x1b[K");
+}
+
+// The workers run the routes until none is left or a stop is asked for.
+void runRoutes(const ProgramOptions& options, const BatchFolder& batch,
+               const std::vector<std::string>& names, int workers, RouteQueue& queue,
+               const std::atomic<bool>& stopRequested, std::vector<std::thread>& threads) {
+  for (int w = 0; w < workers; ++w) {
+    threads.emplace_back([&] {
+      watchStopRequest(&stopRequested);
+      std::unique_ptr<TerrainSession> terrain;
+      while (!stopRequested.load()) {
+        const std::optional<std::size_t> index = queue.next();
+        if (!index) break;
+        try {
+          BatchRoute route{names[*index], runBatchRoute(options, batch, names[*index], terrain)};
+          queue.done(*index, std::move(route));
+        } catch (const RouteInterrupted&) {
+          break;
+        }
+      }
+      watchStopRequest(nullptr);
+      queue.workerEnded();
+    });
+  }
+}
+
+}  // namespace
+
 int runBatch(const ProgramOptions& options, Console& console) {
   const std::string startTime = utcDateTimeText(std::time(nullptr));
   const auto started = std::chrono::steady_clock::now();
+  if (const std::optional<std::string> usage = routeFolderGivenAsBatch(*options.batchFolder)) {
+    console.errors().write(*usage + "\n");
+    return EXIT_USAGE;
+  }
   const fs::path folder = fullPath(*options.batchFolder);
   ProgramOptions routeOptionsBase = routeOptions(options);
   routeOptionsBase.terrainFiles = modelsByFullPath(options.terrainFiles);
 
   std::vector<std::string> names;
+  std::optional<RunFolderScope> batchScope;
   try {
     names = routeFolders(folder, console);
     // The model is opened once here, so that a model that does not open is
     // one report, not one per route.
     const TerrainSession check(routeOptionsBase);
+    batchScope.emplace(folder.string());
   } catch (const FileError& error) {
     writeFileErrorReport(console, error);
     return EXIT_FILE_ERROR;
   }
+  const BatchFolder batch{run_folder::descriptor(), folder.string()};
 
   const int hardware = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const int workers =
       static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(options.jobs.value_or(hardware)),
                                              std::max<std::size_t>(names.size(), 1)));
   RouteQueue queue(names.size());
-  std::optional<int> stopSignal;
-  {
-    const StopWatch stops;
-    std::vector<std::thread> threads;
-    for (int w = 0; w < workers; ++w) {
-      threads.emplace_back([&] {
-        watchStopRequest(&stops.stopRequested());
-        std::unique_ptr<TerrainSession> terrain;
-        while (!stops.stopRequested().load()) {
-          const std::optional<std::size_t> index = queue.next();
-          if (!index) break;
-          try {
-            BatchRoute route{names[*index],
-                             runBatchRoute(routeOptionsBase, folder, names[*index], terrain)};
-            queue.done(*index, std::move(route));
-          } catch (const RouteInterrupted&) {
-            break;
-          }
-        }
-        watchStopRequest(nullptr);
-        queue.workerEnded();
-      });
-    }
-    const bool showProgress = ::isatty(STDERR_FILENO) == 1;
-    std::size_t done = 0;
-    int below = 0;
-    while (queue.waitForProgress(workers, done, below)) {
-      if (!showProgress) continue;
-      const double elapsed =
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-      std::string line = "\r " + std::to_string(done) + " of " + std::to_string(names.size()) +
-                         " routes done, " + std::to_string(below) + " BELOW, " +
-                         minutesText(elapsed) + " elapsed";
-      if (done > 0) {
-        line += ", about " +
-                minutesText(elapsed / static_cast<double>(done) *
-                            static_cast<double>(names.size() - done)) +
-                " left";
-      }
-      console.errors().write(line + "\x1b[K");
-    }
-    for (std::thread& thread : threads) thread.join();
-    if (showProgress) console.errors().write("\r\x1b[K");
-    if (stops.stopRequested().load()) stopSignal = stops.signal();
-  }
+  StopWatch stops;
+  std::vector<std::thread> threads;
+  runRoutes(routeOptionsBase, batch, names, workers, queue, stops.stopRequested(), threads);
+  showProgress(queue, workers, names.size(), started, console);
+  for (std::thread& thread : threads) thread.join();
 
+  // The stop signals stay blocked until the summary is written.
   const std::vector<BatchRoute> routes = queue.finished();
   try {
-    writeSummaries(options, folder, routes, startTime);
+    writeSummaries(options, routes, startTime);
   } catch (const FileError& error) {
     writeFileErrorReport(console, error);
     return EXIT_FILE_ERROR;
   }
   console.write(batchTableText(routes, folder.string()));
   console.write("Summary: " + visibleText((folder / BATCH_SUMMARY_FILE).string()) + "\n");
-  if (stopSignal) {
+  if (const std::optional<int> stopSignal = stops.finish()) {
     console.errors().write("orvek: the batch was stopped by " + std::string(strsignal(*stopSignal)) +
                            " after " + std::to_string(routes.size()) + " of " +
                            std::to_string(names.size()) + " routes\n");

@@ -188,7 +188,9 @@ Options:
                   scripts
   --wgs84         also lay the route on the WGS-84 ellipsoid, as navigation
                   flies it, and report how far it lies from the specified
-                  one (the specified outputs do not change)
+                  one; allTracks.txt and the KML document do not change,
+                  but with --terrain the check runs on the WGS-84 corridor
+                  (its outputs and OrvekBATCH.csv say which was checked)
   --report        write the report page OrvekREPORT_<run name>.html: the
                   verdict, plan view, profile, figures and step table in
                   one self-contained HTML file that any browser opens and
@@ -232,8 +234,8 @@ Exit status:
       beyond the number range, a --wgs84 route over a pole), or on
       warnings with --strict
   2   a file could not be read or written (the report names it)
-  3   the run completed with --terrain, and some step lies below its
-      required clearance
+  3   the run completed and a requirement failed: with --terrain, some
+      step lies below its required clearance
   4   the run completed with --terrain and no step lies below, but the
       route was not fully checked (a step without terrain data, or fewer
       than two points)
@@ -241,7 +243,7 @@ Exit status:
   74  standard output could not be written
   A batch ends with the first of 2, 64, 1, 3, 4, 0 that any of its routes
   ended with (64: a folder name that cannot be a run name); 64 for a usage
-  error of the batch itself, 74 as above, and 128 + the signal's number
+  error of the batch itself (DIR a route folder, say), 74 as above, and 128 + the signal's number
   when a signal stopped it (after writing the summary of the routes done).
 )";
 }

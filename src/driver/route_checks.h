@@ -57,6 +57,9 @@ struct RouteFigures {
   double leastLatDeg = 0.0;
   double leastLonDeg = 0.0;
   std::optional<double> largestDeviationNm;  // with --wgs84
+  // The corridor the terrain check ran on: "specified", or "WGS-84" with
+  // --wgs84; empty without a check.
+  std::string corridorPath;
 };
 
 class RouteChecks {

@@ -20,7 +20,12 @@ struct RouteOutcome {
   std::optional<int> points;  // once the input files are read
   RouteFigures figures;       // of the terrain check and the route on WGS-84
   int warnings = 0;
-  std::string message;  // the first error or stop line, or empty
+  // The first error or stop line, with the file, row and columns of a file
+  // error, or empty.
+  std::string message;
+  // The report page of --report was written by this run (a run that stops
+  // or fails before it leaves any earlier page as it was).
+  bool reportWritten = false;
 };
 
 // A route that a batch stopped before it was finished (a stop signal came):

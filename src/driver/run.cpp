@@ -15,6 +15,7 @@
 #include "driver/options.h"
 #include "driver/route_checks.h"
 #include "driver/route_run.h"
+#include "driver/stale_outputs.h"
 #include "driver/terrain_program.h"
 #include "geometry/heading_normalisation.h"
 #include "geometry/initial_track.h"
@@ -33,6 +34,7 @@
 #include "report/disclaimer.h"
 #include "report/track_listing.h"
 #include "text/file_digest.h"
+#include "text/number_text.h"
 #include "text/fixed_fields.h"
 #include "text/plain_text.h"
 #include "text/run_name.h"
@@ -216,6 +218,48 @@ void writeWarningCount(Console& console) {
                                  ": the run used the values as read"});
 }
 
+// A clearance beyond any terrain, most likely a slip of the keyboard, is
+// used as given, with a warning.
+constexpr double PLAUSIBLE_CLEARANCE_FEET = 10000.0;
+
+void warnAboutClearances(const ProgramOptions& options, Console& console) {
+  if (options.terrainFiles.empty()) return;
+  const std::pair<const char*, std::optional<float>> clearances[] = {
+      {"--clearance", options.clearanceFeet}, {"--level-clearance", options.levelClearanceFeet}};
+  for (const auto& [option, given] : clearances) {
+    if (!given || !(static_cast<double>(*given) > PLAUSIBLE_CLEARANCE_FEET)) continue;
+    console.warn(std::string("the clearance of ") + option + ", " +
+                 decimalText(static_cast<double>(*given), 1) +
+                 " ft, is more than " + decimalText(PLAUSIBLE_CLEARANCE_FEET, 0) +
+                 " ft: the terrain check requires it as given");
+  }
+}
+
+// What runProjection leaves for the end of the run: the outputs of the run
+// name found in the folder before it wrote any, and whether it got through
+// its outputs.
+struct ProjectionTrace {
+  std::optional<EarlierOutputs> earlier;
+  bool outputsWritten = false;
+};
+
+// After a stop or a failure: the outputs of an earlier run of the name that
+// are still in the folder, so that nobody takes them for this run's.
+void writeEarlierOutputsNote(Console& console, const ProjectionTrace& trace) {
+  if (!trace.earlier) return;
+  const std::string note = notReplacedText(trace.earlier->notReplaced());
+  if (!note.empty()) console.errors().writeMessage({note, "."});
+}
+
+// The first line of a file error for a batch's summary: the cause, the
+// file and where in it.
+std::string fileErrorLine(const FileError& error) {
+  std::string line = "ERROR - " + error.cause();
+  if (!error.path().empty()) line += ": " + error.path();
+  if (!error.detail().empty()) line += ": " + error.detail();
+  return line;
+}
+
 // The stop flag of the batch this thread runs routes for, if any.
 thread_local const std::atomic<bool>* batchStopRequested = nullptr;
 
@@ -230,7 +274,7 @@ void stopHereIfRequested() {
 // its own error is added to `laterErrors` when the run ends with another.
 void runProjection(Console& console, RunData& run, const ProgramOptions& options,
                    const std::optional<std::string>& runName, RouteChecks& checks,
-                   std::vector<FileError>& laterErrors) {
+                   std::vector<FileError>& laterErrors, ProjectionTrace& trace) {
   writeSampleFiles();
   stopHereIfRequested();
   OutputTextFile tracksFile(TRACKS_FILE, OutputMode::ReplaceAtOnce);  // emptied at once
@@ -239,6 +283,7 @@ void runProjection(Console& console, RunData& run, const ProgramOptions& options
     if (!runName) writePrompt(console);
 
     run.parameters.runName = runName ? *runName : readRunNameOrStop(console);
+    trace.earlier.emplace(runOutputNames(options, run.parameters.runName));
     computeProjection(run, console, tracksFile);
     checkStrict(options, console);
     stopHereIfRequested();
@@ -257,6 +302,7 @@ void runProjection(Console& console, RunData& run, const ProgramOptions& options
     stopHereIfRequested();
     run.warnings = console.warningTexts();
     checks.writeOutputs(run);
+    trace.outputsWritten = true;
     tracksFile.close();
   } catch (...) {
     try {
@@ -371,19 +417,18 @@ RouteOutcome runRoute(const ProgramOptions& options, const std::optional<std::st
   RouteOutcome outcome;
   std::vector<FileError> laterErrors;
   RunData run;
+  ProjectionTrace trace;
   const auto noteFileError = [&](const FileError& error) {
     writeFileErrorReport(console, error);
-    if (outcome.message.empty()) {
-      outcome.message = "ERROR - " + error.cause() + (error.path().empty() ? "" : ": ") +
-                        error.path();
-    }
+    if (outcome.message.empty()) outcome.message = fileErrorLine(error);
     outcome.exitStatus = EXIT_FILE_ERROR;
   };
   try {
+    warnAboutClearances(options, console);
     RouteChecks checks(options, terrain, console);
     if (options.wgs84) run.positionRecord.emplace();
     try {
-      runProjection(console, run, options, runName, checks, laterErrors);
+      runProjection(console, run, options, runName, checks, laterErrors, trace);
     } catch (...) {
       outcome.figures = checks.figures();
       throw;
@@ -406,8 +451,12 @@ RouteOutcome runRoute(const ProgramOptions& options, const std::optional<std::st
                                                  "gives it"));
   }
   for (const FileError& error : laterErrors) noteFileError(error);
+  if (outcome.exitStatus == EXIT_RUN_STOPPED || outcome.exitStatus == EXIT_FILE_ERROR) {
+    writeEarlierOutputsNote(console, trace);
+  }
   if (!run.identity.inputs.empty()) outcome.points = run.parameters.pointCount;
   outcome.warnings = console.warningCount();
+  outcome.reportWritten = options.report && trace.outputsWritten;
   // A file error ends the run at once; a stop and a normal end wait.
   if (outcome.exitStatus != EXIT_FILE_ERROR && !options.noWait) waitForEnter(console);
   return outcome;

@@ -109,6 +109,23 @@ void checkTrackPoints(std::vector<std::string>& warnings, const TrackTable& tabl
   }
 }
 
+// The least and the greatest track distance of the points: the route's
+// extent even when the points are out of order (a row deleted or moved, a
+// blank point row read as 0 ft).
+struct TrackDistanceRange {
+  float lowestFeet;
+  float highestFeet;
+};
+
+TrackDistanceRange trackDistanceRange(const TrackTable& table, int pointCount) {
+  TrackDistanceRange range{table(WithDecrement, TRK, 1), table(WithDecrement, TRK, 1)};
+  for (int p = 2; p <= pointCount; ++p) {
+    range.lowestFeet = std::min(range.lowestFeet, table(WithDecrement, TRK, p));
+    range.highestFeet = std::max(range.highestFeet, table(WithDecrement, TRK, p));
+  }
+  return range;
+}
+
 void checkTurns(std::vector<std::string>& warnings, const TrackTable& table, int pointCount,
                 const TurnInput& turns) {
   const int turnCount = std::min(turns.turnCount, MAX_TURNS);
@@ -125,13 +142,12 @@ void checkTurns(std::vector<std::string>& warnings, const TrackTable& table, int
     }
     const ValuePlace start = turnRow(TURN_START_ROWS[k]);
     if (pointCount >= 1) {
-      const float firstDistance = table(WithDecrement, TRK, 1);
-      const float lastDistance = table(WithDecrement, TRK, std::min(pointCount, MAX_POINTS));
-      if (turn.startDistance < firstDistance || turn.startDistance >= lastDistance) {
+      const TrackDistanceRange range = trackDistanceRange(table, std::min(pointCount, MAX_POINTS));
+      if (turn.startDistance < range.lowestFeet || turn.startDistance >= range.highestFeet) {
         warnings.push_back(warningAt(
             start, "the start of " + name + ", " + valueText(turn.startDistance) +
                        " ft, lies outside the route's track distances (" +
-                       valueText(firstDistance) + " to " + valueText(lastDistance) +
+                       valueText(range.lowestFeet) + " to " + valueText(range.highestFeet) +
                        " ft): the turn is not flown as planned"));
       }
     }

@@ -1,6 +1,7 @@
 #include "text/file_path.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,6 +40,28 @@ RunFolderScope::RunFolderScope(const std::string& folder)
       ::openat(folderDescriptor, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (descriptor < 0) {
     throw FileError("cannot enter the folder", path, std::strerror(errno));
+  }
+  folderDescriptor = descriptor;
+  folderPath = path;
+}
+
+RunFolderScope::RunFolderScope(int parentDescriptor, const std::string& parentPath,
+                               const std::string& name)
+    : previousDescriptor_(folderDescriptor), previousPath_(folderPath) {
+  const std::string path =
+      (std::filesystem::path(parentPath) / name).lexically_normal().string();
+  const int descriptor = ::openat(parentDescriptor, name.c_str(),
+                                  O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (descriptor < 0) {
+    const int error = errno;
+    struct stat status {};
+    const bool link =
+        ::fstatat(parentDescriptor, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(status.st_mode);
+    throw FileError("cannot enter the folder", path,
+                    link ? "it is a symbolic link, which is not followed: nothing is written "
+                           "outside the folder it lies in"
+                         : std::strerror(error));
   }
   folderDescriptor = descriptor;
   folderPath = path;

@@ -26,6 +26,11 @@ int descriptor();
 class RunFolderScope {
  public:
   explicit RunFolderScope(const std::string& folder);
+  // The folder `name` (one name, no slash) inside the folder open as
+  // `parentDescriptor` (whose full path is `parentPath`), never through a
+  // symbolic link: a name that is a link, or was swapped for one, throws
+  // FileError and nothing is opened through it.
+  RunFolderScope(int parentDescriptor, const std::string& parentPath, const std::string& name);
   ~RunFolderScope();
   RunFolderScope(const RunFolderScope&) = delete;
   RunFolderScope& operator=(const RunFolderScope&) = delete;

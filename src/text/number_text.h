@@ -22,6 +22,12 @@ std::string decimalText(double value, int decimals);
 // finite.
 std::string decimalTextRoundedDown(double value, int decimals);
 
+// The twin for the figures printed on the other side: rounded up (towards
+// plus infinity), so a required clearance of 1000.04 ft reads 1000.1 and
+// never less than is required.  Never "-0.0"; empty when the value is not
+// finite.
+std::string decimalTextRoundedUp(double value, int decimals);
+
 // A value a picture or a page can show: finite, and not the fill value of
 // a variant of the track table that was never computed (nor anything as
 // large).

@@ -62,6 +62,26 @@ std::string nameOfLine(const std::string& line, std::size_t& end) {
 
 void warn(Console& console, const std::string& text) { console.warn(text); }
 
+// The Unicode noncharacters: U+FDD0 to U+FDEF, and the last two code points
+// of every plane (U+FFFE, U+FFFF, U+1FFFE, ... U+10FFFF).  They are kept
+// for a program's own use and are not text: an XML or HTML reader refuses
+// them.
+bool isNoncharacter(std::uint32_t codePoint) {
+  return (codePoint >= 0xFDD0 && codePoint <= 0xFDEF) || (codePoint & 0xFFFE) == 0xFFFE;
+}
+
+// The first noncharacter of a UTF-8 text, or 0.
+std::uint32_t firstNoncharacter(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    std::uint32_t codePoint = 0;
+    const std::size_t length = utf8Sequence(text, i, codePoint);
+    if (length == 0) return 0;
+    if (isNoncharacter(codePoint)) return codePoint;
+    i += length;
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::optional<std::string> runNameFromLine(const std::string& line) {
@@ -93,6 +113,12 @@ std::string runNameProblem(const std::string& name) {
   if (!isUtf8(name)) {
     return "The run name holds bytes that are not UTF-8 text, which the KML document "
            "cannot hold.";
+  }
+  if (const std::uint32_t codePoint = firstNoncharacter(name); codePoint != 0) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(codePoint));
+    return std::string("The run name holds the Unicode noncharacter ") + code +
+           ", which the KML document and the report page cannot hold.";
   }
   if (name.find('/') != std::string::npos) {
     return "The run name names the KML output file and may not hold a slash.";
@@ -139,13 +165,16 @@ std::optional<std::string> runNameOfLine(const std::string& line, Console& conso
 
 std::optional<std::string> runNameOfArgument(const std::string& argument,
                                              std::string& problem) {
-  std::string name = argument;
   if (argument.size() >= 2 && (argument[0] == '\'' || argument[0] == '"')) {
     std::size_t end = 0;
     bool closed = false;
-    std::string unquoted = quotedName(argument, 0, end, &closed);
-    if (closed && end == argument.size()) name = std::move(unquoted);
+    const std::string unquoted = quotedName(argument, 0, end, &closed);
+    if (closed && end == argument.size()) return runNameOfFolder(unquoted, problem);
   }
+  return runNameOfFolder(argument, problem);
+}
+
+std::optional<std::string> runNameOfFolder(const std::string& name, std::string& problem) {
   if (withoutTrailingBlanks(name).empty()) {
     problem = "The run name is empty.";
     return std::nullopt;

@@ -20,8 +20,9 @@ std::optional<std::string> runNameFromLine(const std::string& line);
 bool lineHoldsMoreThanTheName(const std::string& line);
 
 // Why a name cannot name the KML output file, or empty when it can: a
-// slash, a control character (below U+0020, or U+007F) or bytes that are
-// not UTF-8 text.
+// slash, a control character (below U+0020, or U+007F), bytes that are
+// not UTF-8 text or a Unicode noncharacter (U+FDD0 to U+FDEF, and U+FFFE
+// and U+FFFF of every plane).
 std::string runNameProblem(const std::string& name);
 
 // The name cut to RUN_NAME_LENGTH characters (never inside a character) and
@@ -42,6 +43,11 @@ std::optional<std::string> runNameOfLine(const std::string& line, Console& conso
 // than RUN_NAME_LENGTH characters, or under runNameProblem; otherwise
 // padded to RUN_NAME_LENGTH characters.
 std::optional<std::string> runNameOfArgument(const std::string& argument, std::string& problem);
+
+// The run name of a batch's route folder: the folder's name whole, quotation
+// marks included (a folder named 'quoted' runs as 'quoted', so that its
+// files carry the folder's name); refused as runNameOfArgument refuses.
+std::optional<std::string> runNameOfFolder(const std::string& name, std::string& problem);
 
 // Reads the run name from the console: a refused name is reported and
 // asked for again.  No value when the console input ends first.

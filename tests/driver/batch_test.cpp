@@ -215,7 +215,8 @@ TEST_F(BatchTest, EveryRouteFolderHoldsWhatItsSingleRunWrites) {
                                                   "clear", "below", "no_data", "least_margin_ft",
                                                   "least_clearance_ft", "required_ft", "least_step",
                                                   "least_lat", "least_lon",
-                                                  "largest_deviation_nm", "warnings", "message"}));
+                                                  "largest_deviation_nm", "warnings", "message",
+                                                  "corridor_path"}));
   std::map<std::string, std::vector<std::string>> rows;
   for (std::size_t i = 1; i < summary.size(); ++i) rows[summary[i][0]] = summary[i];
   EXPECT_TRUE(fs::exists(batch / "OrvekBATCH.html"));
@@ -225,7 +226,7 @@ TEST_F(BatchTest, EveryRouteFolderHoldsWhatItsSingleRunWrites) {
     const fs::path folder = batch / route.name;
     ASSERT_EQ(rows.count(route.name), 1u);
     const std::vector<std::string>& row = rows[route.name];
-    ASSERT_EQ(row.size(), 16u);
+    ASSERT_EQ(row.size(), 17u);
     std::map<std::string, std::string> batchFiles = filesBelow(folder);
     const std::string console =
         batchFiles.count(ROUTE_CONSOLE_FILE) ? batchFiles[ROUTE_CONSOLE_FILE] : "";
@@ -237,7 +238,8 @@ TEST_F(BatchTest, EveryRouteFolderHoldsWhatItsSingleRunWrites) {
     EXPECT_EQ(filesBelow(folder), batchFiles);
     if (route.exitStatus == 64) {
       EXPECT_EQ(console, "");  // refused before any file is touched, as alone
-      EXPECT_EQ(row[15], "orvek: --name: The run name has more than 40 characters.");
+      EXPECT_EQ(row[15], "ERROR - the folder name '" + route.name +
+                             "' cannot be a run name: The run name has more than 40 characters.");
       continue;
     }
     EXPECT_EQ(console, withRunTimesAlike(single.console));
@@ -270,6 +272,7 @@ TEST_F(BatchTest, EveryRouteFolderHoldsWhatItsSingleRunWrites) {
       EXPECT_EQ(row[12], steps[least][12]);
       EXPECT_EQ(row[2], "64");
       EXPECT_FALSE(row[13].empty());  // --wgs84
+      EXPECT_EQ(row[16], "WGS-84");   // the corridor checked with --wgs84
     } else {
       EXPECT_EQ(row[3], "");
       EXPECT_EQ(row[7], "");
@@ -432,6 +435,7 @@ TEST(BatchSummary, RowsLeaveEmptyWhatDoesNotApplyAndQuoteWhatNeedsIt) {
   figures.leastLatDeg = -0.12;
   figures.leastLonDeg = -78.07;
   figures.largestDeviationNm = 0.157;
+  figures.corridorPath = "specified";
   checked.outcome.warnings = 2;
   BatchRoute failed;
   failed.name = "North, \"old\"";
@@ -440,10 +444,11 @@ TEST(BatchSummary, RowsLeaveEmptyWhatDoesNotApplyAndQuoteWhatNeedsIt) {
   EXPECT_EQ(batchSummaryCsv({checked, failed}),
             "route,exit_status,points,steps,clear,below,no_data,least_margin_ft,"
             "least_clearance_ft,required_ft,least_step,least_lat,least_lon,largest_deviation_nm,"
-            "warnings,message\r\n"
-            "West,3,64,63,61,1,1,-202.3,1797.7,2000.0,25,-0.120000,-78.070000,0.16,2,\r\n"
+            "warnings,message,corridor_path\r\n"
+            "West,3,64,63,61,1,1,-202.3,1797.7,2000.0,25,-0.120000,-78.070000,0.16,2,,"
+            "specified\r\n"
             "\"North, \"\"old\"\"\",2,,,,,,,,,,,,,0,ERROR - input conversion error: "
-            "/a/PATH_INPUT.txt\r\n");
+            "/a/PATH_INPUT.txt,\r\n");
 }
 
 }  // namespace

@@ -99,6 +99,32 @@ TEST(DecimalTextRoundedDown, AgreesWithPrintfRoundingDownward) {
   }
 }
 
+// Rounded up, worked by hand from the exact binary values: a requirement
+// of 1000.04 ft never prints below itself.
+TEST(DecimalTextRoundedUp, NeverShowsLessThanTheValue) {
+  const std::tuple<double, int, const char*> cases[] = {
+      {1000.04, 1, "1000.1"},
+      {1000.0, 1, "1000.0"},
+      {std::nextafter(2000.0, 3000.0), 1, "2000.1"},  // 2000 and 2.3E-13
+      {8999.99, 1, "9000.0"},
+      {9.91, 1, "10.0"},
+      {0.3, 1, "0.3"},  // the double nearest 0.3 lies below it
+      {0.1, 1, "0.2"},  // the double nearest 0.1 lies above it
+      {-0.01, 1, "0.0"},
+      {-0.0, 1, "0.0"},
+      {-9.99, 1, "-9.9"},
+      {-2.5, 0, "-2"},
+      {2.5, 0, "3"},
+      {5e-324, 3, "0.001"},
+      {-5e-324, 3, "0.000"},
+      {NAN, 1, ""},
+      {INFINITY, 1, ""},
+  };
+  for (const auto& [value, decimals, text] : cases) {
+    EXPECT_EQ(decimalTextRoundedUp(value, decimals), text) << value << " with " << decimals;
+  }
+}
+
 // What a picture or a page shows: finite values short of the track
 // table's fill value of 9E20 (the value of a variant never computed).
 TEST(ShownValue, LeavesOutTheFillValueAndWhatIsNotFinite) {
