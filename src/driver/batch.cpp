@@ -25,11 +25,13 @@
 #include "model/run_stop.h"
 #include "model/track_table.h"
 #include "text/csv_text.h"
+#include "text/file_path.h"
 #include "text/number_text.h"
+#include "text/output_file.h"
 #include "text/plain_text.h"
 #include "text/run_name.h"
+#include "text/temporary_names.h"
 #include "text/visible_text.h"
-#include "text/file_path.h"
 
 namespace orvek {
 
@@ -130,13 +132,6 @@ ProgramOptions routeOptions(const ProgramOptions& options) {
   route.jobs.reset();
   route.noWait = true;
   return route;
-}
-
-// Model names from the folder the program was started in.
-std::vector<std::string> modelsByFullPath(const std::vector<std::string>& files) {
-  std::vector<std::string> full;
-  for (const std::string& file : files) full.push_back(fullPath(file));
-  return full;
 }
 
 // The stop signals: blocked in every thread of the batch (the mask is
@@ -273,8 +268,8 @@ struct BatchFolder {
 
 // One route in its folder; its console into OrvekCONSOLE.txt there.
 RouteOutcome runBatchRoute(const ProgramOptions& options, const BatchFolder& batch,
-                           const std::string& name,
-                           std::unique_ptr<TerrainSession>& terrain) {
+                           const std::string& name, std::unique_ptr<TerrainSession>& terrain,
+                           const std::atomic<bool>& stopRequested) {
   RouteOutcome outcome;
   std::string problem;
   const std::optional<std::string> runName = runNameOfFolder(name, problem);
@@ -291,7 +286,7 @@ RouteOutcome runBatchRoute(const ProgramOptions& options, const BatchFolder& bat
   try {
     const RunFolderScope scope(batch.descriptor, batch.path, name);
     if (!terrain) terrain = std::make_unique<TerrainSession>(options);
-    outcome = runRoute(options, runName, *terrain, console);
+    outcome = runRoute(options, runName, *terrain, console, &stopRequested);
     OutputTextFile consoleFile(ROUTE_CONSOLE_FILE);
     consoleFile.write(text.str());
     consoleFile.close();
@@ -462,19 +457,18 @@ void runRoutes(const ProgramOptions& options, const BatchFolder& batch,
                const std::atomic<bool>& stopRequested, std::vector<std::thread>& threads) {
   for (int w = 0; w < workers; ++w) {
     threads.emplace_back([&] {
-      watchStopRequest(&stopRequested);
       std::unique_ptr<TerrainSession> terrain;
       while (!stopRequested.load()) {
         const std::optional<std::size_t> index = queue.next();
         if (!index) break;
         try {
-          BatchRoute route{names[*index], runBatchRoute(options, batch, names[*index], terrain)};
+          BatchRoute route{names[*index],
+                           runBatchRoute(options, batch, names[*index], terrain, stopRequested)};
           queue.done(*index, std::move(route));
         } catch (const RouteInterrupted&) {
           break;
         }
       }
-      watchStopRequest(nullptr);
       queue.workerEnded();
     });
   }
@@ -491,7 +485,7 @@ int runBatch(const ProgramOptions& options, Console& console) {
   }
   const fs::path folder = fullPath(*options.batchFolder);
   ProgramOptions routeOptionsBase = routeOptions(options);
-  routeOptionsBase.terrainFiles = modelsByFullPath(options.terrainFiles);
+  routeOptionsBase.terrainFiles = modelNamesInRunFolder(options.terrainFiles);
 
   std::vector<std::string> names;
   std::optional<RunFolderScope> batchScope;

@@ -8,7 +8,7 @@
 
 #include "driver/options.h"
 #include "driver/route_run.h"
-#include "text/text_files.h"
+#include "text/console.h"
 
 namespace orvek {
 

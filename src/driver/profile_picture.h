@@ -7,7 +7,7 @@
 #include "chart/profile_chart.h"
 #include "driver/options.h"
 #include "driver/run.h"
-#include "text/text_files.h"
+#include "text/console.h"
 
 namespace orvek {
 

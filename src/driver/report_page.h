@@ -9,7 +9,7 @@
 #include "driver/options.h"
 #include "driver/run.h"
 #include "html/report_input.h"
-#include "text/text_files.h"
+#include "text/console.h"
 
 namespace orvek {
 

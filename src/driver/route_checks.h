@@ -16,7 +16,7 @@
 
 #include "driver/options.h"
 #include "driver/run.h"
-#include "text/text_files.h"
+#include "text/console.h"
 
 namespace orvek {
 

@@ -6,11 +6,12 @@
 #include <atomic>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "driver/options.h"
 #include "driver/route_checks.h"
 #include "model/run_stop.h"
-#include "text/text_files.h"
+#include "text/console.h"
 
 namespace orvek {
 
@@ -36,15 +37,21 @@ struct RouteInterrupted {};
 // path, where in it and what to do, on the report stream.
 void writeFileErrorReport(Console& console, const FileError& error);
 
-// The flag a batch sets when a stop signal comes, seen by the routes this
-// thread runs; none for a single run, which a stop signal ends at once.
-void watchStopRequest(const std::atomic<bool>* stopRequested);
+// Model names as the run's folder gives them: a relative name by its full
+// path in that folder (GDAL opens names from the working folder, which the
+// program never changes); GDAL's virtual names (/vsimem/, /vsicurl/) and
+// full paths as given.
+std::vector<std::string> modelNamesInRunFolder(const std::vector<std::string>& names);
 
-// Runs the route in the run's folder (the working folder, or the thread's
-// RunFolderScope), on `console`, the model opened in `terrain`; reports
+// Runs the route in the run's folder (the thread's RunFolderScope, or the
+// working folder), on `console`, the model opened in `terrain`; reports
 // file errors and stops on the console and waits for Enter at the end
-// unless the options say --no-wait.  Throws RouteInterrupted only.
+// unless the options say --no-wait.  `stopRequested` is the flag a batch
+// sets when a stop signal comes (none for a single run, which a stop
+// signal ends at once): once set, the route starts no further file and
+// throws RouteInterrupted, the only exception it throws.
 RouteOutcome runRoute(const ProgramOptions& options, const std::optional<std::string>& runName,
-                      TerrainSession& terrain, Console& console);
+                      TerrainSession& terrain, Console& console,
+                      const std::atomic<bool>* stopRequested = nullptr);
 
 }  // namespace orvek

@@ -1,15 +1,14 @@
 #include "driver/run.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <ctime>
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "driver/batch.h"
 #include "driver/options.h"
@@ -33,12 +32,16 @@
 #include "report/all_tracks_report.h"
 #include "report/disclaimer.h"
 #include "report/track_listing.h"
+#include "text/console.h"
 #include "text/file_digest.h"
-#include "text/number_text.h"
+#include "text/file_path.h"
 #include "text/fixed_fields.h"
+#include "text/line_sink.h"
+#include "text/number_text.h"
+#include "text/output_file.h"
 #include "text/plain_text.h"
 #include "text/run_name.h"
-#include "text/text_files.h"
+#include "text/temporary_names.h"
 
 namespace orvek {
 
@@ -172,14 +175,6 @@ int finalStatus(Console& console, int status) {
   return status == EXIT_RUN_STOPPED || status == EXIT_FILE_ERROR ? status : EXIT_OUTPUT_ERROR;
 }
 
-// The working folder of --dir: entered before any file is touched.
-void enterFolder(const std::string& folder) {
-  if (::chdir(folder.c_str()) != 0) {
-    const int error = errno;
-    throw FileError("cannot enter the folder", fullPath(folder), std::strerror(error));
-  }
-}
-
 // The run name of --name, the argument whole; refused with a usage error.
 std::optional<std::string> runNameOption(const std::string& given, Console& console) {
   std::string problem;
@@ -260,13 +255,10 @@ std::string fileErrorLine(const FileError& error) {
   return line;
 }
 
-// The stop flag of the batch this thread runs routes for, if any.
-thread_local const std::atomic<bool>* batchStopRequested = nullptr;
-
-// Between two files of a route: a batch that is being stopped starts no
-// further file.
-void stopHereIfRequested() {
-  if (batchStopRequested && batchStopRequested->load()) throw RouteInterrupted{};
+// Between two files of a route: a batch that is being stopped (its stop
+// flag, none for a single run) starts no further file.
+void stopHereIfRequested(const std::atomic<bool>* stopRequested) {
+  if (stopRequested && stopRequested->load()) throw RouteInterrupted{};
 }
 
 // A normal run, from the sample files to the closing text, with the checks
@@ -274,9 +266,10 @@ void stopHereIfRequested() {
 // its own error is added to `laterErrors` when the run ends with another.
 void runProjection(Console& console, RunData& run, const ProgramOptions& options,
                    const std::optional<std::string>& runName, RouteChecks& checks,
-                   std::vector<FileError>& laterErrors, ProjectionTrace& trace) {
+                   std::vector<FileError>& laterErrors, ProjectionTrace& trace,
+                   const std::atomic<bool>* stopRequested) {
   writeSampleFiles();
-  stopHereIfRequested();
+  stopHereIfRequested(stopRequested);
   OutputTextFile tracksFile(TRACKS_FILE, OutputMode::ReplaceAtOnce);  // emptied at once
   try {
     writeBanner(console);
@@ -286,7 +279,7 @@ void runProjection(Console& console, RunData& run, const ProgramOptions& options
     trace.earlier.emplace(runOutputNames(options, run.parameters.runName));
     computeProjection(run, console, tracksFile);
     checkStrict(options, console);
-    stopHereIfRequested();
+    stopHereIfRequested(stopRequested);
 
     // allTracks.txt takes its name only once the KML document is complete, so
     // that a run that fails or is stopped while writing the document leaves
@@ -299,7 +292,7 @@ void runProjection(Console& console, RunData& run, const ProgramOptions& options
     writeKmlDocument(kmlFile, run.table, run.parameters.pointCount, run.path.splayFlag,
                      run.parameters.runName);
     nameReportAndDocument(allTracksFile, kmlFile);
-    stopHereIfRequested();
+    stopHereIfRequested(stopRequested);
     run.warnings = console.warningTexts();
     checks.writeOutputs(run);
     trace.outputsWritten = true;
@@ -381,22 +374,30 @@ int runOrvek(const std::vector<std::string>& arguments, std::istream& consoleIn,
     if (!runName) return EXIT_USAGE;
   }
 
-  try {
-    // Model names, like every path, are taken in the run's folder.
-    if (options.folder) enterFolder(*options.folder);
-  } catch (const FileError& error) {
-    writeFileErrorReport(console, error);
-    return EXIT_FILE_ERROR;
-  }
+  // The folder of --dir is the run's folder, opened before any file is
+  // touched; every file of the run is opened in it (the process keeps its
+  // working folder), and model names, like every path, are taken in it.
+  std::optional<RunFolderScope> folder;
+  ProgramOptions runOptions = options;
   std::optional<TerrainSession> terrain;
   try {
-    terrain.emplace(options);
+    if (options.folder) folder.emplace(*options.folder);
+    runOptions.terrainFiles = modelNamesInRunFolder(options.terrainFiles);
+    terrain.emplace(runOptions);
   } catch (const FileError& error) {
     writeFileErrorReport(console, error);
     return EXIT_FILE_ERROR;
   }
-  const RouteOutcome outcome = runRoute(options, runName, *terrain, console);
+  const RouteOutcome outcome = runRoute(runOptions, runName, *terrain, console);
   return finalStatus(console, outcome.exitStatus);
+}
+
+std::vector<std::string> modelNamesInRunFolder(const std::vector<std::string>& names) {
+  std::vector<std::string> full;
+  for (const std::string& name : names) {
+    full.push_back(!name.empty() && name.front() != '/' ? fullPath(name) : name);
+  }
+  return full;
 }
 
 void writeFileErrorReport(Console& console, const FileError& error) {
@@ -408,12 +409,9 @@ void writeFileErrorReport(Console& console, const FileError& error) {
   if (!error.advice().empty()) report.writeMessage({"  ", error.advice()});
 }
 
-void watchStopRequest(const std::atomic<bool>* stopRequested) {
-  batchStopRequested = stopRequested;
-}
-
 RouteOutcome runRoute(const ProgramOptions& options, const std::optional<std::string>& runName,
-                      TerrainSession& terrain, Console& console) {
+                      TerrainSession& terrain, Console& console,
+                      const std::atomic<bool>* stopRequested) {
   RouteOutcome outcome;
   std::vector<FileError> laterErrors;
   RunData run;
@@ -428,7 +426,7 @@ RouteOutcome runRoute(const ProgramOptions& options, const std::optional<std::st
     RouteChecks checks(options, terrain, console);
     if (options.wgs84) run.positionRecord.emplace();
     try {
-      runProjection(console, run, options, runName, checks, laterErrors, trace);
+      runProjection(console, run, options, runName, checks, laterErrors, trace, stopRequested);
     } catch (...) {
       outcome.figures = checks.figures();
       throw;

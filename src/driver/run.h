@@ -12,7 +12,8 @@
 #include "geometry/turn_construction.h"
 #include "model/run_identity.h"
 #include "model/track_table.h"
-#include "text/text_files.h"
+#include "text/console.h"
+#include "text/line_sink.h"
 
 namespace orvek {
 

@@ -11,7 +11,7 @@
 #include "driver/run.h"
 #include "geodesy/wgs84_route.h"
 #include "html/report_input.h"
-#include "text/text_files.h"
+#include "text/console.h"
 
 namespace orvek {
 

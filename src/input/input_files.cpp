@@ -7,7 +7,8 @@
 #include "model/run_stop.h"
 #include "text/fixed_fields.h"
 #include "text/number_text.h"
-#include "text/text_files.h"
+#include "text/field_reader.h"
+#include "text/input_file.h"
 
 namespace orvek {
 

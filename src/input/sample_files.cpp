@@ -3,7 +3,7 @@
 #include <string>
 
 #include "text/fixed_fields.h"
-#include "text/text_files.h"
+#include "text/output_file.h"
 
 namespace orvek {
 

@@ -1,5 +1,7 @@
-// The two ways a run ends early.  Both are thrown up to the entry point,
-// which prints them and sets the exit status.
+// How a run ends early, and the exit statuses of the program.  RunStop and
+// FileError are thrown up to the run driver, which reports them on the
+// console and sets the exit status; a batch keeps each route's in its
+// summary.
 #pragma once
 
 #include <stdexcept>
@@ -10,9 +12,11 @@ namespace orvek {
 
 // A condition the program tests itself (more than three turns, more than
 // 200 track points in the input or after a turn, a turn radius that is not a
-// positive number, an altitude type other than 0. and 1., a path carried
-// beyond the float range): plain console message lines, the wait for Enter,
-// exit status 1.  An empty string stands for an empty line.
+// positive number, an altitude type other than 0. and 1., a start latitude
+// beyond the poles, a path carried beyond the float range, a --wgs84 route
+// over a pole, warnings with --strict): plain console message lines, the
+// wait for Enter (unless --no-wait), exit status 1.  An empty string stands
+// for an empty line.
 struct RunStop {
   std::vector<std::string> messages;
 };

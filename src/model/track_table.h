@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,13 @@ constexpr int MAX_POINTS = 200;
 constexpr int MAX_TURNS = 3;
 constexpr float TURN_HEADING_STEP = 5.0f;
 constexpr float UNSET_VALUE = 9.0E20f;
+
+// A value a picture or a page can show: finite, and not the fill value of
+// a variant of the track table that was never computed (nor anything as
+// large).
+inline bool isShownValue(double value) {
+  return std::isfinite(value) && std::fabs(value) < static_cast<double>(UNSET_VALUE);
+}
 constexpr int VARIANT_COUNT = 4;
 constexpr int QUANTITY_COUNT = 7;
 

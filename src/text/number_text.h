@@ -3,10 +3,7 @@
 // the profile picture.
 #pragma once
 
-#include <cmath>
 #include <string>
-
-#include "model/track_table.h"
 
 namespace orvek {
 
@@ -27,12 +24,5 @@ std::string decimalTextRoundedDown(double value, int decimals);
 // never less than is required.  Never "-0.0"; empty when the value is not
 // finite.
 std::string decimalTextRoundedUp(double value, int decimals);
-
-// A value a picture or a page can show: finite, and not the fill value of
-// a variant of the track table that was never computed (nor anything as
-// large).
-inline bool isShownValue(double value) {
-  return std::isfinite(value) && std::fabs(value) < static_cast<double>(UNSET_VALUE);
-}
 
 }  // namespace orvek

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "text/text_files.h"
+#include "text/console.h"
 
 namespace orvek {
 

@@ -1,9 +1,9 @@
 // Names of files that exist only while the run writes them.  A run stopped
 // by SIGINT, SIGTERM or SIGHUP removes every name held here before it ends
 // with the signal; the handlers are installed when the first name is held
-// (a signal that was ignored stays ignored).  A name relative to the working
-// folder stays relative to it: the program enters its folder (--dir) before
-// it writes any file and never changes folder after.
+// (a signal that was ignored stays ignored).  Names are held by their full
+// path (fullPath), so that the handler finds them whatever folder the run
+// or a batch's route writes in.
 // hold() returns the name's place, or -1 with errno set when the name is too
 // long (ENAMETOOLONG) or too many names are held at once (EMFILE).
 #pragma once

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "model/track_table.h"
 
@@ -119,6 +120,17 @@ TEST(TrackTable, VariantVariesFastestThenQuantityThenPoint) {
   EXPECT_EQ(&table(LeftSplay, LONG, 1) - first, 4);
   EXPECT_EQ(&table(LeftSplay, LAT, 2) - first, 28);
   EXPECT_EQ(&table(WithoutDecrement, Time, MAX_POINTS) - first, 5599);
+}
+
+// What a picture or a page shows: finite values short of the track
+// table's fill value of 9E20 (the value of a variant never computed).
+TEST(ShownValue, LeavesOutTheFillValueAndWhatIsNotFinite) {
+  const std::pair<double, bool> cases[] = {
+      {0.0, true},       {-29000.0, true},   {8.99e20, true},   {-8.99e20, true},
+      {9.0e20, false},   {-9.0e20, false},   {1e30, false},     {INFINITY, false},
+      {-INFINITY, false}, {NAN, false},
+  };
+  for (const auto& [value, shown] : cases) EXPECT_EQ(isShownValue(value), shown) << value;
 }
 
 }  // namespace

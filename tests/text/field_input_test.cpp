@@ -8,7 +8,9 @@
 #include "test_support.h"
 #include "text/fixed_fields.h"
 #include "text/run_name.h"
-#include "text/text_files.h"
+#include "text/console.h"
+#include "text/field_reader.h"
+#include "text/input_file.h"
 
 namespace orvek {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "model/run_stop.h"
 #include "test_support.h"
-#include "text/text_files.h"
+#include "text/input_file.h"
 
 namespace orvek {
 namespace {

@@ -8,7 +8,6 @@
 #include <random>
 #include <string>
 #include <tuple>
-#include <utility>
 
 namespace orvek {
 namespace {
@@ -123,17 +122,6 @@ TEST(DecimalTextRoundedUp, NeverShowsLessThanTheValue) {
   for (const auto& [value, decimals, text] : cases) {
     EXPECT_EQ(decimalTextRoundedUp(value, decimals), text) << value << " with " << decimals;
   }
-}
-
-// What a picture or a page shows: finite values short of the track
-// table's fill value of 9E20 (the value of a variant never computed).
-TEST(ShownValue, LeavesOutTheFillValueAndWhatIsNotFinite) {
-  const std::pair<double, bool> cases[] = {
-      {0.0, true},       {-29000.0, true},   {8.99e20, true},   {-8.99e20, true},
-      {9.0e20, false},   {-9.0e20, false},   {1e30, false},     {INFINITY, false},
-      {-INFINITY, false}, {NAN, false},
-  };
-  for (const auto& [value, shown] : cases) EXPECT_EQ(isShownValue(value), shown) << value;
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include "model/run_stop.h"
 #include "small_tmpfs.h"
 #include "test_support.h"
-#include "text/text_files.h"
+#include "text/output_file.h"
 
 namespace orvek {
 namespace {

@@ -10,7 +10,9 @@
 #include "model/run_stop.h"
 #include "test_support.h"
 #include "text/file_digest.h"
-#include "text/text_files.h"
+#include "text/file_path.h"
+#include "text/input_file.h"
+#include "text/output_file.h"
 
 namespace orvek {
 namespace {
