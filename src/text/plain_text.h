@@ -14,6 +14,13 @@ namespace orvek {
 // a cut or overlong sequence, a surrogate, anything beyond U+10FFFF).
 std::size_t utf8Sequence(std::string_view text, std::size_t at, std::uint32_t& codePoint);
 
+// The Unicode noncharacters: U+FDD0 to U+FDEF, and the last two code points
+// of every plane (U+FFFE, U+FFFF, U+1FFFE, ... U+10FFFF).  They are kept for
+// a program's own use and are not text: XML and HTML readers refuse them.
+constexpr bool isUnicodeNoncharacter(std::uint32_t codePoint) {
+  return (codePoint >= 0xFDD0u && codePoint <= 0xFDEFu) || (codePoint & 0xFFFEu) == 0xFFFEu;
+}
+
 // True when the whole text is well-formed UTF-8.
 bool isUtf8(std::string_view text);
 

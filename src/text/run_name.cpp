@@ -62,21 +62,13 @@ std::string nameOfLine(const std::string& line, std::size_t& end) {
 
 void warn(Console& console, const std::string& text) { console.warn(text); }
 
-// The Unicode noncharacters: U+FDD0 to U+FDEF, and the last two code points
-// of every plane (U+FFFE, U+FFFF, U+1FFFE, ... U+10FFFF).  They are kept
-// for a program's own use and are not text: an XML or HTML reader refuses
-// them.
-bool isNoncharacter(std::uint32_t codePoint) {
-  return (codePoint >= 0xFDD0 && codePoint <= 0xFDEF) || (codePoint & 0xFFFE) == 0xFFFE;
-}
-
 // The first noncharacter of a UTF-8 text, or 0.
 std::uint32_t firstNoncharacter(const std::string& text) {
   for (std::size_t i = 0; i < text.size();) {
     std::uint32_t codePoint = 0;
     const std::size_t length = utf8Sequence(text, i, codePoint);
     if (length == 0) return 0;
-    if (isNoncharacter(codePoint)) return codePoint;
+    if (isUnicodeNoncharacter(codePoint)) return codePoint;
     i += length;
   }
   return 0;

@@ -32,7 +32,7 @@ std::string visibleText(std::string_view text) {
       ++at;
       continue;
     }
-    if (isControlCharacter(codePoint)) {
+    if (isControlCharacter(codePoint) || isUnicodeNoncharacter(codePoint)) {
       for (std::size_t i = 0; i < length; ++i) {
         appendByteEscape(out, static_cast<unsigned char>(text[at + i]));
       }

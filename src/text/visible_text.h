@@ -9,8 +9,9 @@
 namespace orvek {
 
 // The text with every control character (U+0000-U+001F, U+007F and the C1
-// controls U+0080-U+009F) and every byte that is not part of well-formed
-// UTF-8 written as \xHH per byte (two upper-case hexadecimal digits), and a
+// controls U+0080-U+009F), every Unicode noncharacter (U+FDD0-U+FDEF,
+// U+FFFE and U+FFFF of every plane) and every byte that is not part of
+// well-formed UTF-8 written as \xHH per byte (two upper-case hexadecimal digits), and a
 // backslash as \\, so that the escapes read back unambiguously; everything
 // else unchanged.  A newline in a file name shows as \x0A.
 std::string visibleText(std::string_view text);

@@ -199,6 +199,12 @@ TEST(BatchFriction, EachGetsTheAnswerAUserExpects) {
        longName + ",64,,,,,,,,,,,,,0,ERROR - the folder name '" + longName +
            "' cannot be a run name: The run name has more than 40 characters.,",
        {}},
+      {"a folder name with a noncharacter", {"West\xEF\xBF\xBE"}, "", {"--batch", "routes"}, 64,
+       "",
+       "West\xEF\xBF\xBE,64,,,,,,,,,,,,,0,\"ERROR - the folder name 'West\\xEF\\xBF\\xBE' cannot be "
+       "a run name: The run name holds the Unicode noncharacter U+FFFE, which the KML document "
+       "and the report page cannot hold.\",",
+       {}},
       {"quoted folder names", {"\"dq\"", "'quoted'"}, "", {"--batch", "routes", "--report"}, 0,
        "", "",
        {"href=\"%22dq%22/OrvekREPORT_%22dq%22.html\"",

@@ -19,6 +19,9 @@ TEST(VisibleText, EscapesControlCharactersAndStrayBytesOnly) {
       {"csi\xc2\x9b", "csi\\xC2\\x9B"},        // U+009B, a C1 control
       {"latin1 \xe9t\xe9", "latin1 \\xE9t\\xE9"},  // not UTF-8
       {"\xc3\xa9t\xc3\xa9 \xe2\x82\xac", "\xc3\xa9t\xc3\xa9 \xe2\x82\xac"},  // "été €"
+      {"non\xef\xbf\xbe\xef\xb7\x90\xf4\x8f\xbf\xbf",  // U+FFFE, U+FDD0, U+10FFFF
+       "non\\xEF\\xBF\\xBE\\xEF\\xB7\\x90\\xF4\\x8F\\xBF\\xBF"},
+      {"\xef\xbf\xbd", "\xef\xbf\xbd"},  // U+FFFD, the replacement character, is text
       {"back\\slash", "back\\\\slash"},
       {"\\x0A", "\\\\x0A"},  // a name that reads like an escape stays apart from one
       {"", ""},
