@@ -25,6 +25,10 @@ constexpr double CORNER_ALLOWANCE = 1.002;
 // line between them.
 constexpr double SIDE_TOLERANCE = 0.001;
 constexpr int MAX_SIDE_HALVINGS = 14;
+// corridorStepPieces keeps each piece's sagitta under this part of the
+// width, and makes at most so many pieces.
+constexpr double PIECE_SAGITTA = 0.005;
+constexpr int MAX_PIECES = 64;
 // A step shorter than this is a point.
 constexpr double NO_LENGTH_METRES = 1e-6;
 
@@ -210,6 +214,35 @@ std::optional<std::vector<CorridorCorner>> corridorStepArea(CorridorPlace from, 
               corners);
   if (!awayFromPoles(corners)) return std::nullopt;
   return convexHullOf(std::move(corners));
+}
+
+std::optional<std::vector<CorridorPiece>> corridorStepPieces(CorridorPlace from, CorridorPlace to,
+                                                              double widthNm, CorridorEarth earth) {
+  if (!finitePlace(from) || !finitePlace(to)) return std::nullopt;
+  const Earth on = earthOf(earth);
+  const Segment segment = segmentOf(on, from, to);
+  const double limitMetres = widthNm * CORRIDOR_METRES_PER_NM * PIECE_SAGITTA;
+  const double sagitta = corridorSagittaMetres(from, to, earth);
+  int count = 1;
+  if (sagitta > limitMetres) {
+    count = std::min(MAX_PIECES, static_cast<int>(std::ceil(std::sqrt(sagitta / limitMetres))));
+  }
+  std::vector<CorridorPiece> pieces;
+  for (int k = 0; k < count; ++k) {
+    CorridorPiece piece;
+    piece.fromFraction = static_cast<double>(k) / count;
+    piece.toFraction = static_cast<double>(k + 1) / count;
+    auto polygon = corridorStepArea(segment.at(on, piece.fromFraction),
+                                    segment.at(on, piece.toFraction), widthNm, earth);
+    if (!polygon) return std::nullopt;
+    for (CorridorCorner& corner : *polygon) {
+      corner.alongFraction =
+          piece.fromFraction + corner.alongFraction * (piece.toFraction - piece.fromFraction);
+    }
+    piece.polygon = std::move(*polygon);
+    pieces.push_back(std::move(piece));
+  }
+  return pieces;
 }
 
 double corridorSagittaMetres(CorridorPlace from, CorridorPlace to, CorridorEarth earth) {

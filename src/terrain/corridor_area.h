@@ -64,6 +64,26 @@ struct CorridorCorner {
 std::optional<std::vector<CorridorCorner>> corridorStepArea(CorridorPlace from, CorridorPlace to,
                                                             double widthNm, CorridorEarth earth);
 
+// A stretch of a step, from fraction fromFraction to toFraction of it, and
+// the polygon of its own corridor area (whose corners' alongFraction count
+// along the whole step).
+struct CorridorPiece {
+  double fromFraction = 0.0;
+  double toFraction = 1.0;
+  std::vector<CorridorCorner> polygon;
+};
+
+// The step's corridor area as the union of the polygons of as few equal
+// stretches of its segment as keep each stretch's sagitta under 0.5 % of
+// the width: one piece (corridorStepArea's polygon) for most steps, more
+// for long steps off the track's cardinal directions at high latitudes (a
+// step of 100 nm at 70 degrees on a track of 045 bows by 305 m and takes 3
+// pieces for a width of 5 nm).  Together they hold every point within the
+// width of the segment and no point beyond 1.01 x the width.  Empty as for
+// corridorStepArea.
+std::optional<std::vector<CorridorPiece>> corridorStepPieces(CorridorPlace from, CorridorPlace to,
+                                                              double widthNm, CorridorEarth earth);
+
 // How far the step's segment bows away from the straight line between its
 // ends in the plane of longitude and latitude, in metres across the track:
 // the most the polygon of corridorStepArea may reach beyond its area besides

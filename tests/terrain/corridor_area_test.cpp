@@ -168,6 +168,7 @@ struct Case {
   double lengthNm;
   double widthNm;
   bool wgs84;
+  bool inPieces = false;  // corridorStepPieces instead of corridorStepArea
 };
 
 // Places within the width found outside, and beyond 1.01 x the width found
@@ -176,16 +177,29 @@ std::string misplaced(const Case& test) {
   const ReferenceSegment segment(test.from, test.azimuthDeg, test.lengthNm, test.widthNm, test.wgs84);
   Place to = segment.samples().back();
   to.lon = std::remainder(to.lon, 360.0);  // as a route gives it: in [-180, 180]
-  const auto polygon = corridorStepArea({test.from.lat, test.from.lon}, {to.lat, to.lon}, test.widthNm,
-                                        test.wgs84 ? CorridorEarth::Wgs84Ellipsoid
-                                                   : CorridorEarth::SpecifiedSphere);
-  if (!polygon) return "no polygon";
+  const CorridorEarth earth =
+      test.wgs84 ? CorridorEarth::Wgs84Ellipsoid : CorridorEarth::SpecifiedSphere;
+  std::vector<std::vector<CorridorCorner>> polygons;
+  if (test.inPieces) {
+    const auto pieces = corridorStepPieces({test.from.lat, test.from.lon}, {to.lat, to.lon},
+                                           test.widthNm, earth);
+    if (!pieces) return "no pieces";
+    for (const CorridorPiece& piece : *pieces) polygons.push_back(piece.polygon);
+  } else {
+    const auto polygon =
+        corridorStepArea({test.from.lat, test.from.lon}, {to.lat, to.lon}, test.widthNm, earth);
+    if (!polygon) return "no polygon";
+    polygons.push_back(*polygon);
+  }
   int missed = 0, extra = 0, within = 0, beyond = 0;
   std::ostringstream first;
   first.precision(10);
   for (const Place& p : probes(segment)) {
     const double ratio = segment.metres(p) / segment.widthMetres();
-    const bool in = inside(*polygon, p);
+    const bool in = std::any_of(polygons.begin(), polygons.end(),
+                                [&](const std::vector<CorridorCorner>& polygon) {
+                                  return inside(polygon, p);
+                                });
     if (ratio <= 1.0) ++within;
     if (ratio > 1.01) ++beyond;
     if (ratio <= 1.0 && !in && missed++ == 0) first << " missed " << p.lat << "," << p.lon << " at " << ratio;
@@ -217,6 +231,11 @@ TEST(CorridorArea, HoldsEveryPlaceWithinTheWidthAndNoneBeyondOnePerCentMore) {
       {"no length, WGS-84", {-60.0, 150.0}, 0.0, 0.0, 5.0, true},
       {"widest", {-33.0, 151.0}, 250.0, 30.0, 50.0, true},
       {"narrow and long", {0.5, -78.5}, 172.7, 40.0, 0.5, false},
+      // bow by 1.5 % and 3.4 % of the width (one polygon would reach 1.011
+      // and 1.015 x the width): only pieces keep to 1 %
+      {"long diagonal far north, in pieces", {70.0, 30.0}, 45.0, 100.0, 5.0, false, true},
+      {"long diagonal far south on WGS-84, in pieces", {-65.0, -60.0}, 150.0, 120.0, 3.0, true, true},
+      {"straight, in one piece", {10.0, 20.0}, 30.0, 20.0, 5.0, true, true},
   };
   for (const Case& test : cases) EXPECT_EQ(misplaced(test), "") << test.name;
 }
@@ -269,6 +288,16 @@ TEST(CorridorArea, GivesNoPolygonNearAPoleOrForPlacesThatAreNotNumbers) {
   }
 }
 
+// The bow of a rhumb line across its track, worked by hand on the sphere
+// (see MeasuresTheBowOfTheSegment).
+double handBow(double latDeg, double azimuthDeg, double lengthNm) {
+  const double dPhi = lengthNm * NM * std::cos(radians(azimuthDeg)) / SPHERE_RADIUS;
+  const double phi = radians(latDeg) + dPhi / 2;
+  const double lonRadians =
+      std::tan(radians(azimuthDeg)) / std::cos(phi) * std::tan(phi) * dPhi * dPhi / 8;
+  return lonRadians * SPHERE_RADIUS * std::cos(phi) * std::cos(radians(azimuthDeg));
+}
+
 // The bow of a rhumb line in the plane of longitude and latitude, worked by
 // hand on the sphere: none along a meridian or a parallel; a diagonal step
 // bows by about the Mercator curvature: lon(phi) = tan a (psi(phi) -
@@ -282,12 +311,6 @@ TEST(CorridorArea, MeasuresTheBowOfTheSegment) {
     double lengthNm;
     double metres;
   };
-  const auto handBow = [](double latDeg, double azimuthDeg, double lengthNm) {
-    const double dPhi = lengthNm * NM * std::cos(radians(azimuthDeg)) / SPHERE_RADIUS;
-    const double phi = radians(latDeg) + dPhi / 2;
-    const double lonRadians = std::tan(radians(azimuthDeg)) / std::cos(phi) * std::tan(phi) * dPhi * dPhi / 8;
-    return lonRadians * SPHERE_RADIUS * std::cos(phi) * std::cos(radians(azimuthDeg));
-  };
   const BowCase cases[] = {
       {{10.0, 20.0}, 0.0, 40.0, 0.0},
       {{60.0, 20.0}, 90.0, 40.0, 0.0},
@@ -300,6 +323,37 @@ TEST(CorridorArea, MeasuresTheBowOfTheSegment) {
     EXPECT_NEAR(corridorSagittaMetres(test.from, {to.lat, to.lon}, CorridorEarth::SpecifiedSphere),
                 test.metres, 0.02 * test.metres + 0.01)
         << test.from.latDeg << " " << test.azimuthDeg;
+  }
+}
+
+// A step that bows by more than half a per cent of the width comes in
+// pieces that bow by less: n equal pieces bow by 1/n^2 as much, so n is the
+// square root of the bow over 0.5 % of the width, rounded up.
+TEST(CorridorArea, SplitsAStepThatBowsIntoPiecesThatBowLess) {
+  struct PieceCase {
+    Place from;
+    double azimuthDeg;
+    double lengthNm;
+    double widthNm;
+  };
+  const PieceCase cases[] = {
+      {{70.0, 30.0}, 45.0, 100.0, 5.0},
+      {{45.0, 20.0}, 45.0, 40.0, 5.0},
+      {{60.0, -20.0}, 300.0, 150.0, 2.0},
+      {{10.0, 20.0}, 0.0, 40.0, 5.0},
+  };
+  for (const PieceCase& test : cases) {
+    const Place to = sphereRhumbEnd(test.from, test.azimuthDeg, test.lengthNm * NM);
+    const double bow = std::fabs(handBow(test.from.lat, test.azimuthDeg, test.lengthNm));
+    const double count = std::max(1.0, std::ceil(std::sqrt(bow / (0.005 * test.widthNm * NM))));
+    const auto pieces = corridorStepPieces({test.from.lat, test.from.lon}, {to.lat, to.lon},
+                                           test.widthNm, CorridorEarth::SpecifiedSphere);
+    ASSERT_TRUE(pieces);
+    EXPECT_EQ(pieces->size(), static_cast<std::size_t>(count)) << test.from.lat << " bow " << bow;
+    for (std::size_t k = 0; k < pieces->size(); ++k) {
+      EXPECT_DOUBLE_EQ((*pieces)[k].fromFraction, double(k) / double(pieces->size()));
+      EXPECT_DOUBLE_EQ((*pieces)[k].toFraction, double(k + 1) / double(pieces->size()));
+    }
   }
 }
 
