@@ -77,7 +77,7 @@ struct CorridorPiece {
 // stretches of its segment as keep each stretch's sagitta under 0.5 % of
 // the width: one piece (corridorStepArea's polygon) for most steps, more
 // for long steps off the track's cardinal directions at high latitudes (a
-// step of 100 nm at 70 degrees on a track of 045 bows by 305 m and takes 3
+// step of 100 nm at 70 degrees on a track of 045 bows by 676 m and takes 4
 // pieces for a width of 5 nm).  Together they hold every point within the
 // width of the segment and no point beyond 1.01 x the width.  Empty as for
 // corridorStepArea.

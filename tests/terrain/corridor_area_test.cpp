@@ -231,8 +231,8 @@ TEST(CorridorArea, HoldsEveryPlaceWithinTheWidthAndNoneBeyondOnePerCentMore) {
       {"no length, WGS-84", {-60.0, 150.0}, 0.0, 0.0, 5.0, true},
       {"widest", {-33.0, 151.0}, 250.0, 30.0, 50.0, true},
       {"narrow and long", {0.5, -78.5}, 172.7, 40.0, 0.5, false},
-      // bow by 1.5 % and 3.4 % of the width (one polygon would reach 1.011
-      // and 1.015 x the width): only pieces keep to 1 %
+      // bow by 7.3 % and 14.6 % of the width, beyond what one convex
+      // polygon can follow: only pieces keep to 1 %
       {"long diagonal far north, in pieces", {70.0, 30.0}, 45.0, 100.0, 5.0, false, true},
       {"long diagonal far south on WGS-84, in pieces", {-65.0, -60.0}, 150.0, 120.0, 3.0, true, true},
       {"straight, in one piece", {10.0, 20.0}, 30.0, 20.0, 5.0, true, true},
