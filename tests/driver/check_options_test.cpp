@@ -23,7 +23,8 @@ TEST(CheckOptions, ReadsCorridorWidthsInEveryUnit) {
       {"10NM", 10.0, "10.000 nm (18.520 km) each side of the main path, from point 1"},
       {"9.3km", 9300.0 / 1852.0, "5.022 nm (9.300 km) each side of the main path, from point 1"},
       {"5sm", 8046.72 / 1852.0, "4.345 nm (8.047 km) each side of the main path, from point 1"},
-      {"30380ft", 9259.824 / 1852.0, "5.000 nm (9.260 km) each side of the main path, from point 1"},
+      {"30380ft", 9259.824 / 1852.0,
+       "5.000 nm (9.260 km) each side of the main path, from point 1"},
       {"926m", 0.5, "0.500 nm (0.926 km) each side of the main path, from point 1"},
       {"50", 50.0, "50.000 nm (92.600 km) each side of the main path, from point 1"},
       {"92.6km", 50.0, "50.000 nm (92.600 km) each side of the main path, from point 1"},
@@ -46,8 +47,7 @@ TEST(CheckOptions, RefusesWidthsOutsideZeroToFiftyMilesOrInOtherUnits) {
                             "5e", "nan", "inf", "0x10", "5nmi", "1e400"}) {
     const auto width = parseCorridorWidth(value);
     ASSERT_TRUE(std::holds_alternative<UsageError>(width)) << value;
-    EXPECT_EQ(std::get<UsageError>(width).message,
-              expected + value + "' (see orvek --help)");
+    EXPECT_EQ(std::get<UsageError>(width).message, expected + value + "' (see orvek --help)");
   }
 }
 
@@ -56,8 +56,8 @@ TEST(CheckOptions, ReadsTheModelErrorInFeet) {
     const char* value;
     float feet;
   };
-  for (const Case& test : {Case{"0", 0.0f}, Case{"53", 53.0f}, Case{"29.5", 29.5f},
-                           Case{"-0", 0.0f}}) {
+  for (const Case& test :
+       {Case{"0", 0.0f}, Case{"53", 53.0f}, Case{"29.5", 29.5f}, Case{"-0", 0.0f}}) {
     const auto feet = parseTerrainErrorFeet(test.value);
     ASSERT_TRUE(std::holds_alternative<float>(feet)) << test.value;
     EXPECT_EQ(std::get<float>(feet), test.feet) << test.value;
@@ -67,7 +67,8 @@ TEST(CheckOptions, ReadsTheModelErrorInFeet) {
     ASSERT_TRUE(std::holds_alternative<UsageError>(feet)) << value;
     EXPECT_EQ(std::get<UsageError>(feet).message,
               std::string("orvek: option '--terrain-error' needs a number of feet, 0 or more, "
-                          "not '") + value + "' (see orvek --help)");
+                          "not '") +
+                  value + "' (see orvek --help)");
   }
 }
 

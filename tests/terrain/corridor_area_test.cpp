@@ -6,9 +6,9 @@
 // great-circle formula or the geodesic, never with the code under test.
 #include "terrain/corridor_area.h"
 
-#include <GeographicLib/Geodesic.hpp>
 #include <gtest/gtest.h>
 
+#include <GeographicLib/Geodesic.hpp>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -75,7 +75,8 @@ class ReferenceSegment {
       : wgs84_(wgs84), widthMetres_(widthNm * NM) {
     const double metres = lengthNm * NM;
     const int pieces = std::max(1, static_cast<int>(std::ceil(metres / (widthMetres_ / 50.0))));
-    for (int i = 0; i <= pieces; ++i) samples_.push_back(end(from, azimuthDeg, metres * i / pieces));
+    for (int i = 0; i <= pieces; ++i)
+      samples_.push_back(end(from, azimuthDeg, metres * i / pieces));
   }
 
   Place end(Place from, double azimuthDeg, double metres) const {
@@ -99,7 +100,8 @@ class ReferenceSegment {
     const std::size_t high = std::min(samples_.size() - 1, nearest + 20);
     double least = 1e300;
     for (std::size_t i = low; i <= high; ++i) {
-      least = std::min(least, wgs84_ ? ellipsoidMetres(p, samples_[i]) : sphereMetres(p, samples_[i]));
+      least =
+          std::min(least, wgs84_ ? ellipsoidMetres(p, samples_[i]) : sphereMetres(p, samples_[i]));
     }
     return least;
   }
@@ -137,7 +139,8 @@ std::vector<Place> probes(const ReferenceSegment& segment) {
     east = std::max(east, s.lon);
   }
   const double reachLat = degrees(1.1 * segment.widthMetres() / SPHERE_RADIUS);
-  const double reachLon = reachLat / std::cos(radians(std::max(std::fabs(south), std::fabs(north)) + reachLat));
+  const double reachLon =
+      reachLat / std::cos(radians(std::max(std::fabs(south), std::fabs(north)) + reachLat));
   constexpr int GRID = 60;
   for (int i = 0; i <= GRID; ++i) {
     for (int j = 0; j <= GRID; ++j) {
@@ -174,15 +177,16 @@ struct Case {
 // Places within the width found outside, and beyond 1.01 x the width found
 // inside, with the first of each.
 std::string misplaced(const Case& test) {
-  const ReferenceSegment segment(test.from, test.azimuthDeg, test.lengthNm, test.widthNm, test.wgs84);
+  const ReferenceSegment segment(test.from, test.azimuthDeg, test.lengthNm, test.widthNm,
+                                 test.wgs84);
   Place to = segment.samples().back();
   to.lon = std::remainder(to.lon, 360.0);  // as a route gives it: in [-180, 180]
   const CorridorEarth earth =
       test.wgs84 ? CorridorEarth::Wgs84Ellipsoid : CorridorEarth::SpecifiedSphere;
   std::vector<std::vector<CorridorCorner>> polygons;
   if (test.inPieces) {
-    const auto pieces = corridorStepPieces({test.from.lat, test.from.lon}, {to.lat, to.lon},
-                                           test.widthNm, earth);
+    const auto pieces =
+        corridorStepPieces({test.from.lat, test.from.lon}, {to.lat, to.lon}, test.widthNm, earth);
     if (!pieces) return "no pieces";
     for (const CorridorPiece& piece : *pieces) polygons.push_back(piece.polygon);
   } else {
@@ -196,14 +200,15 @@ std::string misplaced(const Case& test) {
   first.precision(10);
   for (const Place& p : probes(segment)) {
     const double ratio = segment.metres(p) / segment.widthMetres();
-    const bool in = std::any_of(polygons.begin(), polygons.end(),
-                                [&](const std::vector<CorridorCorner>& polygon) {
-                                  return inside(polygon, p);
-                                });
+    const bool in =
+        std::any_of(polygons.begin(), polygons.end(),
+                    [&](const std::vector<CorridorCorner>& polygon) { return inside(polygon, p); });
     if (ratio <= 1.0) ++within;
     if (ratio > 1.01) ++beyond;
-    if (ratio <= 1.0 && !in && missed++ == 0) first << " missed " << p.lat << "," << p.lon << " at " << ratio;
-    if (ratio > 1.01 && in && extra++ == 0) first << " extra " << p.lat << "," << p.lon << " at " << ratio;
+    if (ratio <= 1.0 && !in && missed++ == 0)
+      first << " missed " << p.lat << "," << p.lon << " at " << ratio;
+    if (ratio > 1.01 && in && extra++ == 0)
+      first << " extra " << p.lat << "," << p.lon << " at " << ratio;
   }
   if (within < 100 || beyond < 100) return "too few probes";
   if (missed + extra == 0) return "";
@@ -234,7 +239,13 @@ TEST(CorridorArea, HoldsEveryPlaceWithinTheWidthAndNoneBeyondOnePerCentMore) {
       // bow by 7.3 % and 14.6 % of the width, beyond what one convex
       // polygon can follow: only pieces keep to 1 %
       {"long diagonal far north, in pieces", {70.0, 30.0}, 45.0, 100.0, 5.0, false, true},
-      {"long diagonal far south on WGS-84, in pieces", {-65.0, -60.0}, 150.0, 120.0, 3.0, true, true},
+      {"long diagonal far south on WGS-84, in pieces",
+       {-65.0, -60.0},
+       150.0,
+       120.0,
+       3.0,
+       true,
+       true},
       {"straight, in one piece", {10.0, 20.0}, 30.0, 20.0, 5.0, true, true},
   };
   for (const Case& test : cases) EXPECT_EQ(misplaced(test), "") << test.name;
@@ -249,7 +260,8 @@ TEST(CorridorArea, CoversTheOutsideOfABendOfNinetyDegrees) {
     const Place bend = first.samples().back();
     const ReferenceSegment second(bend, 90.0, 20.0, 5.0, wgs84);
     const Place end = second.samples().back();
-    const CorridorEarth earth = wgs84 ? CorridorEarth::Wgs84Ellipsoid : CorridorEarth::SpecifiedSphere;
+    const CorridorEarth earth =
+        wgs84 ? CorridorEarth::Wgs84Ellipsoid : CorridorEarth::SpecifiedSphere;
     const auto before = corridorStepArea({45.0, 7.0}, {bend.lat, bend.lon}, 5.0, earth);
     const auto after = corridorStepArea({bend.lat, bend.lon}, {end.lat, end.lon}, 5.0, earth);
     ASSERT_TRUE(before && after);
@@ -276,12 +288,12 @@ TEST(CorridorArea, GivesNoPolygonNearAPoleOrForPlacesThatAreNotNumbers) {
   const PoleCase cases[] = {
       {{87.5, 0.0}, {87.6, 10.0}, 50.0},    // the width reaches past 88
       {{-88.5, 20.0}, {-88.4, 20.0}, 1.0},  // the step itself lies beyond
-      {{89.9, 0.0}, {89.9, 90.0}, 5.0},
-      {{NAN, 0.0}, {1.0, 1.0}, 5.0},
+      {{89.9, 0.0}, {89.9, 90.0}, 5.0},    {{NAN, 0.0}, {1.0, 1.0}, 5.0},
       {{0.0, 0.0}, {1.0, INFINITY}, 5.0},
   };
   for (const PoleCase& test : cases) {
-    for (const CorridorEarth earth : {CorridorEarth::SpecifiedSphere, CorridorEarth::Wgs84Ellipsoid}) {
+    for (const CorridorEarth earth :
+         {CorridorEarth::SpecifiedSphere, CorridorEarth::Wgs84Ellipsoid}) {
       EXPECT_FALSE(corridorStepArea(test.from, test.to, test.widthNm, earth))
           << test.from.latDeg << " " << test.to.latDeg;
     }
@@ -318,8 +330,8 @@ TEST(CorridorArea, MeasuresTheBowOfTheSegment) {
       {{70.0, 20.0}, 30.0, 60.0, handBow(70.0, 30.0, 60.0)},
   };
   for (const BowCase& test : cases) {
-    const Place to = sphereRhumbEnd({test.from.latDeg, test.from.lonDeg}, test.azimuthDeg,
-                                    test.lengthNm * NM);
+    const Place to =
+        sphereRhumbEnd({test.from.latDeg, test.from.lonDeg}, test.azimuthDeg, test.lengthNm * NM);
     EXPECT_NEAR(corridorSagittaMetres(test.from, {to.lat, to.lon}, CorridorEarth::SpecifiedSphere),
                 test.metres, 0.02 * test.metres + 0.01)
         << test.from.latDeg << " " << test.azimuthDeg;
