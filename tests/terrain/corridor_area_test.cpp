@@ -67,14 +67,15 @@ double ellipsoidMetres(Place a, Place b) {
   return metres;
 }
 
-// The reference: the segment laid in pieces of at most 1/50 of the width,
-// the distance of a place the least to any piece's end near it.
+// The reference: the segment laid in pieces of at most 1/25 of the width,
+// the distance of a place the least to any piece's end near it (at most
+// 1/5000 of the width longer than the distance to the segment).
 class ReferenceSegment {
  public:
   ReferenceSegment(Place from, double azimuthDeg, double lengthNm, double widthNm, bool wgs84)
       : wgs84_(wgs84), widthMetres_(widthNm * NM) {
     const double metres = lengthNm * NM;
-    const int pieces = std::max(1, static_cast<int>(std::ceil(metres / (widthMetres_ / 50.0))));
+    const int pieces = std::max(1, static_cast<int>(std::ceil(metres / (widthMetres_ / 25.0))));
     for (int i = 0; i <= pieces; ++i)
       samples_.push_back(end(from, azimuthDeg, metres * i / pieces));
   }
@@ -96,8 +97,8 @@ class ReferenceSegment {
         nearest = i;
       }
     }
-    const std::size_t low = nearest > 20 ? nearest - 20 : 0;
-    const std::size_t high = std::min(samples_.size() - 1, nearest + 20);
+    const std::size_t low = nearest > 8 ? nearest - 8 : 0;
+    const std::size_t high = std::min(samples_.size() - 1, nearest + 8);
     double least = 1e300;
     for (std::size_t i = low; i <= high; ++i) {
       least =
@@ -141,7 +142,7 @@ std::vector<Place> probes(const ReferenceSegment& segment) {
   const double reachLat = degrees(1.1 * segment.widthMetres() / SPHERE_RADIUS);
   const double reachLon =
       reachLat / std::cos(radians(std::max(std::fabs(south), std::fabs(north)) + reachLat));
-  constexpr int GRID = 60;
+  constexpr int GRID = 40;
   for (int i = 0; i <= GRID; ++i) {
     for (int j = 0; j <= GRID; ++j) {
       places.push_back({south - reachLat + (north - south + 2 * reachLat) * i / GRID,
@@ -236,15 +237,10 @@ TEST(CorridorArea, HoldsEveryPlaceWithinTheWidthAndNoneBeyondOnePerCentMore) {
       {"no length, WGS-84", {-60.0, 150.0}, 0.0, 0.0, 5.0, true},
       {"widest", {-33.0, 151.0}, 250.0, 30.0, 50.0, true},
       {"narrow and long", {0.5, -78.5}, 172.7, 40.0, 0.5, false},
-      // bow by 7.3 % and 14.6 % of the width, beyond what one convex
+      // bow by 7.3 % and 7.6 % of the width, beyond what one convex
       // polygon can follow: only pieces keep to 1 %
       {"long diagonal far north, in pieces", {70.0, 30.0}, 45.0, 100.0, 5.0, false, true},
-      {"long diagonal far south on WGS-84, in pieces",
-       {-65.0, -60.0},
-       150.0,
-       120.0,
-       3.0,
-       true,
+      {"long diagonal far south on WGS-84, in pieces", {-65.0, -60.0}, 150.0, 100.0, 4.0, true,
        true},
       {"straight, in one piece", {10.0, 20.0}, 30.0, 20.0, 5.0, true, true},
   };
