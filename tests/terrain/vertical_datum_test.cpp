@@ -3,6 +3,7 @@
 // values, the lattice against a lookup at every cell, and the missing grid.
 #include "terrain/vertical_datum.h"
 
+#include <cpl_string.h>
 #include <gtest/gtest.h>
 #include <ogr_srs_api.h>
 
@@ -170,9 +171,11 @@ void geoidWithProjDataIn(const fs::path& folder) {
 TEST(Egm96GeoidDeathTest, IsAFileErrorNamingProjDataWithoutTheGrid) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   fs::path database;
-  for (char** path = OSRGetPROJSearchPaths(); path && *path; ++path) {
+  char** searchPaths = OSRGetPROJSearchPaths();
+  for (char** path = searchPaths; path && *path; ++path) {
     if (fs::exists(fs::path(*path) / "proj.db")) database = fs::path(*path) / "proj.db";
   }
+  CSLDestroy(searchPaths);
   ASSERT_FALSE(database.empty());
   const fs::path folder = fs::path(testing::TempDir()) / "orvek_proj_db_only";
   fs::create_directories(folder);
