@@ -1,0 +1,45 @@
+// The values of the options that shape the terrain check: the corridor's
+// width (--corridor), the model's vertical error (--terrain-error) and the
+// datum of its heights (--terrain-datum).  Each parser takes the value as
+// typed and gives it in the check's units, or the usage error that names
+// the option.
+#pragma once
+
+#include <string>
+#include <variant>
+
+#include "driver/options.h"
+#include "terrain/vertical_datum.h"
+
+namespace orvek {
+
+// The widest corridor the check takes, to each side of the main path.
+inline constexpr double MAX_CORRIDOR_WIDTH_NM = 50.0;
+
+// Metres of one unit a corridor width may be given in.
+inline constexpr double METRES_PER_STATUTE_MILE = 1609.344;
+
+// A corridor width to each side of the main path, in nautical miles of
+// 1852 m.
+struct CorridorWidth {
+  double nauticalMiles = 0.0;
+};
+
+// --corridor WIDTH: a number with an optional unit right after it, `nm`
+// (the default), `km`, `sm` (statute miles), `ft` or `m`, in any case
+// ("5", "9.3km", "5sm", "30380ft"); greater than 0 and at most 50 nm.
+std::variant<CorridorWidth, UsageError> parseCorridorWidth(const std::string& value);
+
+// "5.000 nm (9.260 km) each side of the main path, from point 1": the
+// corridor as the outputs name it.
+std::string corridorWidthText(CorridorWidth width);
+
+// --terrain-error FT: the model's vertical error in feet, a finite number,
+// 0 or more.
+std::variant<float, UsageError> parseTerrainErrorFeet(const std::string& value);
+
+// --terrain-datum ellipsoid|geoid: what the model's heights are declared
+// to be, over what its coordinate reference system says.
+std::variant<HeightDatumDeclaration, UsageError> parseTerrainDatum(const std::string& value);
+
+}  // namespace orvek
