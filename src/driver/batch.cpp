@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "driver/oxygen_outputs.h"
 #include "html/batch_page.h"
 #include "html/report_page.h"
 #include "model/run_identity.h"
@@ -78,6 +79,9 @@ std::vector<std::string> summaryFields(const BatchRoute& route) {
                                               : std::string());
   fields.push_back(std::to_string(outcome.warnings));
   fields.push_back(outcome.message);
+  fields.push_back(!figures.oxygenAbove ? std::string() : *figures.oxygenAbove ? "ABOVE" : "WITHIN");
+  fields.push_back(figures.oxygenAbove ? decimalTextRoundedDown(figures.oxygenLeastMarginFeet, 1)
+                                       : std::string());
   return fields;
 }
 
@@ -317,7 +321,8 @@ void writeSummaries(const ProgramOptions& options, const fs::path& folder,
 std::string batchSummaryCsv(const std::vector<BatchRoute>& routes) {
   std::string text =
       "route,exit_status,points,steps,clear,below,no_data,least_margin_ft,least_clearance_ft,"
-      "required_ft,least_step,least_lat,least_lon,largest_deviation_nm,warnings,message\r\n";
+      "required_ft,least_step,least_lat,least_lon,largest_deviation_nm,warnings,message,"
+      "oxygen,oxygen_least_margin_ft\r\n";
   for (const BatchRoute& route : routes) {
     text += csvRow(summaryFields(route));
     text += "\r\n";
@@ -341,7 +346,7 @@ std::string batchTableText(const std::vector<BatchRoute>& routes, const std::str
   };
   static constexpr StatusName MEANINGS[] = {
       {EXIT_NORMAL, "completed"},
-      {EXIT_ROUTE_FAILS, "some step BELOW its clearance"},
+      {EXIT_ROUTE_FAILS, "a requirement failed"},
       {EXIT_ROUTE_NOT_FULLY_CHECKED, "not fully checked"},
       {EXIT_RUN_STOPPED, "stopped on its own test"},
       {EXIT_FILE_ERROR, "a file error"},
@@ -389,6 +394,8 @@ int runBatch(const ProgramOptions& options, Console& console) {
   std::vector<std::string> names;
   try {
     names = routeFolders(folder, console);
+    // Read once, from the folder the program started in, for every route.
+    readOxygenProfileIfAsked(routeOptionsBase);
     // The model is opened once here, so that a model that does not open is
     // one report, not one per route.
     const TerrainSession check(routeOptionsBase);

@@ -16,6 +16,7 @@
 
 #include "driver/options.h"
 #include "driver/run.h"
+#include "oxygen/oxygen_check.h"
 #include "text/text_files.h"
 
 namespace orvek {
@@ -57,6 +58,10 @@ struct RouteFigures {
   double leastLatDeg = 0.0;
   double leastLonDeg = 0.0;
   std::optional<double> largestDeviationNm;  // with --wgs84
+  // With --oxygen: whether the path is above the profile anywhere, and the
+  // least margin (limit less pressure altitude).
+  std::optional<bool> oxygenAbove;
+  double oxygenLeastMarginFeet = 0.0;
 };
 
 class RouteChecks {
@@ -94,6 +99,7 @@ class RouteChecks {
   // The console lines of --wgs84, kept from the outputs to the summary.
   std::vector<std::string> wgs84Summary_;
   std::optional<double> largestDeviationNm_;
+  std::optional<OxygenCheckResult> oxygen_;  // with --oxygen
 };
 
 }  // namespace orvek

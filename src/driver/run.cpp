@@ -13,6 +13,7 @@
 
 #include "driver/batch.h"
 #include "driver/options.h"
+#include "driver/oxygen_outputs.h"
 #include "driver/route_checks.h"
 #include "driver/route_run.h"
 #include "driver/terrain_program.h"
@@ -240,6 +241,7 @@ void runProjection(Console& console, RunData& run, const ProgramOptions& options
 
     run.parameters.runName = runName ? *runName : readRunNameOrStop(console);
     computeProjection(run, console, tracksFile);
+    warnOxygenTimeReversals(options, run, console);
     checkStrict(options, console);
     stopHereIfRequested();
 
@@ -335,21 +337,23 @@ int runOrvek(const std::vector<std::string>& arguments, std::istream& consoleIn,
     if (!runName) return EXIT_USAGE;
   }
 
+  ProgramOptions runOptions = options;
   try {
     // Model names, like every path, are taken in the run's folder.
     if (options.folder) enterFolder(*options.folder);
+    readOxygenProfileIfAsked(runOptions);
   } catch (const FileError& error) {
     writeFileErrorReport(console, error);
     return EXIT_FILE_ERROR;
   }
   std::optional<TerrainSession> terrain;
   try {
-    terrain.emplace(options);
+    terrain.emplace(runOptions);
   } catch (const FileError& error) {
     writeFileErrorReport(console, error);
     return EXIT_FILE_ERROR;
   }
-  const RouteOutcome outcome = runRoute(options, runName, *terrain, console);
+  const RouteOutcome outcome = runRoute(runOptions, runName, *terrain, console);
   return finalStatus(console, outcome.exitStatus);
 }
 

@@ -67,4 +67,12 @@ std::string decimalTextRoundedDown(double value, int decimals) {
   return withoutSignOfZero((negative ? "-" : "") + text);
 }
 
+std::string decimalTextRoundedUp(double value, int decimals) {
+  // Rounding up is rounding the negated value down, negated back.
+  std::string text = decimalTextRoundedDown(-value, decimals);
+  if (text.empty()) return text;
+  if (text.front() == '-') return text.substr(1);
+  return withoutSignOfZero("-" + text);
+}
+
 }  // namespace orvek

@@ -22,6 +22,12 @@ std::string decimalText(double value, int decimals);
 // finite.
 std::string decimalTextRoundedDown(double value, int decimals);
 
+// A value with `decimals` decimals, rounded up (towards plus infinity) from
+// its exact binary value: the text is never less than the value, for a
+// figure whose unsafe side is up (an altitude flown against a limit).
+// Never "-0.0"; empty when the value is not finite.
+std::string decimalTextRoundedUp(double value, int decimals);
+
 // A value a picture or a page can show: finite, and not the fill value of
 // a variant of the track table that was never computed (nor anything as
 // large).

@@ -99,6 +99,42 @@ TEST(DecimalTextRoundedDown, AgreesWithPrintfRoundingDownward) {
   }
 }
 
+// Rounded up from the exact binary value: an altitude just above its limit
+// never reads as the limit.  The reference: "%.*f" rounding upward.
+TEST(DecimalTextRoundedUp, NeverShowsLessThanTheValue) {
+  const std::tuple<double, int, const char*> cases[] = {
+      {10000.01, 1, "10000.1"},
+      {std::nextafter(10000.0, 20000.0), 1, "10000.1"},
+      {10000.0, 1, "10000.0"},
+      {-0.01, 1, "0.0"},
+      {-0.0, 1, "0.0"},
+      {0.01, 1, "0.1"},
+      {-9.99, 1, "-9.9"},
+      {9.91, 1, "10.0"},
+      {NAN, 1, ""},
+  };
+  for (const auto& [value, decimals, text] : cases) {
+    EXPECT_EQ(decimalTextRoundedUp(value, decimals), text) << value << " with " << decimals;
+  }
+  std::mt19937 random(2026);
+  std::uniform_real_distribution<double> exponent(-15.0, 22.0);
+  const int savedMode = std::fegetround();
+  for (int i = 0; i < 5000; ++i) {
+    const double magnitude = std::pow(10.0, exponent(random));
+    const double value = (random() % 2 == 0) ? magnitude : -magnitude;
+    const int decimals = static_cast<int>(random() % 7);
+    char printed[400];
+    std::fesetround(FE_UPWARD);
+    std::snprintf(printed, sizeof printed, "%.*f", decimals, value);
+    std::fesetround(savedMode);
+    std::string expected = printed;
+    if (expected.front() == '-' && expected.find_first_not_of("-0.") == std::string::npos) {
+      expected.erase(0, 1);
+    }
+    ASSERT_EQ(decimalTextRoundedUp(value, decimals), expected) << value << " with " << decimals;
+  }
+}
+
 // What a picture or a page shows: finite values short of the track
 // table's fill value of 9E20 (the value of a variant never computed).
 TEST(ShownValue, LeavesOutTheFillValueAndWhatIsNotFinite) {
