@@ -79,9 +79,12 @@ std::vector<std::string> summaryFields(const BatchRoute& route) {
                                               : std::string());
   fields.push_back(std::to_string(outcome.warnings));
   fields.push_back(outcome.message);
-  fields.push_back(!figures.oxygenAbove ? std::string() : *figures.oxygenAbove ? "ABOVE" : "WITHIN");
-  fields.push_back(figures.oxygenAbove ? decimalTextRoundedDown(figures.oxygenLeastMarginFeet, 1)
-                                       : std::string());
+  if (figures.oxygenAbove) {
+    fields.push_back(*figures.oxygenAbove ? "ABOVE" : "WITHIN");
+    fields.push_back(decimalTextRoundedDown(figures.oxygenLeastMarginFeet, 1));
+  } else {
+    fields.insert(fields.end(), 2, std::string());
+  }
   return fields;
 }
 
