@@ -4,6 +4,7 @@
 // the exit status it gives beside the terrain check's.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "driver/oxygen_outputs.h"
+#include "html/page_facts.h"
 #include "model/run_stop.h"
 #include "program_run.h"
 #include "test_support.h"
@@ -85,6 +87,47 @@ TEST(OxygenDriver, BatchReadsTheProfileOnceAndSummarisesEachRoute) {
       work.path(), "", {"--batch", "routes", "-j", "1", "--oxygen", "profile.txt"});
   EXPECT_EQ(bad.exitStatus, 2);
   EXPECT_NE(bad.errors.find("only one row"), std::string::npos) << bad.errors;
+}
+
+// The report page of a run whose path is above the profile only at a row
+// between points 25 and 26: strict HTML5, the verdict in the banner, the
+// chart drawn by headless Chromium.
+TEST(OxygenDriver, ReportPageShowsTheVerdictAndChromiumDrawsTheChart) {
+  const ScratchFolder work;
+  writeRoute(work.path(), golden("PATH_INPUT.txt"));
+  writeFile("profile.txt",
+            "0, 29100\n0.7, 29100\n3.5, 17100\n6, 16900\n8.5, 17100\n10.5, 17100\n12, 10100\n");
+  const testing::ProgramRun run = testing::runProgram(
+      work.path(), "", {"--name", "West", "--no-wait", "--report", "--oxygen", "profile.txt"});
+  EXPECT_EQ(run.exitStatus, 3) << run.errors;
+  const std::string page = readFile("OrvekREPORT_West.html");
+  const testing::PageFacts facts = testing::pageFactsOfText(page);
+  ASSERT_TRUE(facts.parsed) << facts.parseError;
+  EXPECT_EQ(facts.duplicateIds, std::vector<std::string>{});
+  EXPECT_EQ(facts.texts.at("oxygen-verdict"),
+            "Oxygen: ABOVE the oxygen profile from 4.750 to 7.250 min; most above: 100.0 ft at "
+            "6.000 min (profile row between points 25 and 26).");
+  bool linked = false;
+  for (const testing::PageLink& link : facts.links) linked |= link.href == "OrvekOXYGEN_West.csv";
+  EXPECT_TRUE(linked);
+
+  const std::size_t from = page.find("<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"oxygen-drawing\"");
+  const std::size_t to = page.find("</svg>", from);
+  ASSERT_NE(to, std::string::npos);
+  writeFile("chart.html", "<!DOCTYPE html><html><body style=\"margin:0\">" +
+                              page.substr(from, to + 6 - from) + "</body></html>");
+  const std::string command =
+      "timeout 180 /usr/bin/chromium --headless --no-sandbox --disable-gpu --disable-quic "
+      "--no-first-run --disable-background-networking --disable-component-update --disable-sync "
+      "--hide-scrollbars --user-data-dir='" + (work.path() / "profile").string() +
+      "' --window-size=1200,380 --screenshot='" + (work.path() / "chart.png").string() +
+      "' 'file://" + (work.path() / "chart.html").string() + "' > log.txt 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << readFile("log.txt");
+  const testing::PictureFacts picture = testing::pictureFacts(work.path() / "chart.png");
+  EXPECT_EQ(picture.width, 1200);
+  EXPECT_EQ(picture.height, 380);
+  EXPECT_GT(picture.colours, 20);
+  EXPECT_GT(picture.nonWhiteShare, 0.02);
 }
 
 // ABOVE the profile is a requirement failed (3), which ranks before a
