@@ -308,6 +308,10 @@ void writeSummaries(const ProgramOptions& options, const fs::path& folder,
       row.leastClearanceFeet = figures.leastClearanceFeet;
       row.requiredFeet = figures.requiredFeet;
     }
+    if (figures.oxygenAbove) {
+      row.oxygen = *figures.oxygenAbove ? "ABOVE" : "WITHIN";
+      row.oxygenLeastMarginFeet = figures.oxygenLeastMarginFeet;
+    }
     row.message = route.outcome.message;
     const std::string page_ = route.name + "/" + reportPageFileName(route.name);
     std::error_code pageError;

@@ -1,7 +1,8 @@
-// The oxygen check on the report page: the page with the chart parses as
+// The oxygen check on the pages: the report page with the chart parses as
 // strict HTML5, the banner gives the verdict, the chart draws a red band
 // for each stretch above the limit and marks the least margin, and the
-// table lists every evaluation with its figures on the unsafe side.
+// table lists every evaluation with its figures on the unsafe side; the
+// batch page adds the oxygen columns when a route was checked.
 #include "html/oxygen_chart.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "html/batch_page.h"
 #include "html/page_facts.h"
 #include "html/report_page.h"
 #include "html/report_routes.h"
@@ -96,6 +98,31 @@ TEST(OxygenChart, WithinTheProfileAndAPageWithoutTheCheck) {
   const TrackTable table = eastboundTable();
   const std::string page = reportPageText(plainReportInput(table));
   EXPECT_EQ(page.find("oxygen"), std::string::npos);
+}
+
+TEST(OxygenBatchPage, AddsTheOxygenColumnsWhenARouteWasChecked) {
+  BatchPageInput input;
+  input.utcDateTime = "2026-12-17 10:00:00 UTC";
+  input.programVersion = "1.04";
+  BatchRouteRow above;
+  above.routeName = "High";
+  above.exitStatus = 3;
+  above.oxygen = "ABOVE";
+  above.oxygenLeastMarginFeet = -900.04;
+  BatchRouteRow within;
+  within.routeName = "West";
+  within.oxygen = "WITHIN";
+  within.oxygenLeastMarginFeet = 100.0;
+  input.routes = {within, above};
+  const PageFacts facts = pageFactsOfText(batchPageText(input));
+  ASSERT_TRUE(facts.parsed) << facts.parseError;
+  ASSERT_EQ(facts.rows.size(), 2u);
+  EXPECT_EQ(facts.rows[0].cells, "High|ABOVE (oxygen)|3|0|0|0|||||ABOVE|-900.1");
+  EXPECT_EQ(facts.rows[1].cells, "West|no terrain check|0|0|0|0|||||WITHIN|100.0");
+  EXPECT_EQ(facts.texts.at("batch-summary"),
+            "2 routes: 1 ABOVE (oxygen), 1 no terrain check. Worst routes first.");
+  input.routes = {BatchRouteRow{}};
+  EXPECT_EQ(batchPageText(input).find("Oxygen"), std::string::npos);
 }
 
 }  // namespace
