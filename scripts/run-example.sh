@@ -19,7 +19,7 @@ cp "$root/example/PATH_INPUT.txt" "$root/example/TURN_INPUT.txt" "$run_dir/"
 cd "$run_dir"
 status=0
 printf 'Oxygen_12min_West\n\n' |
-  "$root/build/release/orvek" --terrain example-terrain.tif --profile --report || status=$?
+  "$root/build/release/orvek" --terrain example-terrain.tif --profile --report --oxygen "$root/example/OXYGEN_12MIN.txt" || status=$?
 echo
 echo "Exit status $status (3: the check found steps below the clearance or without"
 echo "data, as the invented terrain is made to show); the files of the run are in"

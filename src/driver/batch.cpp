@@ -19,6 +19,7 @@
 #include <sstream>
 #include <thread>
 
+#include "driver/oxygen_outputs.h"
 #include "html/batch_page.h"
 #include "html/report_page.h"
 #include "model/run_identity.h"
@@ -84,6 +85,12 @@ std::vector<std::string> summaryFields(const BatchRoute& route) {
   fields.push_back(std::to_string(outcome.warnings));
   fields.push_back(outcome.message);
   fields.push_back(figures.corridorPath);
+  if (figures.oxygenAbove) {
+    fields.push_back(*figures.oxygenAbove ? "ABOVE" : "WITHIN");
+    fields.push_back(decimalTextRoundedDown(figures.oxygenLeastMarginFeet, 1));
+  } else {
+    fields.insert(fields.end(), 2, std::string());
+  }
   return fields;
 }
 
@@ -315,6 +322,10 @@ BatchRouteRow batchPageRow(const BatchRoute& route) {
     row.leastClearanceFeet = figures.leastClearanceFeet;
     row.requiredFeet = figures.requiredFeet;
   }
+  if (figures.oxygenAbove) {
+    row.oxygen = *figures.oxygenAbove ? "ABOVE" : "WITHIN";
+    row.oxygenLeastMarginFeet = figures.oxygenLeastMarginFeet;
+  }
   row.message = route.outcome.message;
   if (route.outcome.reportWritten) {
     row.reportLink = route.name + "/" + reportPageFileName(route.name);
@@ -350,7 +361,7 @@ std::string batchSummaryCsv(const std::vector<BatchRoute>& routes) {
   std::string text =
       "route,exit_status,points,steps,clear,below,no_data,least_margin_ft,least_clearance_ft,"
       "required_ft,least_step,least_lat,least_lon,largest_deviation_nm,warnings,message,"
-      "corridor_path\r\n";
+      "corridor_path,oxygen,oxygen_least_margin_ft\r\n";
   for (const BatchRoute& route : routes) {
     text += csvRow(summaryFields(route));
     text += "\r\n";
@@ -491,6 +502,8 @@ int runBatch(const ProgramOptions& options, Console& console) {
   std::optional<RunFolderScope> batchScope;
   try {
     names = routeFolders(folder, console);
+    // Read once, from the folder the program started in, for every route.
+    readOxygenProfileIfAsked(routeOptionsBase);
     // The model is opened once here, so that a model that does not open is
     // one report, not one per route.
     const TerrainSession check(routeOptionsBase);

@@ -12,7 +12,7 @@ namespace {
 
 enum class Option {
   Name, NoWait, Folder, Help, Version, Terrain, Clearance, LevelClearance, Profile, Strict,
-  Wgs84, Report, Batch, Jobs
+  Wgs84, Report, Batch, Jobs, Oxygen
 };
 
 struct OptionSpelling {
@@ -34,6 +34,7 @@ constexpr OptionSpelling OPTIONS[] = {
     {"--report", Option::Report, false},
     {"--batch", Option::Batch, true},
     {"-j", Option::Jobs, true},           {"--jobs", Option::Jobs, true},
+    {"--oxygen", Option::Oxygen, true},
 };
 
 const OptionSpelling* findOption(const std::string& spelling) {
@@ -85,6 +86,7 @@ std::optional<UsageError> apply(ProgramOptions& options, Option option, const st
     case Option::Wgs84: options.wgs84 = true; break;
     case Option::Report: options.report = true; break;
     case Option::Batch: options.batchFolder = value; break;
+    case Option::Oxygen: options.oxygenFile = value; break;
     case Option::Jobs: {
       char* end = nullptr;
       const long jobs = std::strtol(value.c_str(), &end, 10);
@@ -202,6 +204,19 @@ Options:
                   --report OrvekBATCH.html).  Model files are named from
                   the folder the program starts in.  Not with --name, --dir
   -j N, --jobs N  with --batch: N routes at once (default: one per core)
+  --oxygen FILE   check the pressure altitude of the path (with the turning
+                  decrement; the cabin follows it after a depressurisation,
+                  not the true altitude) against the oxygen profile FILE: rows
+                  "minutes, altitude_ft" (comma, blanks or a tab between),
+                  the highest pressure altitude allowed against the minutes
+                  since point 1, times rising from 0, at least two rows;
+                  linear between rows, the last altitude holding after the
+                  last row; '#' lines and a first line of column names are
+                  skipped.  For 12-minute chemical oxygen, for instance:
+                  0, 30000 / 3.5, 18000 / 10.5, 17200 / 12, 10000.  Every
+                  point and every profile row time between two points is
+                  checked.  Named from --dir, in a batch from the folder
+                  the program starts in
 
 Input files (in the working folder):
   PATH_INPUT.txt  start position, bearing, ISA deviation, wind, splay,
@@ -226,6 +241,9 @@ Output files (every run rewrites the sample files and Tracks.txt):
   OrvekWGS84_<run name>.kml      the route on the WGS-84 ellipsoid
   with --report:
   OrvekREPORT_<run name>.html    the report page of the run
+  with --oxygen:
+  OrvekOXYGEN_<run name>.csv     the path against the oxygen profile
+  OrvekOXYGEN_<run name>.txt     the same as a table, naming the run
 
 Exit status:
   0   the run completed
@@ -234,8 +252,9 @@ Exit status:
       beyond the number range, a --wgs84 route over a pole), or on
       warnings with --strict
   2   a file could not be read or written (the report names it)
-  3   the run completed and a requirement failed: with --terrain, some
-      step lies below its required clearance
+  3   the run completed and a requirement failed: with --terrain a step
+      lies below its required clearance, with --oxygen the path is ABOVE
+      the oxygen profile somewhere
   4   the run completed with --terrain and no step lies below, but the
       route was not fully checked (a step without terrain data, or fewer
       than two points)

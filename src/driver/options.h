@@ -1,12 +1,15 @@
 // The command line: options for scripts, parsed before any file is touched.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 namespace orvek {
+
+struct OxygenProfile;
 
 struct ProgramOptions {
   // --name NAME: the run name, as if typed at the prompt.
@@ -36,6 +39,10 @@ struct ProgramOptions {
   std::optional<std::string> batchFolder;
   // -j N, --jobs N: the batch's worker threads (default: one per core).
   std::optional<int> jobs;
+  // --oxygen FILE: the oxygen profile the route is checked against, and
+  // the profile as read, once for a run or a whole batch.
+  std::optional<std::string> oxygenFile;
+  std::shared_ptr<const OxygenProfile> oxygenProfile;
 };
 
 // An unknown option, a missing option value or a stray argument.

@@ -4,6 +4,7 @@
 #include "html/report_page.h"
 #include "input/sample_files.h"
 #include "kml/kml_document.h"
+#include "oxygen/oxygen_report.h"
 #include "report/all_tracks_report.h"
 #include "report/track_listing.h"
 
@@ -22,6 +23,10 @@ std::vector<ReportFile> filesOfTheRun(const ProgramOptions& options, const RunDa
   };
   if (options.profile) {
     files.push_back({profileSvgFileName(runName), "the vertical profile picture"});
+  }
+  if (options.oxygenProfile) {
+    files.push_back({oxygenCsvFileName(runName), "the path against the oxygen profile"});
+    files.push_back({oxygenTableFileName(runName), "the oxygen check as a table"});
   }
   return files;
 }

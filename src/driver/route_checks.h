@@ -16,6 +16,7 @@
 
 #include "driver/options.h"
 #include "driver/run.h"
+#include "oxygen/oxygen_check.h"
 #include "text/console.h"
 
 namespace orvek {
@@ -60,6 +61,10 @@ struct RouteFigures {
   // The corridor the terrain check ran on: "specified", or "WGS-84" with
   // --wgs84; empty without a check.
   std::string corridorPath;
+  // With --oxygen: whether the path is above the profile anywhere, and the
+  // least margin (limit less pressure altitude).
+  std::optional<bool> oxygenAbove;
+  double oxygenLeastMarginFeet = 0.0;
 };
 
 class RouteChecks {
@@ -97,6 +102,7 @@ class RouteChecks {
   // The console lines of --wgs84, kept from the outputs to the summary.
   std::vector<std::string> wgs84Summary_;
   std::optional<double> largestDeviationNm_;
+  std::optional<OxygenCheckResult> oxygen_;  // with --oxygen
 };
 
 }  // namespace orvek

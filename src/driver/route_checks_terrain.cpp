@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "driver/oxygen_outputs.h"
 #include "driver/profile_picture.h"
 #include "driver/report_page.h"
 #include "driver/report_page_terrain.h"
@@ -143,10 +144,12 @@ void RouteChecks::writeOutputs(const RunData& run) {
     writeTerrainFiles(*terrain_->result, model, run.path.splayDistance, context);
     chartTerrain = chartTerrainOf(*terrain_->result, model);
   }
+  oxygen_ = writeOxygenIfAsked(options_, run);
   writeProfilePicture(options_, run, chartTerrain);
   if (!options_.report) return;
   ReportPageInput page = reportPageInput(options_, run, chartTerrain);
   if (wgs84) page.wgs84 = reportWgs84RouteOf(*wgs84);
+  if (oxygen_) page.oxygen = reportOxygenOf(*oxygen_, *options_.oxygenProfile);
   if (terrain_) {
     addTerrainCheckToReport(page, *terrain_->result, *terrain_->model, run.path.splayDistance);
     addReliefToReport(page, *terrain_->model, console_);
@@ -160,19 +163,21 @@ void RouteChecks::writeSummary(Console& console, const RunData& run) const {
       console.writeMessage({line});
     }
   }
+  writeOxygenSummary(console, oxygen_, run);
   writeWgs84Summary(console, wgs84Summary_);
   writeProfilePictureName(options_, console, run);
   writeReportPageName(options_, console, run);
 }
 
 int RouteChecks::routeExitStatus() const {
-  if (!terrain_ || !terrain_->result) return EXIT_NORMAL;
-  return terrain_->result->exitStatus();
+  if (!terrain_ || !terrain_->result) return withOxygenExitStatus(EXIT_NORMAL, oxygen_);
+  return withOxygenExitStatus(terrain_->result->exitStatus(), oxygen_);
 }
 
 RouteFigures RouteChecks::figures() const {
   RouteFigures figures;
   figures.largestDeviationNm = largestDeviationNm_;
+  addOxygenFigures(figures, oxygen_);
   if (!terrain_ || !terrain_->result) return figures;
   const TerrainCheckResult& result = *terrain_->result;
   figures.terrainChecked = true;

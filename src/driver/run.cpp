@@ -12,6 +12,7 @@
 
 #include "driver/batch.h"
 #include "driver/options.h"
+#include "driver/oxygen_outputs.h"
 #include "driver/route_checks.h"
 #include "driver/route_run.h"
 #include "driver/stale_outputs.h"
@@ -278,6 +279,7 @@ void runProjection(Console& console, RunData& run, const ProgramOptions& options
     run.parameters.runName = runName ? *runName : readRunNameOrStop(console);
     trace.earlier.emplace(runOutputNames(options, run.parameters.runName));
     computeProjection(run, console, tracksFile);
+    warnOxygenTimeReversals(options, run, console);
     checkStrict(options, console);
     stopHereIfRequested(stopRequested);
 
@@ -383,6 +385,7 @@ int runOrvek(const std::vector<std::string>& arguments, std::istream& consoleIn,
   try {
     if (options.folder) folder.emplace(*options.folder);
     runOptions.terrainFiles = modelNamesInRunFolder(options.terrainFiles);
+    readOxygenProfileIfAsked(runOptions);
     terrain.emplace(runOptions);
   } catch (const FileError& error) {
     writeFileErrorReport(console, error);

@@ -44,9 +44,10 @@ void computeProjection(RunData& run, Console& console, LineSink& tracksFile);
 
 // Runs the program with the command-line arguments (after the program name)
 // and the given console; returns the exit status: 0 normal end, 1 a stop
-// the program tests itself, 2 a file error, 3 a route with --terrain that
-// has a step below its required clearance, 4 one that was not fully checked,
-// 64 a usage error, 74 when standard output cannot be written.
+// the program tests itself, 2 a file error, 3 a requirement failed (with
+// --terrain a step below its required clearance, with --oxygen the path
+// above the oxygen profile), 4 a terrain check not complete (3 ranks
+// before it), 64 a usage error, 74 when standard output cannot be written.
 int runOrvek(const std::vector<std::string>& arguments, std::istream& consoleIn,
              std::ostream& consoleOut, std::ostream& consoleErrors);
 

@@ -41,7 +41,9 @@ Outcome outcomeOf(const BatchRouteRow& route) {
                  : Outcome{"no terrain check", "not-checked"};
     case 1: return {"STOPPED", "failed"};
     case 2: return {"FILE ERROR", "failed"};
-    case 3: return {"BELOW", "below"};
+    case 3:
+      return route.belowSteps == 0 && route.oxygen == "ABOVE" ? Outcome{"ABOVE (oxygen)", "below"}
+                                                                : Outcome{"BELOW", "below"};
     case 4: return {"NOT FULLY CHECKED", "not-fully-checked"};
     default: return {"FAILED", "failed"};
   }
@@ -53,8 +55,9 @@ std::string optionalFeet(const std::optional<double>& feet, bool roundedDown) {
 }
 
 std::string countsSummary(const std::vector<BatchRouteRow>& routes) {
-  static constexpr const char* WORDS[] = {"FILE ERROR", "STOPPED", "BELOW", "NOT FULLY CHECKED",
-                                          "CLEAR", "no terrain check", "FAILED"};
+  static constexpr const char* WORDS[] = {"FILE ERROR", "STOPPED", "BELOW", "ABOVE (oxygen)",
+                                          "NOT FULLY CHECKED", "CLEAR", "no terrain check",
+                                          "FAILED"};
   std::string text = std::to_string(routes.size()) + (routes.size() == 1 ? " route" : " routes");
   bool first = true;
   for (const char* word : WORDS) {
@@ -89,6 +92,9 @@ std::vector<BatchRouteRow> worstRoutesFirst(std::vector<BatchRouteRow> routes) {
 
 std::string batchPageText(const BatchPageInput& input) {
   const std::vector<BatchRouteRow> routes = worstRoutesFirst(input.routes);
+  // The oxygen columns, when some route was checked against a profile.
+  const bool withOxygen = std::any_of(routes.begin(), routes.end(),
+                                      [](const BatchRouteRow& r) { return !r.oxygen.empty(); });
   MarkupText page;
   page.line("<!DOCTYPE html>");
   page.line(R"(<html lang="en">)");
@@ -114,7 +120,11 @@ std::string batchPageText(const BatchPageInput& input) {
             "<th class=\"number\">CLEAR</th><th class=\"number\">BELOW</th>"
             "<th class=\"number\">NO DATA</th><th class=\"number\">Least margin (ft)</th>"
             "<th class=\"number\">Least clearance (ft)</th><th class=\"number\">Required (ft)</th>"
-            "<th>Message</th></tr></thead>");
+            "<th>Message</th>" +
+            std::string(withOxygen ? "<th>Oxygen</th><th class=\"number\">Oxygen least margin "
+                                     "(ft)</th>"
+                                   : "") +
+            "</tr></thead>");
   page.line("<tbody>");
   for (const BatchRouteRow& route : routes) {
     const Outcome outcome = outcomeOf(route);
@@ -132,7 +142,11 @@ std::string batchPageText(const BatchPageInput& input) {
               "</td><td class=\"number\">" + optionalFeet(route.leastMarginFeet, true) +
               "</td><td class=\"number\">" + optionalFeet(route.leastClearanceFeet, true) +
               "</td><td class=\"number\">" + optionalFeet(route.requiredFeet, false) +
-              "</td><td class=\"message\">" + xmlText(route.message) + "</td></tr>");
+              "</td><td class=\"message\">" + xmlText(route.message) + "</td>" +
+              (withOxygen ? "<td>" + xmlText(route.oxygen) + "</td><td class=\"number\">" +
+                                optionalFeet(route.oxygenLeastMarginFeet, true) + "</td>"
+                          : std::string()) +
+              "</tr>");
   }
   page.line("</tbody>");
   page.line("</table>");

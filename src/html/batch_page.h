@@ -20,6 +20,9 @@ struct BatchRouteRow {
   std::optional<double> leastMarginFeet;     // of the decisive step
   std::optional<double> leastClearanceFeet;  // of the same step
   std::optional<double> requiredFeet;        // of the same step
+  // With --oxygen: "WITHIN" or "ABOVE", and the least margin of the check.
+  std::string oxygen;
+  std::optional<double> oxygenLeastMarginFeet;
   std::string message;     // what went wrong, or empty
   std::string reportLink;  // the route's page from the batch folder; empty: none
 };

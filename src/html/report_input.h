@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geometry/turn_construction.h"
@@ -82,6 +83,30 @@ struct ReportWgs84Route {
   std::string largestDeviationPath = "main";
 };
 
+// One comparison of the oxygen check: the main path's pressure altitude
+// against the oxygen profile's limit, at a time since point 1.
+struct ReportOxygenEvaluation {
+  double minutes = 0.0;
+  int point = 0;  // 0: a profile row between two points
+  double paltFeet = 0.0;
+  double limitFeet = 0.0;
+  double marginFeet = 0.0;  // limit less pressure altitude
+  bool above = false;
+};
+
+// What the oxygen check found: the verdict in words, the evaluations in
+// time order, the stretches of time above the limit, the profile's rows
+// (minutes, feet) and the evaluation of least margin.
+struct ReportOxygen {
+  std::string verdictText;
+  bool above = false;
+  std::vector<ReportOxygenEvaluation> evaluations;
+  std::vector<std::pair<double, double>> aboveStretches;
+  std::vector<std::pair<double, double>> profileRows;
+  std::optional<std::size_t> least;
+  std::string profileFile;  // by full path
+};
+
 // Another file the run wrote, by its name in the run's folder.
 struct ReportFile {
   std::string name;
@@ -100,6 +125,7 @@ struct ReportPageInput {
   std::optional<ReportTerrain> terrain;
   std::optional<ReliefPicture> relief;
   std::optional<ReportWgs84Route> wgs84;
+  std::optional<ReportOxygen> oxygen;  // with --oxygen
   std::vector<std::string> warnings;  // of the run, one line each
   std::vector<ReportFile> otherFiles;
 };

@@ -7,6 +7,7 @@
 
 #include "html/clearance_strip.h"
 #include "html/markup.h"
+#include "html/oxygen_chart.h"
 #include "html/page_style.h"
 #include "html/plan_view.h"
 #include "html/route_verdict.h"
@@ -129,6 +130,7 @@ void writeVerdict(MarkupText& page, const ReportPageInput& input, const RouteVer
   for (const std::string& detail : verdictDetails(verdict, input.terrain)) {
     page.line("<p class=\"verdict-detail\">" + xmlText(detail) + "</p>");
   }
+  if (input.oxygen) page.line(oxygenVerdictParagraph(*input.oxygen));
   page.line("<p class=\"run-meta\">Run of " + xmlText(input.identity.utcDateTime) +
             " &#183; ORVEK " + xmlText(input.identity.programVersion) + "</p>");
   page.line("</header>");
@@ -442,6 +444,7 @@ std::string reportPageText(const ReportPageInput& input) {
   writeVerdict(page, input, verdict);
   writePlan(page, input);
   writeProfile(page, input);
+  if (input.oxygen) page.lines(oxygenSectionHtml(*input.oxygen));
   writeFigures(page, input, verdict);
   writeStepTable(page, input, verdict);
   writeRun(page, input);

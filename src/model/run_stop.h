@@ -50,8 +50,9 @@ class FileError : public std::runtime_error {
 constexpr int EXIT_NORMAL = 0;
 constexpr int EXIT_RUN_STOPPED = 1;
 constexpr int EXIT_FILE_ERROR = 2;
-// A run with a terrain check completed, and some step lies below its
-// required clearance.
+// A run completed and some requirement failed: a step of the terrain check
+// lies below its required clearance, or the path is above the oxygen
+// profile.
 constexpr int EXIT_ROUTE_FAILS = 3;
 // A run with a terrain check completed with no step below its required
 // clearance, but the route was not checked whole: some step has no terrain

@@ -1,6 +1,7 @@
 // The text files a run writes, each replacing its earlier file whole.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -59,5 +60,11 @@ class OutputTextFile : public LineSink {
   int descriptor_ = -1;
   std::string buffer_;
 };
+
+// The files of one check take their names as one set: each is finished
+// first, then all are renamed with the stop signals held off, so that a run
+// stopped there leaves either every earlier file or every new one.  Throws
+// FileError as finish() does, before any file is renamed.
+void takeNamesTogether(std::initializer_list<OutputTextFile*> files);
 
 }  // namespace orvek

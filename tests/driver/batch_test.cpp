@@ -216,7 +216,8 @@ TEST_F(BatchTest, EveryRouteFolderHoldsWhatItsSingleRunWrites) {
                                                   "least_clearance_ft", "required_ft", "least_step",
                                                   "least_lat", "least_lon",
                                                   "largest_deviation_nm", "warnings", "message",
-                                                  "corridor_path"}));
+                                                  "corridor_path", "oxygen",
+                                                  "oxygen_least_margin_ft"}));
   std::map<std::string, std::vector<std::string>> rows;
   for (std::size_t i = 1; i < summary.size(); ++i) rows[summary[i][0]] = summary[i];
   EXPECT_TRUE(fs::exists(batch / "OrvekBATCH.html"));
@@ -226,7 +227,7 @@ TEST_F(BatchTest, EveryRouteFolderHoldsWhatItsSingleRunWrites) {
     const fs::path folder = batch / route.name;
     ASSERT_EQ(rows.count(route.name), 1u);
     const std::vector<std::string>& row = rows[route.name];
-    ASSERT_EQ(row.size(), 17u);
+    ASSERT_EQ(row.size(), 19u);
     std::map<std::string, std::string> batchFiles = filesBelow(folder);
     const std::string console =
         batchFiles.count(ROUTE_CONSOLE_FILE) ? batchFiles[ROUTE_CONSOLE_FILE] : "";
@@ -436,6 +437,8 @@ TEST(BatchSummary, RowsLeaveEmptyWhatDoesNotApplyAndQuoteWhatNeedsIt) {
   figures.leastLonDeg = -78.07;
   figures.largestDeviationNm = 0.157;
   figures.corridorPath = "specified";
+  figures.oxygenAbove = true;
+  figures.oxygenLeastMarginFeet = -63.64;
   checked.outcome.warnings = 2;
   BatchRoute failed;
   failed.name = "North, \"old\"";
@@ -444,11 +447,11 @@ TEST(BatchSummary, RowsLeaveEmptyWhatDoesNotApplyAndQuoteWhatNeedsIt) {
   EXPECT_EQ(batchSummaryCsv({checked, failed}),
             "route,exit_status,points,steps,clear,below,no_data,least_margin_ft,"
             "least_clearance_ft,required_ft,least_step,least_lat,least_lon,largest_deviation_nm,"
-            "warnings,message,corridor_path\r\n"
+            "warnings,message,corridor_path,oxygen,oxygen_least_margin_ft\r\n"
             "West,3,64,63,61,1,1,-202.3,1797.7,2000.0,25,-0.120000,-78.070000,0.16,2,,"
-            "specified\r\n"
+            "specified,ABOVE,-63.7\r\n"
             "\"North, \"\"old\"\"\",2,,,,,,,,,,,,,0,ERROR - input conversion error: "
-            "/a/PATH_INPUT.txt,\r\n");
+            "/a/PATH_INPUT.txt,,,\r\n");
 }
 
 }  // namespace

@@ -118,9 +118,32 @@ TEST(DecimalTextRoundedUp, NeverShowsLessThanTheValue) {
       {-5e-324, 3, "0.000"},
       {NAN, 1, ""},
       {INFINITY, 1, ""},
+      {10000.01, 1, "10000.1"},
+      {0.01, 1, "0.1"},
   };
   for (const auto& [value, decimals, text] : cases) {
     EXPECT_EQ(decimalTextRoundedUp(value, decimals), text) << value << " with " << decimals;
+  }
+}
+
+// Against "%.*f" printed with the rounding mode upward.
+TEST(DecimalTextRoundedUp, AgreesWithPrintfRoundingUpward) {
+  std::mt19937 random(2026);
+  std::uniform_real_distribution<double> exponent(-15.0, 22.0);
+  const int savedMode = std::fegetround();
+  for (int i = 0; i < 5000; ++i) {
+    const double magnitude = std::pow(10.0, exponent(random));
+    const double value = (random() % 2 == 0) ? magnitude : -magnitude;
+    const int decimals = static_cast<int>(random() % 7);
+    char printed[400];
+    std::fesetround(FE_UPWARD);
+    std::snprintf(printed, sizeof printed, "%.*f", decimals, value);
+    std::fesetround(savedMode);
+    std::string expected = printed;
+    if (expected.front() == '-' && expected.find_first_not_of("-0.") == std::string::npos) {
+      expected.erase(0, 1);
+    }
+    ASSERT_EQ(decimalTextRoundedUp(value, decimals), expected) << value << " with " << decimals;
   }
 }
 

@@ -1,0 +1,23 @@
+// The oxygen check on the report page: its verdict in the banner, and a
+// section with a chart of the main path's pressure altitude against the
+// minutes since point 1 beside the oxygen profile's limit (the stretches
+// above it in red, the least margin marked) and the evaluations as a table.
+#pragma once
+
+#include <string>
+
+#include "html/report_input.h"
+
+namespace orvek {
+
+// One paragraph of the banner: "Oxygen: WITHIN ..." or "Oxygen: ABOVE ...".
+std::string oxygenVerdictParagraph(const ReportOxygen& oxygen);
+
+// The chart alone, an SVG element for inside the page.
+std::string oxygenChartSvg(const ReportOxygen& oxygen);
+
+// The section "oxygen-view": the chart and the table of evaluations, whole
+// lines of HTML.
+std::string oxygenSectionHtml(const ReportOxygen& oxygen);
+
+}  // namespace orvek

@@ -1,0 +1,174 @@
+#include "oxygen/oxygen_profile.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+#include "model/run_stop.h"
+#include "text/file_digest.h"
+#include "text/file_path.h"
+#include "text/input_file.h"
+#include "text/visible_text.h"
+
+namespace orvek {
+
+namespace {
+
+constexpr const char* PROFILE_ADVICE =
+    "An oxygen profile holds rows 'minutes, altitude_ft', times rising from 0.";
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The two fields of a line: split at a comma, or else at the first run of
+// blanks and tabs.  Empty when the line holds another number of fields.
+std::optional<std::pair<std::string_view, std::string_view>> twoFields(std::string_view line) {
+  std::string_view first, second;
+  const std::size_t comma = line.find(',');
+  if (comma != std::string_view::npos) {
+    first = trimmed(line.substr(0, comma));
+    second = trimmed(line.substr(comma + 1));
+  } else {
+    std::size_t gap = 0;
+    while (gap < line.size() && !isBlank(line[gap])) ++gap;
+    first = line.substr(0, gap);
+    second = trimmed(line.substr(gap));
+  }
+  const auto isOneField = [](std::string_view field) {
+    if (field.empty()) return false;
+    for (const char c : field) {
+      if (isBlank(c) || c == ',') return false;
+    }
+    return true;
+  };
+  if (!isOneField(first) || !isOneField(second)) return std::nullopt;
+  return std::make_pair(first, second);
+}
+
+// The whole field as a number (a leading '+' allowed); empty when any of it
+// is not part of one.
+std::optional<double> numberIn(std::string_view field) {
+  if (!field.empty() && field.front() == '+') field.remove_prefix(1);
+  double value = 0.0;
+  const std::from_chars_result read =
+      std::from_chars(field.data(), field.data() + field.size(), value);
+  if (read.ec != std::errc() || read.ptr != field.data() + field.size()) return std::nullopt;
+  return value;
+}
+
+class ProfileReader {
+ public:
+  explicit ProfileReader(const std::string& name) : file_(name), path_(fullPath(name)) {}
+
+  std::vector<OxygenProfileRow> rows() {
+    std::vector<OxygenProfileRow> rows;
+    std::string line;
+    bool firstContent = true;
+    while (file_.nextLine(line)) {
+      const std::string_view text = trimmed(line);
+      if (text.empty() || text.front() == '#') continue;
+      const bool maybeHeading = firstContent;
+      firstContent = false;
+      const auto fields = twoFields(text);
+      if (!fields) failNotTwoNumbers(text);
+      const std::optional<double> minutes = numberIn(fields->first);
+      const std::optional<double> feet = numberIn(fields->second);
+      if (maybeHeading && !minutes && !feet) continue;  // column names
+      OxygenProfileRow row;
+      row.line = file_.lineNumber();
+      row.minutes = valueOf("time", fields->first, minutes);
+      row.altitudeFeet = valueOf("altitude", fields->second, feet);
+      checkTime(rows, row);
+      rows.push_back(row);
+    }
+    if (rows.size() < 2) {
+      throw FileError("error in the oxygen profile", path_,
+                      rows.empty() ? "no rows" : "only one row",
+                      "The profile needs at least two rows, the first at 0 minutes.");
+    }
+    return rows;
+  }
+
+ private:
+  [[noreturn]] void fail(const std::string& what) const {
+    throw FileError("error in the oxygen profile", path_,
+                    "line " + std::to_string(file_.lineNumber()) + ": " + what, PROFILE_ADVICE);
+  }
+
+  [[noreturn]] void failNotTwoNumbers(std::string_view text) const {
+    std::string what = visibleText(text);
+    what.insert(0, 1, '\'');
+    what += "' is not a row of two numbers";
+    fail(what);
+  }
+
+  double valueOf(const char* what, std::string_view field,
+                 const std::optional<double>& value) const {
+    const std::string shown = visibleText(std::string(field));
+    if (!value) fail(std::string("the ") + what + " '" + shown + "' is not a number");
+    if (!std::isfinite(*value)) {
+      fail(std::string("the ") + what + " '" + shown + "' is not a finite number");
+    }
+    return *value;
+  }
+
+  void checkTime(const std::vector<OxygenProfileRow>& rows, const OxygenProfileRow& row) const {
+    if (rows.empty()) {
+      if (row.minutes != 0.0) {
+        fail("the first time is " + numberText(row.minutes) +
+             " min; the profile starts at 0 min");
+      }
+      return;
+    }
+    if (row.minutes <= rows.back().minutes) {
+      fail("the time " + numberText(row.minutes) + " min does not increase on " +
+           numberText(rows.back().minutes) + " min of line " + std::to_string(rows.back().line));
+    }
+  }
+
+  static std::string numberText(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+  }
+
+  InputTextFile file_;
+  std::string path_;
+};
+
+}  // namespace
+
+OxygenProfile readOxygenProfile(const std::string& name) {
+  OxygenProfile profile;
+  {
+    ProfileReader reader(name);
+    profile.rows = reader.rows();
+  }
+  profile.fullPath = fullPath(name);
+  profile.sha256 = sha256OfFile(name);
+  return profile;
+}
+
+double oxygenLimitFeet(const OxygenProfile& profile, double minutes) {
+  const std::vector<OxygenProfileRow>& rows = profile.rows;
+  if (rows.empty()) return 0.0;
+  if (minutes <= rows.front().minutes) return rows.front().altitudeFeet;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    if (minutes > rows[i].minutes) continue;
+    const OxygenProfileRow& a = rows[i - 1];
+    const OxygenProfileRow& b = rows[i];
+    if (minutes == b.minutes) return b.altitudeFeet;
+    return a.altitudeFeet +
+           (b.altitudeFeet - a.altitudeFeet) * ((minutes - a.minutes) / (b.minutes - a.minutes));
+  }
+  return rows.back().altitudeFeet;
+}
+
+}  // namespace orvek
