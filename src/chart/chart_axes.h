@@ -38,12 +38,18 @@ AxisRange distanceRangeNm(bool any, double lowestNm, double highestNm);
 // widened to 100 ft first; nothing drawn, 0 to 1000 ft.
 AxisRange altitudeRangeFeet(bool any, double lowestFeet, double highestFeet);
 
-// The plot area in drawing units and the ranges it shows.
-struct PlotFrame {
+// The plot area of a chart in drawing units, y downwards.
+struct PlotBox {
   double left = 0.0;
   double top = 0.0;
   double width = 1.0;
   double height = 1.0;
+  double right() const { return left + width; }
+  double bottom() const { return top + height; }
+};
+
+// The plot area of the profile picture and the ranges it shows.
+struct PlotFrame : PlotBox {
   AxisRange distanceNm;
   AxisRange altitudeFeet;
 
@@ -54,8 +60,6 @@ struct PlotFrame {
     return top + height -
            (feet - altitudeFeet.low) / (altitudeFeet.high - altitudeFeet.low) * height;
   }
-  double right() const { return left + width; }
-  double bottom() const { return top + height; }
 };
 
 }  // namespace orvek::chart

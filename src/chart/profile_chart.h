@@ -59,6 +59,12 @@ struct ChartTerrain {
 
 inline constexpr std::size_t MAX_DRAWN_STATIONS = 4000;
 
+// The picture's width and its plot area across it, in SVG user units; a
+// drawing under it on the same distance axis takes them too.
+inline constexpr double PROFILE_DRAWING_WIDTH = 1200.0;
+inline constexpr double PROFILE_PLOT_LEFT = 90.0;
+inline constexpr double PROFILE_PLOT_WIDTH = 1080.0;
+
 // Everything the picture shows.
 struct ProfileChartInput {
   const TrackTable* table = nullptr;  // none: an empty picture

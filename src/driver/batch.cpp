@@ -326,10 +326,10 @@ BatchRouteRow batchPageRow(const BatchRoute& route) {
     row.oxygen = *figures.oxygenAbove ? "ABOVE" : "WITHIN";
     row.oxygenLeastMarginFeet = figures.oxygenLeastMarginFeet;
   }
+  row.warnings = route.outcome.warnings;
   row.message = route.outcome.message;
-  if (route.outcome.reportWritten) {
-    row.reportLink = route.name + "/" + reportPageFileName(route.name);
-  }
+  row.reportLink = route.name + "/" + reportPageFileName(route.name);
+  row.reportWritten = route.outcome.reportWritten;
   return row;
 }
 

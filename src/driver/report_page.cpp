@@ -1,6 +1,7 @@
 #include "driver/report_page.h"
 
 #include "driver/profile_picture.h"
+#include "html/plan_view.h"
 #include "html/report_page.h"
 #include "input/sample_files.h"
 #include "kml/kml_document.h"
@@ -48,9 +49,14 @@ ReportPageInput reportPageInput(const ProgramOptions& options, const RunData& ru
   return page;
 }
 
-void writeRunReportPage(const ProgramOptions& options, const RunData& run,
-                        const ReportPageInput& page) {
+void writeRunReportPage(const ProgramOptions& options, const RunData& run, ReportPageInput& page,
+                        Console& console) {
   if (!options.report) return;
+  const std::string rangeWarning = planViewRangeWarning(page);
+  if (!rangeWarning.empty()) {
+    console.warn(rangeWarning);
+    page.warnings.push_back(rangeWarning);
+  }
   writeReportPage(reportPageFileName(run.parameters.runName), page);
 }
 

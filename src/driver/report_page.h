@@ -19,10 +19,12 @@ namespace orvek {
 ReportPageInput reportPageInput(const ProgramOptions& options, const RunData& run,
                                 const std::optional<ChartTerrain>& chartTerrain);
 
-// Writes OrvekREPORT_<run name>.html when --report asks for it.  Throws
+// Writes OrvekREPORT_<run name>.html when --report asks for it; a route
+// whose map lies beyond the earth's range gets a plan view without
+// graticule and relief, and a warning on the console and the page.  Throws
 // FileError.
-void writeRunReportPage(const ProgramOptions& options, const RunData& run,
-                        const ReportPageInput& page);
+void writeRunReportPage(const ProgramOptions& options, const RunData& run, ReportPageInput& page,
+                        Console& console);
 
 // The console line that names the page, when --report asks for it.
 void writeReportPageName(const ProgramOptions& options, Console& console, const RunData& run);

@@ -50,7 +50,8 @@ ReportStep reportStepOf(const TerrainStepResult& step) {
 }  // namespace
 
 void addTerrainCheckToReport(ReportPageInput& page, const TerrainCheckResult& result,
-                             const TerrainModel& model, float splayDistanceFeet) {
+                             bool wgs84Corridor, const TerrainModel& model,
+                             float splayDistanceFeet) {
   ReportTerrain terrain;
   terrain.modelFiles = model.filePaths();
   terrain.clearanceFeet = double{result.requirements.clearanceFeet};
@@ -60,6 +61,7 @@ void addTerrainCheckToReport(ReportPageInput& page, const TerrainCheckResult& re
   terrain.corridor = result.splayOn
                          ? decimalText(double{splayDistanceFeet}, 1) + " ft to each side of the path"
                          : "path line only, splay off";
+  terrain.wgs84Corridor = wgs84Corridor;
   for (const TerrainStepResult& step : result.steps) {
     terrain.steps.push_back(reportStepOf(step));
   }
@@ -77,6 +79,7 @@ void addTerrainCheckToReport(ReportPageInput& page, const TerrainCheckResult& re
 }
 
 void addReliefToReport(ReportPageInput& page, const TerrainModel& model, Console& console) {
+  if (!planViewRangeWarning(page).empty()) return;  // no map to lay a relief under
   try {
     ReliefPicture relief = shadedRelief(model, planMapWindow(page));
     if (relief.png.empty()) return;

@@ -12,12 +12,16 @@ namespace orvek {
 
 // The check's steps, profile, requirement and model, its files among the
 // run's files, and the model's warnings among the run's.
+// wgs84Corridor: the check's corridor was laid about the route on the
+// WGS-84 ellipsoid.
 void addTerrainCheckToReport(ReportPageInput& page, const TerrainCheckResult& result,
-                             const TerrainModel& model, float splayDistanceFeet);
+                             bool wgs84Corridor, const TerrainModel& model,
+                             float splayDistanceFeet);
 
 // The shaded relief of the model under the map of the plan view.  A relief
 // that cannot be drawn leaves the map without it, with a warning on the
-// console and on the page.
+// console and on the page; a map beyond the earth's range gets none (the
+// page's writer warns of it).
 void addReliefToReport(ReportPageInput& page, const TerrainModel& model, Console& console);
 
 }  // namespace orvek

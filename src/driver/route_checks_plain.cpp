@@ -33,7 +33,7 @@ void RouteChecks::writeOutputs(const RunData& run) {
   ReportPageInput page = reportPageInput(options_, run, std::nullopt);
   if (wgs84) page.wgs84 = reportWgs84RouteOf(*wgs84);
   if (oxygen_) page.oxygen = reportOxygenOf(*oxygen_, *options_.oxygenProfile);
-  writeRunReportPage(options_, run, page);
+  writeRunReportPage(options_, run, page, console_);
 }
 
 void RouteChecks::writeSummary(Console& console, const RunData& run) const {

@@ -151,10 +151,11 @@ void RouteChecks::writeOutputs(const RunData& run) {
   if (wgs84) page.wgs84 = reportWgs84RouteOf(*wgs84);
   if (oxygen_) page.oxygen = reportOxygenOf(*oxygen_, *options_.oxygenProfile);
   if (terrain_) {
-    addTerrainCheckToReport(page, *terrain_->result, *terrain_->model, run.path.splayDistance);
+    addTerrainCheckToReport(page, *terrain_->result, wgs84.has_value(), *terrain_->model,
+                            run.path.splayDistance);
     addReliefToReport(page, *terrain_->model, console_);
   }
-  writeRunReportPage(options_, run, page);
+  writeRunReportPage(options_, run, page, console_);
 }
 
 void RouteChecks::writeSummary(Console& console, const RunData& run) const {

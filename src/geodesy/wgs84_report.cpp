@@ -99,9 +99,9 @@ void writeLargestDeviationPin(LineSink& out, const Wgs84Route& route) {
       ", longitude " + decimalText(point->wgs84.lonDeg, WGS84_DECIMALS) + "; " +
       deviationText(largest.feet) + " apart.";
   out.writeLine("  <Placemark>");
-  out.writeLine("    <name>largest deviation " + escapeXmlText(deviationText(largest.feet)) +
-                "</name>");
-  out.writeLine("    <description>" + escapeXmlText(description) + "</description>");
+  out.writeLine(("    " + xmlElement("name", {}, "largest deviation " + deviationText(largest.feet)))
+                    .str());
+  out.writeLine(("    " + xmlElement("description", {}, description)).str());
   out.writeLine("    <styleUrl>#largest_deviation</styleUrl>");
   out.writeLine("    <Point>");
   out.writeLine("      <coordinates>" + decimalText(point->wgs84.lonDeg, WGS84_DECIMALS) + ',' +
@@ -133,11 +133,11 @@ void writeWgs84Kml(LineSink& out, const Wgs84Route& route, const std::string& ru
   out.writeLine("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
   out.writeLine("<kml xmlns=\"http://www.opengis.net/kml/2.2\">");
   out.writeLine("<Document>");
-  out.writeLine("  <name>" + escapeXmlText(wgs84KmlFileName(runName)) + "</name>");
-  out.writeLine("  <description>" +
-                escapeXmlText("The route on the WGS-84 ellipsoid; " + largestDeviationText(route) +
-                              " from the specified route") +
-                "</description>");
+  out.writeLine(("  " + xmlElement("name", {}, wgs84KmlFileName(runName))).str());
+  out.writeLine(("  " + xmlElement("description", {},
+                                   "The route on the WGS-84 ellipsoid; " +
+                                       largestDeviationText(route) + " from the specified route"))
+                    .str());
   out.writeLine("  <Style id=\"flight_path\">");
   out.writeLine("    <LineStyle><color>ff0000ff</color><width>2</width></LineStyle>");
   out.writeLine("  </Style>");

@@ -6,7 +6,7 @@
 #include "html/markup.h"
 #include "html/page_style.h"
 #include "text/number_text.h"
-#include "text/text_files.h"
+#include "text/output_file.h"
 #include "text/xml_text.h"
 
 namespace orvek {
@@ -72,6 +72,45 @@ std::string countsSummary(const std::vector<BatchRouteRow>& routes) {
   return text + ".";
 }
 
+Markup numberCell(std::string_view text) { return xmlElement("td", R"( class="number")", text); }
+
+// A route that ended with an answer of the check (or without a check): 0,
+// 3 or 4; the others failed and have no figures.
+bool hasFigures(const BatchRouteRow& route) {
+  return route.exitStatus == 0 || route.exitStatus == 3 || route.exitStatus == 4;
+}
+
+// The step counts and the figures of the decisive step; empty for a route
+// that failed.
+Markup figureCells(const BatchRouteRow& route) {
+  const bool shown = hasFigures(route);
+  auto count = [shown](int value) { return numberCell(shown ? std::to_string(value) : ""); };
+  return count(route.clearSteps) + count(route.belowSteps) + count(route.noDataSteps) +
+         numberCell(optionalFeet(route.leastMarginFeet, true)) +
+         numberCell(optionalFeet(route.leastClearanceFeet, true)) +
+         numberCell(optionalFeet(route.requiredFeet, false));
+}
+
+// One route's row; with the oxygen columns when some route of the batch
+// was checked against a profile.
+Markup routeRow(const BatchRouteRow& route, bool withOxygen) {
+  const Outcome outcome = outcomeOf(route);
+  const bool linked = route.reportWritten && !route.reportLink.empty();
+  const Markup nameCell =
+      linked ? xmlElement("a", xmlAttribute("href", relativeHref(route.reportLink)), route.routeName)
+             : markupText(route.routeName);
+  return "<tr" + xmlAttribute("class", outcome.cssClass) + "><td>" + nameCell + "</td>" +
+         xmlElement("td", xmlAttribute("class", std::string("verdict-word ") + outcome.cssClass),
+                    outcome.word) +
+         numberCell(std::to_string(route.exitStatus)) + figureCells(route) +
+         numberCell(std::to_string(route.warnings)) +
+         xmlElement("td", R"( class="message")", route.message) +
+         (withOxygen ? xmlElement("td", Markup(), route.oxygen) +
+                           numberCell(optionalFeet(route.oxygenLeastMarginFeet, true))
+                     : Markup()) +
+         "</tr>";
+}
+
 }  // namespace
 
 std::vector<BatchRouteRow> worstRoutesFirst(std::vector<BatchRouteRow> routes) {
@@ -95,59 +134,27 @@ std::string batchPageText(const BatchPageInput& input) {
   // The oxygen columns, when some route was checked against a profile.
   const bool withOxygen = std::any_of(routes.begin(), routes.end(),
                                       [](const BatchRouteRow& r) { return !r.oxygen.empty(); });
-  MarkupText page;
-  page.line("<!DOCTYPE html>");
-  page.line(R"(<html lang="en">)");
-  page.line("<head>");
-  page.line(R"(<meta charset="utf-8">)");
-  page.line(R"(<meta name="viewport" content="width=device-width, initial-scale=1">)");
-  page.line("<meta name=\"generator\"" + textAttribute("content", "ORVEK " + input.programVersion) +
-            ">");
-  page.line("<title>ORVEK batch of " + xmlText(input.utcDateTime) + "</title>");
-  page.line("<style>");
-  page.lines(batchPageStyle());
-  page.line("</style>");
-  page.line("</head>");
-  page.line("<body>");
+  MarkupDocument page;
+  writePageHead(page, "ORVEK batch of " + input.utcDateTime, input.programVersion,
+                batchPageStyle());
   page.line("<header>");
   page.line("<h1>ORVEK batch</h1>");
-  page.line("<p id=\"batch-summary\">" + countsSummary(routes) + " Worst routes first.</p>");
-  page.line("<p class=\"note\">Started " + xmlText(input.utcDateTime) + " &#183; ORVEK " +
-            xmlText(input.programVersion) + "</p>");
+  page.line(xmlElement("p", R"( id="batch-summary")", countsSummary(routes) + " Worst routes first."));
+  page.line("<p class=\"note\">" + markupText("Started " + input.utcDateTime) + " &#183; ORVEK " +
+            markupText(input.programVersion) + "</p>");
   page.line("</header>");
   page.line(R"(<table class="batch">)");
   page.line("<thead><tr><th>Route</th><th>Outcome</th><th class=\"number\">Exit status</th>"
             "<th class=\"number\">CLEAR</th><th class=\"number\">BELOW</th>"
             "<th class=\"number\">NO DATA</th><th class=\"number\">Least margin (ft)</th>"
             "<th class=\"number\">Least clearance (ft)</th><th class=\"number\">Required (ft)</th>"
-            "<th>Message</th>" +
-            std::string(withOxygen ? "<th>Oxygen</th><th class=\"number\">Oxygen least margin "
-                                     "(ft)</th>"
-                                   : "") +
+            "<th class=\"number\">Warnings</th><th>Message</th>" +
+            (withOxygen ? Markup("<th>Oxygen</th><th class=\"number\">Oxygen least margin "
+                                 "(ft)</th>")
+                        : Markup()) +
             "</tr></thead>");
   page.line("<tbody>");
-  for (const BatchRouteRow& route : routes) {
-    const Outcome outcome = outcomeOf(route);
-    const std::string name = xmlText(route.routeName);
-    const std::string nameCell =
-        route.reportLink.empty()
-            ? name
-            : "<a" + xmlAttribute("href", relativeHref(route.reportLink)) + ">" + name + "</a>";
-    page.line("<tr" + xmlAttribute("class", outcome.cssClass) + "><td>" + nameCell + "</td>" +
-              "<td" + xmlAttribute("class", std::string("verdict-word ") + outcome.cssClass) + ">" +
-              outcome.word + "</td><td class=\"number\">" + std::to_string(route.exitStatus) +
-              "</td><td class=\"number\">" + std::to_string(route.clearSteps) +
-              "</td><td class=\"number\">" + std::to_string(route.belowSteps) +
-              "</td><td class=\"number\">" + std::to_string(route.noDataSteps) +
-              "</td><td class=\"number\">" + optionalFeet(route.leastMarginFeet, true) +
-              "</td><td class=\"number\">" + optionalFeet(route.leastClearanceFeet, true) +
-              "</td><td class=\"number\">" + optionalFeet(route.requiredFeet, false) +
-              "</td><td class=\"message\">" + xmlText(route.message) + "</td>" +
-              (withOxygen ? "<td>" + xmlText(route.oxygen) + "</td><td class=\"number\">" +
-                                optionalFeet(route.oxygenLeastMarginFeet, true) + "</td>"
-                          : std::string()) +
-              "</tr>");
-  }
+  for (const BatchRouteRow& route : routes) page.line(routeRow(route, withOxygen));
   page.line("</tbody>");
   page.line("</table>");
   page.line("<footer>Least clearances and margins are rounded down.</footer>");

@@ -1,5 +1,6 @@
 // The summary page of a batch of routes, DIR/OrvekBATCH.html: one row per
-// route, worst routes first, each linked to its route's report page.
+// route, worst routes first, each linked to the report page this batch
+// wrote for it.
 #pragma once
 
 #include <optional>
@@ -23,8 +24,10 @@ struct BatchRouteRow {
   // With --oxygen: "WITHIN" or "ABOVE", and the least margin of the check.
   std::string oxygen;
   std::optional<double> oxygenLeastMarginFeet;
+  int warnings = 0;        // of the route's run
   std::string message;     // what went wrong, or empty
-  std::string reportLink;  // the route's page from the batch folder; empty: none
+  std::string reportLink;  // the route's page from the batch folder (its real folder name)
+  bool reportWritten = false;  // this batch wrote that page: only then is it linked
 };
 
 struct BatchPageInput {

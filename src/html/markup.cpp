@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "text/number_text.h"
 #include "text/xml_text.h"
 
 namespace orvek::html {
@@ -30,11 +29,22 @@ void appendPercentEncoded(std::string& out, std::string_view part) {
 
 }  // namespace
 
-std::string textAttribute(std::string_view name, std::string_view text) {
-  return xmlAttribute(name, xmlText(text));
+void writePageHead(MarkupDocument& page, std::string_view title, std::string_view programVersion,
+                   std::string_view styleSheet) {
+  page.line("<!DOCTYPE html>");
+  page.line(R"(<html lang="en">)");
+  page.line("<head>");
+  page.line(R"(<meta charset="utf-8">)");
+  page.line(R"(<meta name="viewport" content="width=device-width, initial-scale=1">)");
+  page.line("<meta name=\"generator\"" +
+            xmlAttribute("content", "ORVEK " + std::string(programVersion)) + ">");
+  page.line(xmlElement("title", {}, title));
+  page.line("<style>");
+  page.lines(trustedMarkup(std::string(styleSheet)));
+  page.line("</style>");
+  page.line("</head>");
+  page.line("<body>");
 }
-
-std::string coordinateText(double value) { return decimalText(value, 2); }
 
 std::string relativeHref(std::string_view path) {
   std::string href;

@@ -1,6 +1,5 @@
-// Pieces of the HTML and SVG text of the report pages: lines, attributes,
-// links to the run's other files, pictures inside the page, and the
-// figures as the page prints them.
+// Pieces of the HTML text of the pages: their head, links to the run's
+// other files, pictures inside the page, and lists of step numbers.
 #pragma once
 
 #include <string>
@@ -11,13 +10,10 @@
 
 namespace orvek::html {
 
-using MarkupText = MarkupLines;
-
-// ` name="text"` for a text from a file, a name or a path, escaped.
-std::string textAttribute(std::string_view name, std::string_view text);
-
-// A drawing coordinate: two decimals.
-std::string coordinateText(double value);
+// The start of a page up to its <body>: the document type, the character
+// set, the generator (ORVEK and its version), the title and the style sheet.
+void writePageHead(MarkupDocument& page, std::string_view title, std::string_view programVersion,
+                   std::string_view styleSheet);
 
 // A relative link to a file by its path from the page's folder: every byte
 // but letters, digits and - . _ ~ percent-encoded in each part of the path,

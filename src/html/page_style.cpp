@@ -47,6 +47,8 @@ header.verdict.not-fully-checked { background: #fff4e0; border-color: #b5651d; }
 .verdict-word { font-size: 2.3em; line-height: 1.1; margin: 2px 0 4px; }
 .verdict-steps { font-size: 0.6em; font-weight: 700; letter-spacing: 0; }
 .verdict-detail { margin: 2px 0; font-size: 1.05em; }
+.verdict-corridor { margin: 2px 0; }
+.verdict-warnings { margin: 4px 0 0; font-weight: 700; color: #a4510f; }
 .run-meta { margin: 6px 0 0; color: #444444; }
 nav { margin: 0 0 8px; font-size: 0.9em; }
 nav a { margin-right: 14px; }
@@ -86,7 +88,7 @@ ul.warnings li { color: #8a4b00; }
 )css";
 
 constexpr std::string_view BATCH_STYLE = R"css(header { margin: 16px 0 12px; }
-table.batch td.message { max-width: 36em; }
+table.batch td.message { max-width: 36em; overflow-wrap: anywhere; }
 table.batch tr.below td { background: #fbd3d3; }
 table.batch tr.failed td { background: #f1e2f6; }
 table.batch tr.not-fully-checked td { background: #fff0d6; }

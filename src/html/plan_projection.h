@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "chart/chart_axes.h"
 #include "html/report_input.h"
 
 namespace orvek::html {
@@ -36,14 +37,7 @@ class PlanProjection {
 };
 
 // A rectangle of the drawing, in drawing units, y downwards.
-struct DrawingBox {
-  double left = 0.0;
-  double top = 0.0;
-  double width = 1.0;
-  double height = 1.0;
-  double right() const { return left + width; }
-  double bottom() const { return top + height; }
-};
+using DrawingBox = chart::PlotBox;
 
 // The map in its frame: map degrees onto drawing units.
 class PlanFrame {

@@ -14,6 +14,12 @@ namespace orvek {
 // natural size.
 MapWindow planMapWindow(const ReportPageInput& input);
 
+// When the route lies where the map can show no graticule and no relief
+// (longitudes or latitudes far beyond the earth's, from values misread),
+// the warning to give: the plan view is drawn without them.  Empty when the
+// map is in range.
+std::string planViewRangeWarning(const ReportPageInput& input);
+
 // The <svg> element of the plan view (no XML declaration), lines ending in
 // CR LF.  Each step of the terrain check is an element with the id
 // "plan-step-N" that links to the step table's row "step-N".
@@ -26,6 +32,16 @@ namespace html {
 // 180 without a hemisphere.  Longitudes are taken into -180 to 180 first.
 std::string latitudeLabel(double latitudeDeg, double stepMinutes);
 std::string longitudeLabel(double longitudeDeg, double stepMinutes);
+
+// The lines of a graticule between two edges of the map, lowDeg and
+// highDeg, at a round spacing that leaves at most about maxLines lines.
+// None when the edges are not finite or lie so far out that the lines
+// could not be told apart.
+struct GraticuleLines {
+  double stepMinutes = 60.0;
+  std::vector<double> valuesDeg;
+};
+GraticuleLines graticuleLines(double lowDeg, double highDeg, int maxLines);
 
 // The graticule spacing in minutes of arc for a span in degrees: the
 // smallest of a fixed list of round spacings that leaves at most

@@ -67,6 +67,9 @@ struct ReportTerrain {
   // Required of a level step, when it differs from clearanceFeet.
   std::optional<double> levelClearanceFeet;
   std::string corridor;  // e.g. "24305.0 ft to each side of the path"
+  // The corridor was laid about the route on the WGS-84 ellipsoid (--wgs84
+  // with --terrain), not about the specified spherical path.
+  bool wgs84Corridor = false;
   std::vector<ReportStep> steps;
   std::vector<ReportProfileStation> profile;
 };

@@ -14,7 +14,7 @@
 #include "model/constants.h"
 #include "text/number_text.h"
 #include "text/plain_text.h"
-#include "text/text_files.h"
+#include "text/output_file.h"
 #include "text/xml_text.h"
 
 namespace orvek {
@@ -62,6 +62,12 @@ std::string leastMarginSentence(const ReportStep& step, const char* opening) {
          " nm along the track (" + placeText(step.leastPlace) + ").";
 }
 
+// The path the corridor of the check was laid about.
+std::string corridorPathText(const ReportTerrain& terrain) {
+  return terrain.wgs84Corridor ? "the route on the WGS-84 ellipsoid (--wgs84)"
+                               : "the specified spherical path";
+}
+
 std::vector<std::string> verdictDetails(const RouteVerdict& verdict,
                                         const std::optional<ReportTerrain>& terrain) {
   std::vector<std::string> details;
@@ -76,9 +82,9 @@ std::vector<std::string> verdictDetails(const RouteVerdict& verdict,
                         std::to_string(verdict.belowSteps.size()) + " of " +
                         std::to_string(stepCount) + ".");
       if (verdict.decisive) details.push_back(leastMarginSentence(*verdict.decisive, "Least margin"));
-      if (!verdict.noDataSteps.empty()) {
-        details.push_back(plural(verdict.noDataSteps.size(), "step", "steps") +
-                          " without terrain data: " + stepsText(verdict.noDataSteps) + ".");
+      if (!verdict.stepsWithoutData.empty()) {
+        details.push_back(plural(verdict.stepsWithoutData.size(), "step", "steps") +
+                          " without terrain data: " + stepsText(verdict.stepsWithoutData) + ".");
       }
       break;
     case ClearanceOutcome::NotFullyChecked:
@@ -86,8 +92,8 @@ std::vector<std::string> verdictDetails(const RouteVerdict& verdict,
         details.push_back("The route has fewer than two points: no step was checked.");
         break;
       }
-      details.push_back(plural(verdict.noDataSteps.size(), "step", "steps") +
-                        " without terrain data: " + stepsText(verdict.noDataSteps) +
+      details.push_back(plural(verdict.stepsWithoutData.size(), "step", "steps") +
+                        " without terrain data: " + stepsText(verdict.stepsWithoutData) +
                         ". No checked step lies below its required clearance.");
       if (verdict.decisive) {
         details.push_back(leastMarginSentence(*verdict.decisive, "Least margin of the checked part"));
@@ -102,79 +108,78 @@ std::vector<std::string> verdictDetails(const RouteVerdict& verdict,
   return details;
 }
 
-void writeHead(MarkupText& page, const ReportPageInput& input) {
-  page.line("<!DOCTYPE html>");
-  page.line(R"(<html lang="en">)");
-  page.line("<head>");
-  page.line(R"(<meta charset="utf-8">)");
-  page.line(R"(<meta name="viewport" content="width=device-width, initial-scale=1">)");
-  page.line("<meta name=\"generator\"" +
-            textAttribute("content", "ORVEK " + input.identity.programVersion) + ">");
-  page.line("<title>ORVEK report: " + xmlText(input.identity.runName) + "</title>");
-  page.line("<style>");
-  page.lines(reportPageStyle());
-  page.line("</style>");
-  page.line("</head>");
-  page.line("<body>");
-}
-
-void writeVerdict(MarkupText& page, const ReportPageInput& input, const RouteVerdict& verdict) {
+void writeVerdict(MarkupDocument& page, const ReportPageInput& input, const RouteVerdict& verdict) {
   page.line("<header id=\"verdict\"" +
             xmlAttribute("class", std::string("verdict ") + outcomeClass(verdict.outcome)) + ">");
-  page.line("<h1>" + xmlText(input.identity.runName) + "</h1>");
-  std::string word = outcomeText(verdict.outcome);
+  page.line(xmlElement("h1", {}, input.identity.runName));
+  Markup word = markupText(outcomeText(verdict.outcome));
   if (verdict.outcome == ClearanceOutcome::Below) {
-    word += " <span class=\"verdict-steps\">at " + stepsText(verdict.belowSteps) + "</span>";
+    word += " " + xmlElement("span", R"( class="verdict-steps")", "at " + stepsText(verdict.belowSteps));
   }
   page.line("<p class=\"verdict-word\">" + word + "</p>");
   for (const std::string& detail : verdictDetails(verdict, input.terrain)) {
-    page.line("<p class=\"verdict-detail\">" + xmlText(detail) + "</p>");
+    page.line(xmlElement("p", R"( class="verdict-detail")", detail));
+  }
+  if (input.terrain) {
+    page.line(xmlElement("p", R"( class="verdict-corridor")",
+                         "Corridor checked: " + corridorPathText(*input.terrain) + ", " +
+                             input.terrain->corridor + "."));
   }
   if (input.oxygen) page.line(oxygenVerdictParagraph(*input.oxygen));
-  page.line("<p class=\"run-meta\">Run of " + xmlText(input.identity.utcDateTime) +
-            " &#183; ORVEK " + xmlText(input.identity.programVersion) + "</p>");
+  if (!input.warnings.empty()) {
+    page.line(xmlElement("p", R"( class="verdict-warnings")",
+                         plural(input.warnings.size(), "warning", "warnings") +
+                             ": the answer used values as read."));
+  }
+  page.line("<p class=\"run-meta\">" + markupText("Run of " + input.identity.utcDateTime) +
+            " &#183; ORVEK " + markupText(input.identity.programVersion) + "</p>");
   page.line("</header>");
   page.line(R"(<nav><a href="#plan-view">Plan view</a><a href="#profile-view">Profile</a>)"
             R"(<a href="#route-figures">The route in figures</a>)"
             R"(<a href="#step-table">Step table</a><a href="#run-files">The run</a></nav>)");
 }
 
-void writePlan(MarkupText& page, const ReportPageInput& input) {
+void writePlan(MarkupDocument& page, const ReportPageInput& input) {
   page.line(R"(<section id="plan-view">)");
   page.line("<h2>Plan view</h2>");
   page.line(R"(<div class="drawing">)");
-  page.lines(planViewSvg(input));
+  page.lines(trustedMarkup(planViewSvg(input)));
   page.line("</div>");
   page.line("</section>");
 }
 
-void writeProfile(MarkupText& page, const ReportPageInput& input) {
+void writeProfile(MarkupDocument& page, const ReportPageInput& input) {
   page.line(R"(<section id="profile-view">)");
   page.line("<h2>Vertical profile and clearance</h2>");
   page.line(R"(<div class="drawing">)");
   if (input.profileSvg.empty()) {
     page.line(R"(<p class="note">No profile picture was drawn.</p>)");
   } else {
-    page.lines(inlineSvg(input.profileSvg));
+    page.lines(trustedMarkup(inlineSvg(input.profileSvg)));
   }
   const std::string strip = clearanceStripSvg(input);
   if (strip.empty()) {
     page.line("<p class=\"note\">No terrain check in this run: run with --terrain to see the "
               "least clearance along the track against the required clearance.</p>");
   } else {
-    page.lines(strip);
+    page.lines(trustedMarkup(strip));
   }
   page.line("</div>");
   page.line("</section>");
 }
 
 // One row of a two-column table: a heading cell and a value cell.
-void figureRow(MarkupText& page, const std::string& heading, const std::string& value,
+void figureRow(MarkupDocument& page, std::string_view heading, const Markup& value,
                bool isNumber = true) {
-  page.line("<tr><th scope=\"row\">" + heading + "</th><td" +
-            (isNumber ? std::string(" class=\"number\"") : std::string()) + ">" + value +
-            "</td></tr>");
+  page.line("<tr>" + xmlElement("th", R"( scope="row")", heading) + "<td" +
+            (isNumber ? Markup(" class=\"number\"") : Markup()) + ">" + value + "</td></tr>");
 }
+
+// A figure in plain text.
+Markup figure(std::string_view text) { return markupText(text); }
+
+// A figure's value as read from an input file.
+Markup inputFigure(float value) { return markupText(inputValueText(value)); }
 
 struct PathFigures {
   int points = 0;
@@ -203,17 +208,17 @@ PathFigures pathFigures(const ReportPageInput& input) {
   return figures;
 }
 
-std::string optionalText(const std::optional<double>& value, int decimals, const char* unit) {
-  return value ? decimalText(*value, decimals) + unit : std::string("&#8212;");
+Markup optionalText(const std::optional<double>& value, int decimals, const char* unit) {
+  return value ? markupText(decimalText(*value, decimals) + unit) : Markup("&#8212;");
 }
 
-void writeRouteTable(MarkupText& page, const ReportPageInput& input) {
+void writeRouteTable(MarkupDocument& page, const ReportPageInput& input) {
   const PathFigures figures = pathFigures(input);
   const PathInput& path = input.path;
   page.line(R"(<table class="route" id="route-table">)");
   page.line("<caption>The path</caption>");
   page.line("<tbody>");
-  figureRow(page, "Points", std::to_string(figures.points));
+  figureRow(page, "Points", figure(std::to_string(figures.points)));
   figureRow(page, "Length", optionalText(figures.lengthNm, 3, " nm"));
   figureRow(page, "True altitude, start / end",
             optionalText(figures.startFeet, 1, " ft") + " / " + optionalText(figures.endFeet, 1, " ft"));
@@ -221,27 +226,27 @@ void writeRouteTable(MarkupText& page, const ReportPageInput& input) {
             optionalText(figures.lowestFeet, 1, " ft") + " / " +
                 optionalText(figures.highestFeet, 1, " ft"));
   figureRow(page, "Start latitude / longitude",
-            inputValueText(path.startLatitude) + "&#176; / " + inputValueText(path.startLongitude) +
+            inputFigure(path.startLatitude) + "&#176; / " + inputFigure(path.startLongitude) +
                 "&#176;");
-  figureRow(page, "True bearing", inputValueText(path.trueBearing) + "&#176;");
+  figureRow(page, "True bearing", inputFigure(path.trueBearing) + "&#176;");
   figureRow(page, "Splay",
-            path.splayFlag == 1.0f ? inputValueText(path.splayDistance) + " ft to each side"
-                                   : std::string("off (") + inputValueText(path.splayFlag) + ")");
+            figure(path.splayFlag == 1.0f ? inputValueText(path.splayDistance) + " ft to each side"
+                                          : "off (" + inputValueText(path.splayFlag) + ")"));
   figureRow(page, "Wind",
-            inputValueText(path.windSpeed) + " kt from " + inputValueText(path.windFromDirection) +
+            inputFigure(path.windSpeed) + " kt from " + inputFigure(path.windFromDirection) +
                 "&#176;");
-  figureRow(page, "ISA deviation", inputValueText(path.deltaIsa) + " &#176;C");
+  figureRow(page, "ISA deviation", inputFigure(path.deltaIsa) + " &#176;C");
   const char* altitudeType = path.altitudeType == 0.0f   ? " (pressure altitudes)"
                              : path.altitudeType == 1.0f ? " (true altitudes)"
                                                          : "";
-  figureRow(page, "Altitude type", inputValueText(path.altitudeType) + altitudeType);
+  figureRow(page, "Altitude type", figure(inputValueText(path.altitudeType) + altitudeType));
   figureRow(page, "Decrements in level flight",
-            input.turns.applyDecrementInLevelFlight != 0 ? "applied" : "not applied", false);
+            figure(input.turns.applyDecrementInLevelFlight != 0 ? "applied" : "not applied"), false);
   page.line("</tbody>");
   page.line("</table>");
 }
 
-void writeTurnTable(MarkupText& page, const ReportPageInput& input) {
+void writeTurnTable(MarkupDocument& page, const ReportPageInput& input) {
   page.line(R"(<table class="turns" id="turn-table">)");
   page.line("<caption>The turns</caption>");
   page.line("<thead><tr><th>Turn</th><th class=\"number\">Start (ft)</th>"
@@ -253,20 +258,20 @@ void writeTurnTable(MarkupText& page, const ReportPageInput& input) {
   for (int k = 0; k < count; ++k) {
     const TurnSpec& turn = input.turns.turns[static_cast<std::size_t>(k)];
     const double change = double{turn.headingChange};
-    std::string arc = "&#8212;";
+    Markup arc = "&#8212;";
     if (static_cast<std::size_t>(k) < input.turnArcs.size() &&
         input.turnArcs[static_cast<std::size_t>(k)].hasArc) {
       const TurnArcExtent& extent = input.turnArcs[static_cast<std::size_t>(k)];
-      arc = decimalText(double{extent.firstTrkFeet} / FEET_PER_NAUTICAL_MILE, 3) + " &#8211; " +
-            decimalText(double{extent.lastTrkFeet} / FEET_PER_NAUTICAL_MILE, 3);
+      arc = figure(decimalText(double{extent.firstTrkFeet} / FEET_PER_NAUTICAL_MILE, 3)) +
+            " &#8211; " + figure(decimalText(double{extent.lastTrkFeet} / FEET_PER_NAUTICAL_MILE, 3));
     }
-    page.line("<tr><td>" + std::to_string(k + 1) + "</td><td class=\"number\">" +
-              inputValueText(turn.startDistance) + "</td><td class=\"number\">" +
-              decimalText(double{turn.startDistance} / FEET_PER_NAUTICAL_MILE, 3) +
-              "</td><td class=\"number\">" + inputValueText(turn.radius) +
-              "</td><td class=\"number\">" + inputValueText(turn.headingChange) + "&#176;" +
-              (change < 0.0 ? " left" : change > 0.0 ? " right" : "") +
-              "</td><td class=\"number\">" + inputValueText(turn.gradientDecrement) +
+    page.line("<tr>" + xmlElement("td", {}, std::to_string(k + 1)) + "<td class=\"number\">" +
+              inputFigure(turn.startDistance) + "</td><td class=\"number\">" +
+              figure(decimalText(double{turn.startDistance} / FEET_PER_NAUTICAL_MILE, 3)) +
+              "</td><td class=\"number\">" + inputFigure(turn.radius) +
+              "</td><td class=\"number\">" + inputFigure(turn.headingChange) + "&#176;" +
+              figure(change < 0.0 ? " left" : change > 0.0 ? " right" : "") +
+              "</td><td class=\"number\">" + inputFigure(turn.gradientDecrement) +
               "</td><td class=\"number\">" + arc + "</td></tr>");
   }
   if (count == 0) page.line(R"(<tr><td colspan="7">No turns.</td></tr>)");
@@ -274,42 +279,47 @@ void writeTurnTable(MarkupText& page, const ReportPageInput& input) {
   page.line("</table>");
 }
 
-void writeCheckTable(MarkupText& page, const ReportPageInput& input, const RouteVerdict& verdict) {
+void writeCheckTable(MarkupDocument& page, const ReportPageInput& input, const RouteVerdict& verdict) {
   page.line(R"(<table class="check" id="check-table">)");
   page.line("<caption>The terrain check</caption>");
   page.line("<tbody>");
   if (!input.terrain) {
-    figureRow(page, "Terrain check", "none (no --terrain)", false);
+    figureRow(page, "Terrain check", figure("none (no --terrain)"), false);
   } else {
     const ReportTerrain& terrain = *input.terrain;
-    figureRow(page, "Required clearance", feetText(terrain.clearanceFeet) + " ft");
+    figureRow(page, "Required clearance", figure(feetText(terrain.clearanceFeet) + " ft"));
     if (terrain.levelClearanceFeet) {
-      figureRow(page, "Required clearance, level steps", feetText(*terrain.levelClearanceFeet) + " ft");
+      figureRow(page, "Required clearance, level steps",
+                figure(feetText(*terrain.levelClearanceFeet) + " ft"));
     }
-    figureRow(page, "Corridor", xmlText(terrain.corridor), false);
-    std::string models;
+    figureRow(page, "Corridor", figure(terrain.corridor), false);
+    figureRow(page, "Corridor path", figure(corridorPathText(terrain)), false);
+    Markup models;
     for (const std::string& file : terrain.modelFiles) {
       if (!models.empty()) models += "<br>";
-      models += "<span class=\"mono\">" + xmlText(file) + "</span>";
+      models += xmlElement("span", R"( class="mono")", file);
     }
     figureRow(page, terrain.modelFiles.size() == 1 ? "Model file" : "Model files", models, false);
     figureRow(page, "Steps CLEAR / BELOW / NO DATA",
-              std::to_string(verdict.clearSteps) + " / " + std::to_string(verdict.belowSteps.size()) +
-                  " / " + std::to_string(verdict.noDataSteps.size()));
+              figure(std::to_string(verdict.clearSteps) + " / " +
+                     std::to_string(verdict.belowSteps.size()) + " / " +
+                     std::to_string(verdict.noDataSteps.size())));
+    figureRow(page, "Steps without terrain data",
+              figure(std::to_string(verdict.stepsWithoutData.size())));
   }
   if (input.wgs84) {
     const ReportWgs84Route& wgs84 = *input.wgs84;
     figureRow(page, "WGS-84 largest deviation",
-              decimalText(wgs84.largestDeviationFeet / FEET_PER_NAUTICAL_MILE, 2) + " nm (" +
-                  decimalText(wgs84.largestDeviationFeet, 0) + " ft) at point " +
-                  std::to_string(wgs84.largestDeviationPoint) + " of the " +
-                  xmlText(wgs84.largestDeviationPath) + " path");
+              figure(decimalText(wgs84.largestDeviationFeet / FEET_PER_NAUTICAL_MILE, 2) + " nm (" +
+                     decimalText(wgs84.largestDeviationFeet, 0) + " ft) at point " +
+                     std::to_string(wgs84.largestDeviationPoint) + " of the " +
+                     wgs84.largestDeviationPath + " path"));
   }
   page.line("</tbody>");
   page.line("</table>");
 }
 
-void writeFigures(MarkupText& page, const ReportPageInput& input, const RouteVerdict& verdict) {
+void writeFigures(MarkupDocument& page, const ReportPageInput& input, const RouteVerdict& verdict) {
   page.line(R"(<section id="route-figures">)");
   page.line("<h2>The route in figures</h2>");
   page.line(R"(<div class="figures">)");
@@ -351,7 +361,7 @@ std::vector<std::string> stepCells(const ReportStep& step) {
           std::to_string(step.noDataCells)};
 }
 
-void writeStepTable(MarkupText& page, const ReportPageInput& input, const RouteVerdict& verdict) {
+void writeStepTable(MarkupDocument& page, const ReportPageInput& input, const RouteVerdict& verdict) {
   page.line(R"(<section id="step-table">)");
   page.line("<h2>Terrain check step by step</h2>");
   if (!input.terrain) {
@@ -361,12 +371,13 @@ void writeStepTable(MarkupText& page, const ReportPageInput& input, const RouteV
     return;
   }
   const ReportTerrain& terrain = *input.terrain;
-  page.line("<p>" + plural(terrain.steps.size(), "step", "steps") + ": " +
-            std::to_string(verdict.clearSteps) + " CLEAR, " +
-            std::to_string(verdict.belowSteps.size()) + " BELOW, " +
-            std::to_string(verdict.noDataSteps.size()) +
-            " NO DATA. Each step number leads to the step in the plan view. Least clearance and "
-            "margin are rounded down.</p>");
+  page.line(xmlElement("p", {},
+                       plural(terrain.steps.size(), "step", "steps") + ": " +
+                           std::to_string(verdict.clearSteps) + " CLEAR, " +
+                           std::to_string(verdict.belowSteps.size()) + " BELOW, " +
+                           std::to_string(verdict.noDataSteps.size()) +
+                           " NO DATA. Each step number leads to the step in the plan view. Least "
+                           "clearance and margin are rounded down."));
   page.line(R"(<div class="table-frame">)");
   page.line(R"(<table class="steps">)");
   page.line("<thead>");
@@ -387,11 +398,11 @@ void writeStepTable(MarkupText& page, const ReportPageInput& input, const RouteV
   page.line("<tbody>");
   for (const ReportStep& step : terrain.steps) {
     const std::string number = std::to_string(step.step);
-    std::string row = "<tr" + xmlAttribute("id", "step-" + number) +
-                      xmlAttribute("class", stepRowClass(step.verdict)) + "><td class=\"number\">" +
-                      "<a" + xmlAttribute("href", "#plan-step-" + number) + ">" + number + "</a></td>";
-    for (const std::string& cell : stepCells(step)) row += "<td class=\"number\">" + cell + "</td>";
-    row += std::string("<td class=\"verdict\">") + stepVerdictText(step.verdict) + "</td></tr>";
+    Markup row = "<tr" + xmlAttribute("id", "step-" + number) +
+                 xmlAttribute("class", stepRowClass(step.verdict)) + "><td class=\"number\">" +
+                 xmlElement("a", xmlAttribute("href", "#plan-step-" + number), number) + "</td>";
+    for (const std::string& cell : stepCells(step)) row += xmlElement("td", R"( class="number")", cell);
+    row += xmlElement("td", R"( class="verdict")", stepVerdictText(step.verdict)) + "</tr>";
     page.line(row);
   }
   page.line("</tbody>");
@@ -400,14 +411,14 @@ void writeStepTable(MarkupText& page, const ReportPageInput& input, const RouteV
   page.line("</section>");
 }
 
-void writeRun(MarkupText& page, const ReportPageInput& input) {
+void writeRun(MarkupDocument& page, const ReportPageInput& input) {
   page.line(R"(<section id="run-files">)");
   page.line("<h2>The run</h2>");
   page.line("<h3>Input files</h3>");
   page.line(R"(<table class="inputs"><thead><tr><th>File</th><th>SHA-256</th></tr></thead><tbody>)");
   for (const InputFileRecord& record : input.identity.inputs) {
-    page.line("<tr><td class=\"mono\">" + xmlText(record.fullPath) + "</td><td class=\"mono\">" +
-              xmlText(record.sha256) + "</td></tr>");
+    page.line("<tr>" + xmlElement("td", R"( class="mono")", record.fullPath) +
+              xmlElement("td", R"( class="mono")", record.sha256) + "</tr>");
   }
   page.line("</tbody></table>");
   page.line("<h3>Warnings</h3>");
@@ -415,19 +426,19 @@ void writeRun(MarkupText& page, const ReportPageInput& input) {
     page.line("<p>None.</p>");
   } else {
     page.line(R"(<ul class="warnings">)");
-    for (const std::string& warning : input.warnings) page.line("<li>" + xmlText(warning) + "</li>");
+    for (const std::string& warning : input.warnings) page.line(xmlElement("li", {}, warning));
     page.line("</ul>");
   }
   page.line("<h3>Other files of the run</h3>");
   page.line(R"(<ul class="files">)");
   for (const ReportFile& file : input.otherFiles) {
-    page.line("<li><a" + xmlAttribute("href", relativeHref(file.name)) + ">" + xmlText(file.name) +
-              "</a> &#8211; " + xmlText(file.description) + "</li>");
+    page.line("<li>" + xmlElement("a", xmlAttribute("href", relativeHref(file.name)), file.name) +
+              " &#8211; " + markupText(file.description) + "</li>");
   }
   page.line("</ul>");
-  page.line("<footer>Written by ORVEK " + xmlText(input.identity.programVersion) + " for the run " +
-            xmlText(input.identity.runName) + " of " + xmlText(input.identity.utcDateTime) +
-            ".</footer>");
+  page.line(xmlElement("footer", {},
+                       "Written by ORVEK " + input.identity.programVersion + " for the run " +
+                           input.identity.runName + " of " + input.identity.utcDateTime + "."));
   page.line("</section>");
 }
 
@@ -439,8 +450,9 @@ std::string reportPageFileName(const std::string& runName) {
 
 std::string reportPageText(const ReportPageInput& input) {
   const RouteVerdict verdict = routeVerdictOf(input.terrain);
-  MarkupText page;
-  writeHead(page, input);
+  MarkupDocument page;
+  writePageHead(page, "ORVEK report: " + input.identity.runName, input.identity.programVersion,
+                reportPageStyle());
   writeVerdict(page, input, verdict);
   writePlan(page, input);
   writeProfile(page, input);

@@ -11,13 +11,16 @@ RouteVerdict routeVerdictOf(const std::optional<ReportTerrain>& terrain) {
       case ReportStepVerdict::Below: verdict.belowSteps.push_back(step.step); break;
       case ReportStepVerdict::NoData: verdict.noDataSteps.push_back(step.step); break;
     }
+    if (step.verdict == ReportStepVerdict::NoData || step.noDataCells > 0) {
+      verdict.stepsWithoutData.push_back(step.step);
+    }
     if (step.hasTerrain && (!verdict.decisive || step.marginFeet < verdict.decisive->marginFeet)) {
       verdict.decisive = step;
     }
   }
   if (!verdict.belowSteps.empty()) {
     verdict.outcome = ClearanceOutcome::Below;
-  } else if (!verdict.noDataSteps.empty() || terrain->steps.empty()) {
+  } else if (!verdict.stepsWithoutData.empty() || terrain->steps.empty()) {
     verdict.outcome = ClearanceOutcome::NotFullyChecked;
   } else {
     verdict.outcome = ClearanceOutcome::Clear;

@@ -13,7 +13,7 @@ namespace orvek::html {
 enum class ClearanceOutcome {
   Clear,            // every step checked and clear
   Below,            // some step below its required clearance
-  NotFullyChecked,  // none below, but a step without data or no step at all
+  NotFullyChecked,  // none below, but a step with cells without data, or no step at all
   NotChecked,       // the run had no terrain check
 };
 
@@ -21,6 +21,10 @@ struct RouteVerdict {
   ClearanceOutcome outcome = ClearanceOutcome::NotChecked;
   std::vector<int> belowSteps;   // step numbers, in order
   std::vector<int> noDataSteps;  // step numbers, in order
+  // The steps without terrain data: those with any cell without data (or
+  // outside the model), the NO DATA steps and any BELOW or CLEAR step with
+  // such cells among them, as the terrain check counts them.
+  std::vector<int> stepsWithoutData;
   int clearSteps = 0;
   // The step of least margin among the steps that met terrain (of equal
   // margins the first); none when no step met terrain.

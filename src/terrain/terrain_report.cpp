@@ -166,7 +166,7 @@ std::string stepDescription(const TerrainStepResult& step) {
     text += "No terrain data under the area. ";
   }
   text += integerText(step.cells) + " cells, " + integerText(step.noDataCells) + " without data.";
-  return escapeXmlText(text);
+  return xmlText(text);
 }
 
 void writeAreaPlacemark(LineSink& out, const TerrainStepResult& step, const char* style) {
@@ -200,7 +200,7 @@ void writeLeastClearancePin(LineSink& out, const TerrainStepResult& step) {
   out.writeLine("      <name>step_" + integerText(step.step) + " least clearance " +
                 unsafeSideText(step.leastClearanceFeet) + " ft</name>");
   out.writeLine("      <description>" +
-                escapeXmlText("Least clearance of step " + integerText(step.step) + ": " +
+                xmlText("Least clearance of step " + integerText(step.step) + ": " +
                               unsafeSideText(step.leastClearanceFeet) + " ft at " +
                               placeText(step.leastPlace)) +
                 "</description>");
@@ -297,9 +297,9 @@ void writeTerrainKml(LineSink& out, const TerrainCheckResult& result, const std:
   out.writeLine("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
   out.writeLine("<kml xmlns=\"http://www.opengis.net/kml/2.2\">");
   out.writeLine("<Document>");
-  out.writeLine("  <name>" + escapeXmlText(terrainKmlFileName(runName)) + "</name>");
+  out.writeLine("  <name>" + xmlText(terrainKmlFileName(runName)) + "</name>");
   out.writeLine("  <description>" +
-                escapeXmlText("Terrain check: steps BELOW the " +
+                xmlText("Terrain check: steps BELOW the " +
                               requirementsText(result.requirements) +
                               " in red, steps with NO DATA in grey") +
                 "</description>");

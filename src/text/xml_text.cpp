@@ -1,6 +1,7 @@
 #include "text/xml_text.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "text/plain_text.h"
 
@@ -8,57 +9,76 @@ namespace orvek {
 
 namespace {
 
+// A noncharacter: U+FDD0 to U+FDEF and the last two code points of every
+// plane; XML parsers and HTML parsers reject them.
+bool isNoncharacter(std::uint32_t codePoint) {
+  return (codePoint >= 0xFDD0u && codePoint <= 0xFDEFu) || (codePoint & 0xFFFEu) == 0xFFFEu;
+}
+
 // A character XML allows in a one-line label: no control characters (C0,
-// DEL and C1, which HTML parsers report too).
+// DEL and C1, which HTML parsers report too) and no noncharacters.
 bool isLabelCharacter(std::uint32_t codePoint) {
-  return (codePoint >= 0x20u && codePoint < 0x7Fu) ||
-         (codePoint >= 0xA0u && codePoint <= 0xD7FFu) ||
-         (codePoint >= 0xE000u && codePoint <= 0xFFFDu) || codePoint >= 0x10000u;
+  const bool allowed = (codePoint >= 0x20u && codePoint < 0x7Fu) ||
+                       (codePoint >= 0xA0u && codePoint <= 0xD7FFu) ||
+                       (codePoint >= 0xE000u && codePoint <= 0xFFFDu) || codePoint >= 0x10000u;
+  return allowed && !isNoncharacter(codePoint);
+}
+
+void appendEscaped(std::string& out, char c) {
+  switch (c) {
+    case '&': out += "&amp;"; break;
+    case '<': out += "&lt;"; break;
+    case '>': out += "&gt;"; break;
+    case '"': out += "&quot;"; break;
+    case '\'': out += "&apos;"; break;
+    default: out += c;
+  }
 }
 
 }  // namespace
 
-std::string escapeXmlText(std::string_view text) {
+std::string xmlText(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-std::string xmlAttribute(std::string_view name, std::string_view value) {
-  std::string text = " ";
-  text += name;
-  text += "=\"";
-  text += value;
-  text += '"';
-  return text;
-}
-
-std::string xmlText(std::string_view text) {
-  std::string clean;
-  clean.reserve(text.size());
   std::size_t at = 0;
   while (at < text.size()) {
     std::uint32_t codePoint = 0;
     const std::size_t length = utf8Sequence(text, at, codePoint);
     if (length == 0 || !isLabelCharacter(codePoint)) {
-      clean += '?';
+      out += '?';
       at += length == 0 ? 1 : length;
-    } else {
-      clean.append(text, at, length);
-      at += length;
+      continue;
     }
+    for (std::size_t i = 0; i < length; ++i) appendEscaped(out, text[at + i]);
+    at += length;
   }
-  return escapeXmlText(clean);
+  return out;
+}
+
+Markup markupText(std::string_view plainText) {
+  Markup markup;
+  markup.text_ = xmlText(plainText);
+  return markup;
+}
+
+Markup xmlAttribute(std::string_view name, std::string_view plainValue) {
+  Markup markup;
+  markup.text_.append(" ").append(name).append("=\"");
+  markup.text_.append(xmlText(plainValue)).append("\"");
+  return markup;
+}
+
+Markup xmlElement(std::string_view name, const Markup& attributes, std::string_view plainText) {
+  Markup markup;
+  markup.text_.append("<").append(name).append(attributes.str()).append(">");
+  markup.text_.append(xmlText(plainText)).append("</").append(name).append(">");
+  return markup;
+}
+
+Markup trustedMarkup(std::string preBuilt) {
+  Markup markup;
+  markup.text_ = std::move(preBuilt);
+  return markup;
 }
 
 }  // namespace orvek

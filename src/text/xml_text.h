@@ -1,40 +1,82 @@
-// Text as it goes into the XML documents the program writes (the KML
-// documents, the SVG picture, the HTML page): one escaping for all of them.
+// Markup as it goes into the XML documents the program writes (the KML
+// documents, the SVG pictures, the HTML pages): one escaper, and one builder
+// whose pieces escape every text that comes from outside the program's
+// source, so that a name from a file cannot be written unescaped.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace orvek {
 
-// & < > " ' as the XML entities &amp; &lt; &gt; &quot; &apos;; every other
-// byte unchanged.
-std::string escapeXmlText(std::string_view text);
+// Any bytes as XML character data for a one-line label: bytes that are not
+// UTF-8 and characters XML or an HTML parser does not allow or a label
+// cannot show (control characters, line ends and tabs, noncharacters) become
+// '?', then & < > " ' become the entities &amp; &lt; &gt; &quot; &apos;.
+std::string xmlText(std::string_view text);
 
-// ` name="value"`, the value written as it is: a number, or a text already
-// escaped.
-std::string xmlAttribute(std::string_view name, std::string_view value);
-
-// An XML, SVG or HTML document built line by line, every line ending in
-// CR LF.
-class MarkupLines {
+// A piece of markup: tags, attributes and character data, every text from
+// outside the program escaped.  It is made from string literals written in
+// the program's source, from the escaping calls below, from other pieces,
+// or, visibly, from trustedMarkup; a std::string does not become one by
+// itself.
+class Markup {
  public:
-  void line(std::string_view text) {
-    text_ += text;
+  Markup() = default;
+  // A piece written in the program's source as a string literal.
+  template <std::size_t N>
+  Markup(const char (&literal)[N])  // NOLINT(google-explicit-constructor)
+      : text_(literal, N - 1) {}
+
+  const std::string& str() const { return text_; }
+  bool empty() const { return text_.empty(); }
+
+  Markup& operator+=(const Markup& more) {
+    text_ += more.text_;
+    return *this;
+  }
+  friend Markup operator+(Markup left, const Markup& right) {
+    left += right;
+    return left;
+  }
+
+ private:
+  friend Markup markupText(std::string_view plainText);
+  friend Markup xmlAttribute(std::string_view name, std::string_view plainValue);
+  friend Markup xmlElement(std::string_view name, const Markup& attributes,
+                           std::string_view plainText);
+  friend Markup trustedMarkup(std::string preBuilt);
+  std::string text_;
+};
+
+// Plain text as character data, escaped (xmlText).
+Markup markupText(std::string_view plainText);
+
+// ` name="value"`: the name as written in the source, the value plain text,
+// escaped (xmlText).
+Markup xmlAttribute(std::string_view name, std::string_view plainValue);
+
+// `<name attributes>text</name>`, the text plain, escaped.
+Markup xmlElement(std::string_view name, const Markup& attributes, std::string_view plainText);
+
+// Markup built elsewhere and taken as it is: a whole drawing, a style sheet,
+// a document made by another builder.  Only for text that is markup already.
+Markup trustedMarkup(std::string preBuilt);
+
+// A document built line by line, every line ending in CR LF.
+class MarkupDocument {
+ public:
+  void line(const Markup& markup) {
+    text_ += markup.str();
     text_ += "\r\n";
   }
-  // A text of whole lines, each ending in CR LF already.
-  void lines(std::string_view text) { text_ += text; }
+  // Whole lines, each ending in CR LF already.
+  void lines(const Markup& markup) { text_ += markup.str(); }
   const std::string& text() const { return text_; }
 
  private:
   std::string text_;
 };
-
-// Any bytes as XML character data for a one-line label: bytes that are not
-// UTF-8 and characters XML does not allow or a label cannot show (control
-// characters, line ends and tabs included) become '?', then & < > " ' become
-// entities.
-std::string xmlText(std::string_view text);
 
 }  // namespace orvek

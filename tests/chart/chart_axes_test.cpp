@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/svg_text.h"
+#include "chart/svg_kit.h"
 
 namespace orvek::chart {
 namespace {
@@ -146,7 +146,7 @@ std::string printed(double value, int decimals) {
   return text;
 }
 
-TEST(SvgText, NumbersAsWritten) {
+TEST(SvgKit, NumbersAsWritten) {
   const std::pair<std::string, std::string> cases[] = {
       {coordinateText(-0.001), "0.00"},    {coordinateText(286.155), printed(286.155, 2)},
       {coordinateText(1e20), "100000000000000000000.00"},

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,16 @@ struct ProgramRun {
   std::string console;  // everything written to standard output
   std::string errors;   // everything written to standard error
 };
+
+// For a run under about 1 GB of address space, as `ulimit -v 1000000`
+// gives; the address sanitizer needs far more for itself, so its build runs
+// without the limit.
+inline void limitAddressSpace() {
+#if !defined(__SANITIZE_ADDRESS__)
+  const rlimit limit{1000000ull * 1024, 1000000ull * 1024};
+  setrlimit(RLIMIT_AS, &limit);
+#endif
+}
 
 // Runs the program in `folder` with the command-line arguments after the
 // program name.

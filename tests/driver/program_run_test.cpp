@@ -373,15 +373,6 @@ TEST_F(ProgramRunTest, TheWaitEndsWhenTheConsoleInputEnds) {
 
 // ------------------------------------------------------- bounded reading
 
-// About 1 GB of address space, as `ulimit -v 1000000` gives; the address
-// sanitizer needs far more for itself, so its build runs without the limit.
-void limitAddressSpace() {
-#if !defined(__SANITIZE_ADDRESS__)
-  const rlimit limit{1000000ull * 1024, 1000000ull * 1024};
-  setrlimit(RLIMIT_AS, &limit);
-#endif
-}
-
 // A line of 300 MB in an input file is a file error naming the file and the
 // row, read in small pieces: never an allocation failure or an abort.
 TEST_F(ProgramRunTest, AHugeLineIsAFileErrorNamingItsRow) {
@@ -391,7 +382,7 @@ TEST_F(ProgramRunTest, AHugeLineIsAFileErrorNamingItsRow) {
   writeInputs(path, golden("sample", "TURN_INPUT.txt"));
   const ProgramRun result = testing::runProgram(folder.path(), RUN_NAME_INPUT, {},
                                                 std::chrono::seconds(120), ORVEK_EXECUTABLE,
-                                                limitAddressSpace);
+                                                testing::limitAddressSpace);
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitStatus, 2) << result.errors;
   EXPECT_EQ(result.errors, "\r\n ERROR - line too long\r\n   File: " +

@@ -3,6 +3,7 @@
 // check's CSV file, drawn by headless Chromium and printed to PDF.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -294,6 +295,46 @@ TEST(ReportPageRun, ChromiumDrawsAndPrintsTheExamplePage) {
   }
   EXPECT_GE(pages, 1) << text;
   EXPECT_LE(pages, 8) << text;
+}
+
+// A start longitude that is only warned of, however large, gives a page at
+// once within 1 GB: a plan view without graticule (and without relief) and
+// a warning that says so when the route still lies on the map.
+TEST(ReportPageRun, AHugeStartLongitudeGivesAPageWithoutGraticuleInBoundedMemory) {
+  struct Case {
+    const char* longitude;
+    std::vector<std::string> options;
+    bool mapWarning;
+  };
+  const Case cases[] = {
+      {"3.E38", {"--report", "--wgs84"}, false},  // beyond every drawable place
+      {"1.E20", {"--report", "--wgs84"}, true},
+      {"1.E20", {"--report"}, true},
+  };
+  for (const Case& c : cases) {
+    RunFolder folder;
+    writeFile(folder.path() / "PATH_INPUT.txt",
+              testing::withRow(golden("PATH_INPUT.txt"), 8, 56, c.longitude));
+    writeFile(folder.path() / "TURN_INPUT.txt", golden("TURN_INPUT.txt"));
+    std::vector<std::string> arguments = {"--name", "Huge", "--no-wait"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const ProgramRun result = testing::runProgram(folder.path(), "", arguments,
+                                                  std::chrono::seconds(60), ORVEK_EXECUTABLE,
+                                                  testing::limitAddressSpace);
+    ASSERT_FALSE(result.timedOut) << c.longitude;
+    EXPECT_EQ(result.exitStatus, 0) << c.longitude << result.errors;
+    const std::string page = readFile(folder.path() / "OrvekREPORT_Huge.html");
+    EXPECT_NE(page.find("</html>"), std::string::npos) << c.longitude;
+    const std::string warning =
+        "the plan view of the report page has no graticule and no shaded relief";
+    EXPECT_EQ(result.errors.find(warning) != std::string::npos, c.mapWarning) << c.longitude;
+    EXPECT_EQ(page.find(warning) != std::string::npos, c.mapWarning) << c.longitude;
+    if (c.mapWarning) {
+      EXPECT_EQ(page.find("plan-graticule"), std::string::npos) << c.longitude;
+    }
+    const PageFacts facts = testing::pageFacts(folder.path() / "OrvekREPORT_Huge.html");
+    EXPECT_TRUE(facts.parsed) << facts.parseError;
+  }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ BatchRouteRow route(const std::string& name, int status, std::optional<double> m
     row.requiredFeet = 2000.0;
   }
   row.reportLink = name + "/OrvekREPORT_" + name + ".html";
+  row.reportWritten = true;
   return row;
 }
 
@@ -52,6 +53,9 @@ TEST(BatchPageTest, WorstRoutesFirst) {
                                       "no_terrain"}));
 }
 
+// Every route in a row, linked to the page this batch wrote for it (by its
+// real folder name, quotes and all); a failed route without figures, its
+// message whole; the warnings of each route.
 TEST(BatchPageTest, PageListsEveryRouteLinkedToItsPage) {
   BatchPageInput input;
   input.utcDateTime = "2026-01-02 03:04:05 UTC";
@@ -63,7 +67,15 @@ TEST(BatchPageTest, PageListsEveryRouteLinkedToItsPage) {
   input.routes[0].clearSteps = 63;
   input.routes[2].message = "PATH_INPUT.txt: input conversion error <row 8>";
   input.routes[2].reportLink.clear();
+  input.routes[2].clearSteps = 5;  // figures of a failed route are not shown
+  input.routes[1].warnings = 2;
   input.routes.push_back(route("<odd>&\"'", 0));
+  input.routes.push_back(route("'quoted'", 0));  // runs as quoted, in the folder 'quoted'
+  input.routes.back().reportLink = "'quoted'/OrvekREPORT_quoted.html";
+  input.routes.push_back(route("\"dq\"", 0));
+  input.routes.back().reportLink = "\"dq\"/OrvekREPORT_dq.html";
+  input.routes.push_back(route("Stale", 1));  // stopped: its page is from an earlier batch
+  input.routes.back().reportWritten = false;
   testing::ScratchFolder folder;
   writeBatchPage(folder.path().string(), input);
   const std::filesystem::path page = folder.path() / BATCH_PAGE_FILE;
@@ -75,21 +87,28 @@ TEST(BatchPageTest, PageListsEveryRouteLinkedToItsPage) {
   const PageFacts facts = testing::pageFacts(page);
   ASSERT_TRUE(facts.parsed) << facts.parseError;
   EXPECT_EQ(facts.outsideReferences, std::vector<std::string>{});
-  ASSERT_EQ(facts.rows.size(), 4u);
+  ASSERT_EQ(facts.rows.size(), 7u);
   EXPECT_EQ(facts.rows[0].cells,
-            "North|FILE ERROR|2|0|0|0||||PATH_INPUT.txt: input conversion error <row 8>");
+            "North|FILE ERROR|2|||||||0|PATH_INPUT.txt: input conversion error <row 8>");
   EXPECT_EQ(facts.rows[0].cssClass, "failed");
-  EXPECT_EQ(facts.rows[1].cells, "East|BELOW|3|61|1|1|-202.4|1797.6|2000.0|");
-  EXPECT_EQ(facts.rows[1].cssClass, "below");
-  EXPECT_EQ(facts.rows[2].cells, "West|CLEAR|0|63|0|0|512.3|2512.3|2000.0|");
-  EXPECT_EQ(facts.rows[3].cells, "<odd>&\"'|no terrain check|0|0|0|0||||");
+  EXPECT_EQ(facts.rows[1].cells, "Stale|STOPPED|1|||||||0|");
+  EXPECT_EQ(facts.rows[2].cells, "East|BELOW|3|61|1|1|-202.4|1797.6|2000.0|2|");
+  EXPECT_EQ(facts.rows[2].cssClass, "below");
+  EXPECT_EQ(facts.rows[3].cells, "West|CLEAR|0|63|0|0|512.3|2512.3|2000.0|0|");
+  EXPECT_EQ(facts.rows[4].cells, "\"dq\"|no terrain check|0|0|0|0||||0|");
   EXPECT_EQ(facts.texts.at("batch-summary"),
-            "4 routes: 1 FILE ERROR, 1 BELOW, 1 CLEAR, 1 no terrain check. Worst routes first.");
+            "7 routes: 1 FILE ERROR, 1 STOPPED, 1 BELOW, 1 CLEAR, 3 no terrain check. Worst routes "
+            "first.");
   std::vector<std::string> links;
   for (const testing::PageLink& link : facts.links) links.push_back(link.href + " " + link.text);
   EXPECT_EQ(links, (std::vector<std::string>{
                        "East/OrvekREPORT_East.html East", "West/OrvekREPORT_West.html West",
+                       "%22dq%22/OrvekREPORT_dq.html \"dq\"",
+                       "%27quoted%27/OrvekREPORT_quoted.html 'quoted'",
                        "%3Codd%3E%26%22%27/OrvekREPORT_%3Codd%3E%26%22%27.html <odd>&\"'"}));
+  // A message of any length wraps inside its column.
+  EXPECT_NE(text.find("table.batch td.message { max-width: 36em; overflow-wrap: anywhere; }"),
+            std::string::npos);
 }
 
 TEST(BatchPageTest, AFolderThatCannotBeWrittenIsAFileError) {

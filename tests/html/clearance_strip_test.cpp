@@ -9,7 +9,7 @@
 
 #include "chart/profile_chart.h"
 #include "chart/svg_scan.h"
-#include "chart/svg_text.h"
+#include "chart/svg_kit.h"
 #include "html/report_routes.h"
 
 namespace orvek {

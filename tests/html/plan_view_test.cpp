@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -59,6 +61,39 @@ TEST(PlanViewTest, GraticuleStepAndScaleBarAreRound) {
   const std::pair<double, double> bars[] = {{170.0, 100.0}, {12.0, 10.0}, {9.9, 5.0},
                                             {4.0, 2.0},     {1.0, 1.0},   {0.3, 0.2}};
   for (const auto& [maxNm, nm] : bars) EXPECT_DOUBLE_EQ(html::scaleBarNm(maxNm), nm) << maxNm;
+}
+
+// The graticule's lines between two edges: round multiples of the step, at
+// most a few more than asked for, and none for edges that are not finite,
+// the wrong way round, or so far out that the lines could not be told apart
+// (a longitude of 1e20 once made this loop run for ever).
+TEST(PlanViewTest, GraticuleLinesAreBoundedForEveryEdge) {
+  struct Case {
+    double lowDeg;
+    double highDeg;
+    std::vector<double> valuesDeg;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {-0.05, 0.3, {0.0, 5.0 / 60.0, 10.0 / 60.0, 15.0 / 60.0}},  // 5' step
+      {-78.9, -78.1, {-78.0 - 50.0 / 60.0, -78.0 - 40.0 / 60.0, -78.5, -78.0 - 20.0 / 60.0,
+                      -78.0 - 10.0 / 60.0}},                      // 10' step
+      {175.5, 184.5, {176.0, 178.0, 180.0, 182.0, 184.0}},       // past 180, unwrapped
+      {1e20, 1e20 + 2e4, {}},
+      {3e38, 3.1e38, {}},
+      {-1e300, 1e300, {}},
+      {nan, 1.0, {}},
+      {0.0, inf, {}},
+      {1.0, 0.0, {}},
+  };
+  for (const Case& c : cases) {
+    const html::GraticuleLines lines = html::graticuleLines(c.lowDeg, c.highDeg, 8);
+    ASSERT_EQ(lines.valuesDeg.size(), c.valuesDeg.size()) << c.lowDeg << " " << c.highDeg;
+    for (std::size_t i = 0; i < c.valuesDeg.size(); ++i) {
+      EXPECT_NEAR(lines.valuesDeg[i], c.valuesDeg[i], 1e-12) << c.lowDeg;
+    }
+  }
 }
 
 // One scale on both axes about the mean latitude: a nautical mile north
@@ -133,6 +168,60 @@ TEST(PlanViewTest, DrawingHoldsTheRouteItsStepsAndTheirLinks) {
   // No relief and no WGS-84 path unless given.
   EXPECT_EQ(svg.find("plan-relief"), std::string::npos);
   EXPECT_EQ(svg.find("plan-wgs84"), std::string::npos);
+}
+
+// The ground a label takes, generously (7 units a character of 12, the
+// halo around them), to see that two labels do not overprint.
+struct Box {
+  double left, top, right, bottom;
+};
+
+Box labelBox(const testing::SvgElement& text, double fontSize) {
+  const double width = 0.6 * fontSize * static_cast<double>(text.text.size());
+  const double x = text.number("x");
+  const double y = text.number("y");
+  const double left = text["text-anchor"] == "start" ? x
+                      : text["text-anchor"] == "end" ? x - width
+                                                     : x - width / 2.0;
+  return {left - 1.5, y - 0.8 * fontSize - 1.5, left + width + 1.5, y + 0.2 * fontSize + 1.5};
+}
+
+bool overlap(const Box& a, const Box& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The least-margin label stands beside its ring; where a point's number
+// stands there, it moves to free ground with a leader line to the ring.
+TEST(PlanViewTest, LeastMarginLabelNeverOverprintsOtherLabels) {
+  const TrackTable table = eastboundTable();
+  struct Case {
+    ReportPlace leastPlace;
+    bool moved;
+  };
+  const Case cases[] = {
+      {{0.495, 10.075}, false},  // mid-route: nothing in the way
+      {{0.5, 10.14}, true},      // the label would run over point 5's number
+  };
+  for (const Case& c : cases) {
+    ReportPageInput input = plainReportInput(table);
+    input.terrain = fourStepTerrain();
+    input.terrain->steps[1].leastPlace = c.leastPlace;
+    const std::string svg = planViewSvg(input);
+    const testing::SvgElement ring = testing::svgElementById(svg, "circle", "plan-least-margin");
+    const testing::SvgElement label = testing::svgElementById(svg, "text", "plan-least-margin-label");
+    ASSERT_EQ(label.text, "least margin -500.0 ft (step 2)");
+    const bool leader = svg.find("id=\"plan-least-margin-leader\"") != std::string::npos;
+    EXPECT_EQ(leader, c.moved) << c.leastPlace.longitudeDeg;
+    if (!c.moved) {
+      EXPECT_DOUBLE_EQ(label.number("x"), std::round((ring.number("cx") + 14.0) * 100.0) / 100.0);
+      EXPECT_DOUBLE_EQ(label.number("y"), std::round((ring.number("cy") - 10.0) * 100.0) / 100.0);
+    }
+    for (const testing::SvgElement& number :
+         testing::svgElementsOfClass(svg, "text", "plan-point-number")) {
+      EXPECT_FALSE(overlap(labelBox(label, 12.0), labelBox(number, 11.0)))
+          << c.leastPlace.longitudeDeg << " point " << number.text;
+    }
+  }
 }
 
 // The main path of the route lies where the map puts its places: a point's

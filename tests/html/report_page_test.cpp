@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -111,37 +113,56 @@ TEST(ReportPageTest, StepTableHasOneRowPerStepWithExactlyTheBelowRowsHighlighted
   }
 }
 
+// The banner: the verdict, its details, the corridor checked and the
+// warnings of the run.  A step counts among the steps without terrain data
+// when any of its cells had none, a BELOW or CLEAR step too.
 TEST(ReportPageTest, VerdictSaysWhatTheCheckFound) {
   const TrackTable table = eastboundTable();
   const std::string run = " Run of 2026-01-02 03:04:05 UTC \u00B7 ORVEK 1.04";
+  const std::string corridor = " Corridor checked: the specified spherical path, 7291.3 ft to each "
+                               "side of the path.";
   const std::string least = "Least margin -500.0 ft: clearance 1500.0 ft against 2000 ft required, "
                             "at step 2, 4.500 nm along the track (latitude 0.495000, longitude "
                             "10.075000).";
   const std::string clearLeast = "Least margin 0.0 ft: clearance 2000.0 ft against 2000 ft "
                                  "required, at step 3, 7.500 nm along the track (latitude "
                                  "0.495000, longitude 10.125000).";
+  const std::string checkedLeast = "Least margin of the checked part 0.0 ft: clearance 2000.0 ft "
+                                   "against 2000 ft required, at step 3, 7.500 nm along the track "
+                                   "(latitude 0.495000, longitude 10.125000).";
   struct Case {
     std::vector<int> stepsKept;  // of the four; none at all: no terrain check
     bool terrain;
+    std::vector<int> stepsWithSomeNoData;  // kept steps given 7 cells without data
+    bool wgs84Corridor;
+    std::size_t warnings;
     const char* cssClass;
     std::string text;
   };
   const Case cases[] = {
-      {{1, 2, 3, 4}, true, "verdict below",
+      {{1, 2, 3, 4}, true, {}, false, 0, "verdict below",
        "East_5 BELOW at step 2 Steps below their required clearance: 1 of 4. " + least +
-           " 1 step without terrain data: step 4." + run},
-      {{1, 3}, true, "verdict clear",
-       "East_5 CLEAR Every one of the 2 steps keeps its required clearance. " + clearLeast + run},
-      {{1, 3, 4}, true, "verdict not-fully-checked",
+           " 1 step without terrain data: step 4." + corridor + run},
+      {{1, 2, 3, 4}, true, {2}, false, 1, "verdict below",
+       "East_5 BELOW at step 2 Steps below their required clearance: 1 of 4. " + least +
+           " 2 steps without terrain data: steps 2, 4." + corridor +
+           " 1 warning: the answer used values as read." + run},
+      {{1, 3}, true, {}, true, 2, "verdict clear",
+       "East_5 CLEAR Every one of the 2 steps keeps its required clearance. " + clearLeast +
+           " Corridor checked: the route on the WGS-84 ellipsoid (--wgs84), 7291.3 ft to each "
+           "side of the path. 2 warnings: the answer used values as read." + run},
+      {{1, 3}, true, {3}, false, 0, "verdict not-fully-checked",
+       "East_5 NOT FULLY CHECKED 1 step without terrain data: step 3. No checked step lies below "
+       "its required clearance. " + checkedLeast + corridor + run},
+      {{1, 3, 4}, true, {}, false, 0, "verdict not-fully-checked",
        "East_5 NOT FULLY CHECKED 1 step without terrain data: step 4. No checked step lies below "
-       "its required clearance. Least margin of the checked part 0.0 ft: clearance 2000.0 ft "
-       "against 2000 ft required, at step 3, 7.500 nm along the track (latitude 0.495000, "
-       "longitude 10.125000)." + run},
-      {{}, true, "verdict not-fully-checked",
-       "East_5 NOT FULLY CHECKED The route has fewer than two points: no step was checked." + run},
-      {{}, false, "verdict not-checked",
+       "its required clearance. " + checkedLeast + corridor + run},
+      {{}, true, {}, false, 0, "verdict not-fully-checked",
+       "East_5 NOT FULLY CHECKED The route has fewer than two points: no step was checked." +
+           corridor + run},
+      {{}, false, {}, false, 1, "verdict not-checked",
        "East_5 no terrain check The run had no elevation model (--terrain): the clearance over "
-       "the terrain is not known." + run},
+       "the terrain is not known. 1 warning: the answer used values as read." + run},
   };
   for (const Case& c : cases) {
     ReportPageInput input = plainReportInput(table);
@@ -150,8 +171,15 @@ TEST(ReportPageTest, VerdictSaysWhatTheCheckFound) {
       ReportTerrain kept = all;
       kept.steps.clear();
       for (const int step : c.stepsKept) kept.steps.push_back(all.steps[static_cast<std::size_t>(step - 1)]);
+      for (ReportStep& step : kept.steps) {
+        if (std::count(c.stepsWithSomeNoData.begin(), c.stepsWithSomeNoData.end(), step.step) > 0) {
+          step.noDataCells = 7;
+        }
+      }
+      kept.wgs84Corridor = c.wgs84Corridor;
       input.terrain = kept;
     }
+    input.warnings.assign(c.warnings, "a warning");
     const std::string page = reportPageText(input);
     const PageFacts facts = pageFactsOfText(page);
     ASSERT_TRUE(facts.parsed) << facts.parseError;

@@ -1,5 +1,5 @@
-// Text as it goes into the KML, SVG and HTML documents, and the small text
-// helpers beside it.
+// Text as it goes into the KML, SVG and HTML documents, the builder of
+// those documents, and the small text helpers beside it.
 #include "text/xml_text.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +12,38 @@
 namespace orvek {
 namespace {
 
-TEST(XmlText, EscapesTheFiveMarkupCharactersOnly) {
-  EXPECT_EQ(escapeXmlText("O'Hare & <\"Sons\">"), "O&apos;Hare &amp; &lt;&quot;Sons&quot;&gt;");
-  EXPECT_EQ(escapeXmlText("\t\x01\xff"), "\t\x01\xff");
+// A name with markup characters, and one in other scripts, through the
+// builder's element and attribute calls of an SVG, a KML and an HTML
+// document: whole documents, byte for byte.
+TEST(MarkupBuilder, NamesComeOutEscapedInSvgKmlAndHtml) {
+  const std::pair<std::string, std::string> names[] = {
+      {"R&D<1>\"q'", "R&amp;D&lt;1&gt;&quot;q&apos;"},
+      {"Z\xC3\xBCrich \xE6\x97\xA5\xE6\x9C\xAC", "Z\xC3\xBCrich \xE6\x97\xA5\xE6\x9C\xAC"},
+  };
+  for (const auto& [name, e] : names) {
+    MarkupDocument svg;
+    svg.line(R"(<svg xmlns="http://www.w3.org/2000/svg">)");
+    svg.line(xmlElement("title", {}, "Profile: " + name));
+    svg.line(xmlElement("text", xmlAttribute("id", name) + R"( x="1.00")", name));
+    svg.line("</svg>");
+    EXPECT_EQ(svg.text(), "<svg xmlns=\"http://www.w3.org/2000/svg\">\r\n<title>Profile: " + e +
+                              "</title>\r\n<text id=\"" + e + "\" x=\"1.00\">" + e +
+                              "</text>\r\n</svg>\r\n");
+    MarkupDocument kml;
+    kml.line("<Placemark>");
+    kml.line(xmlElement("name", {}, name));
+    kml.line(xmlElement("description", {}, "Least clearance of " + name));
+    kml.line("</Placemark>");
+    EXPECT_EQ(kml.text(), "<Placemark>\r\n<name>" + e + "</name>\r\n<description>Least clearance of " +
+                              e + "</description>\r\n</Placemark>\r\n");
+    MarkupDocument html;
+    html.line("<p" + xmlAttribute("title", name) + ">" + markupText(name) + "</p>");
+    html.line(xmlElement("td", R"( class="mono")", name));
+    EXPECT_EQ(html.text(), "<p title=\"" + e + "\">" + e + "</p>\r\n<td class=\"mono\">" + e +
+                               "</td>\r\n");
+  }
+  // Markup built elsewhere goes in only through the visibly named call.
+  EXPECT_EQ((trustedMarkup("<b>") + markupText("<b>")).str(), "<b>&lt;b&gt;");
 }
 
 TEST(XmlText, AnyBytesBecomeWellFormedXmlText) {
@@ -30,6 +59,9 @@ TEST(XmlText, AnyBytesBecomeWellFormedXmlText) {
       {"\xed\xa0\x80", "???"},                            // a surrogate
       {"\xf4\x90\x80\x80", "????"},                       // beyond U+10FFFF
       {"\xef\xbf\xbe", "?"},                              // U+FFFE, not an XML character
+      {"\xef\xbf\xbf\xef\xb7\x90\xef\xb7\xaf", "???"},      // U+FFFF, U+FDD0, U+FDEF: noncharacters
+      {"\xf3\xbf\xbf\xbf\xf4\x8f\xbf\xbf", "??"},          // U+FFFFF, U+10FFFF: noncharacters
+      {"\xef\xb7\xb0", "\xef\xb7\xb0"},                     // U+FDF0 kept
       {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},           // beyond the BMP, kept
       {"\xc2\x85\xc2\xa0", "?\xc2\xa0"},                      // C1 NEL refused, NBSP kept
   };
