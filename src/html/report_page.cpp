@@ -75,9 +75,9 @@ std::vector<std::string> verdictDetails(const RouteVerdict& verdict,
                         std::to_string(verdict.belowSteps.size()) + " of " +
                         std::to_string(stepCount) + ".");
       if (verdict.decisive) details.push_back(leastMarginSentence(*verdict.decisive, "Least margin"));
-      if (!verdict.noDataSteps.empty()) {
-        details.push_back(plural(verdict.noDataSteps.size(), "step", "steps") +
-                          " without terrain data: " + stepsText(verdict.noDataSteps) + ".");
+      if (!verdict.stepsWithoutData.empty()) {
+        details.push_back(plural(verdict.stepsWithoutData.size(), "step", "steps") +
+                          " without terrain data: " + stepsText(verdict.stepsWithoutData) + ".");
       }
       break;
     case ClearanceOutcome::NotFullyChecked:
@@ -85,8 +85,8 @@ std::vector<std::string> verdictDetails(const RouteVerdict& verdict,
         details.push_back("The route has fewer than two points: no step was checked.");
         break;
       }
-      details.push_back(plural(verdict.noDataSteps.size(), "step", "steps") +
-                        " without terrain data: " + stepsText(verdict.noDataSteps) +
+      details.push_back(plural(verdict.stepsWithoutData.size(), "step", "steps") +
+                        " without terrain data: " + stepsText(verdict.stepsWithoutData) +
                         ". No checked step lies below its required clearance.");
       if (verdict.decisive) {
         details.push_back(leastMarginSentence(*verdict.decisive, "Least margin of the checked part"));

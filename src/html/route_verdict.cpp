@@ -11,6 +11,9 @@ RouteVerdict routeVerdictOf(const std::optional<ReportTerrain>& terrain) {
       case ReportStepVerdict::Below: verdict.belowSteps.push_back(step.step); break;
       case ReportStepVerdict::NoData: verdict.noDataSteps.push_back(step.step); break;
     }
+    if (step.verdict == ReportStepVerdict::NoData || step.noDataCells > 0) {
+      verdict.stepsWithoutData.push_back(step.step);
+    }
     if (step.hasTerrain && (!verdict.decisive || step.marginFeet < verdict.decisive->marginFeet)) {
       verdict.decisive = step;
     }

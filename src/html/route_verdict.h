@@ -21,6 +21,9 @@ struct RouteVerdict {
   ClearanceOutcome outcome = ClearanceOutcome::NotChecked;
   std::vector<int> belowSteps;   // step numbers, in order
   std::vector<int> noDataSteps;  // step numbers, in order
+  // The steps without terrain data: those with any cell without data, the
+  // NO DATA steps and any BELOW step among them; step numbers, in order.
+  std::vector<int> stepsWithoutData;
   int clearSteps = 0;
   // The step of least margin among the steps that met terrain (of equal
   // margins the first); none when no step met terrain.

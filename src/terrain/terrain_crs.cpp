@@ -51,6 +51,17 @@ std::string crsDescription(OGRSpatialReferenceH srs) {
 
 using namespace terrain_gdal;
 
+// "the terrain model FILE", or "the terrain model files A, B" for a mosaic,
+// each file by its full path with its control characters escaped.
+std::string TerrainModel::modelFilesText() const {
+  if (filePaths_.size() == 1) return "the terrain model " + visibleText(filePaths_[0]);
+  std::string text = "the terrain model files ";
+  for (std::size_t i = 0; i < filePaths_.size(); ++i) {
+    text += (i > 0 ? ", " : "") + visibleText(filePaths_[i]);
+  }
+  return text;
+}
+
 // The model's CRS, the transformations to and from WGS 84 and the cell size
 // in feet; returns the whole longitude circle in the model's units.
 double TerrainModel::readCrs() {
@@ -59,8 +70,10 @@ double TerrainModel::readCrs() {
   double circle = 360.0;
   if (!hasCrs_) {
     crsName_ = "none given; taken as WGS 84 longitude/latitude";
-    warnings_.push_back("the terrain model has no coordinate reference system; its coordinates "
-                        "are taken as WGS 84 longitude/latitude");
+    const bool one = filePaths_.size() == 1;
+    warnings_.push_back(modelFilesText() + (one ? " has" : " have") +
+                        " no coordinate reference system; " + (one ? "its" : "their") +
+                        " coordinates are taken as WGS 84 longitude/latitude");
   } else {
     SpatialReference wgs84(newWgs84LonLat());
     crsName_ = crsDescription(gdal_->crs);

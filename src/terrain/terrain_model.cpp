@@ -234,9 +234,9 @@ TerrainModel::TerrainModel(const std::vector<std::string>& fileNames) : gdal_(ne
   prepareGdal();
   for (const std::string& name : fileNames) filePaths_.push_back(modelPath(name));
   const std::vector<FileFacts> facts = openFiles(fileNames);
-  const bool sameNodata = joinMosaic(fileNames, facts);
+  const bool rawValues = joinMosaic(fileNames, facts);
   readGeoreferencing();
-  readHeightDecoder(facts[0], sameNodata);
+  readHeightDecoder(facts[0], rawValues);
   const double circle = readCrs();
   findLongitudeExtent(circle);
   recordFileWindows(facts);
@@ -276,8 +276,8 @@ void TerrainModel::readGeoreferencing() {
 }
 
 // Values are read as floats, the nodata value likewise.
-void TerrainModel::readHeightDecoder(const FileFacts& first, bool sameNodata) {
-  if (sameNodata) {
+void TerrainModel::readHeightDecoder(const FileFacts& first, bool rawValues) {
+  if (rawValues) {
     decoder_.hasNodata = first.hasNodata;
     decoder_.nodata = static_cast<float>(first.nodata);
   } else {

@@ -33,24 +33,14 @@ MosaicPlace mosaicPlace(const FileFacts& file, double west, double north, double
 
 using namespace terrain_gdal;
 
-namespace {
-
-// Whether two files' nodata values are the same (NaN is NaN), or both have
-// none.
-bool sameNodata(const FileFacts& a, const FileFacts& b) {
-  if (a.hasNodata != b.hasNodata) return false;
-  return !a.hasNodata || a.nodata == b.nodata || (std::isnan(a.nodata) && std::isnan(b.nodata));
-}
-
-}  // namespace
 
 // Several files become one mosaic: a virtual dataset that reads each file
-// at its place.  Every file keeps its own nodata value: when they all have
-// the same (or none) the cells are read as they are and the decoder sorts
-// the nodata cells out; otherwise each file with a nodata value leaves its
-// nodata cells unwritten, and the mosaic reads them as NaN.  Where files
-// overlap, the later file's heights are taken.  True when the files share
-// one nodata value.
+// at its place.  Every file keeps its own nodata value: each file with one
+// leaves its nodata cells unwritten, and the mosaic reads a cell that no
+// file writes as NaN.  Where files overlap, the later file counts where it
+// holds a height; where it holds its nodata value, the earlier file's
+// height counts, whatever the two nodata values are.  True when no file
+// has a nodata value: the cells are then read as they are.
 bool TerrainModel::joinMosaic(const std::vector<std::string>& fileNames,
                               const std::vector<FileFacts>& facts) {
   if (fileNames.size() == 1) return true;
@@ -75,9 +65,8 @@ bool TerrainModel::joinMosaic(const std::vector<std::string>& fileNames,
                     "the mosaic would be more than " + std::to_string(INT_MAX) +
                         " cells wide or high");
   }
-  const bool oneNodata = std::all_of(facts.begin(), facts.end(), [&](const FileFacts& file) {
-    return sameNodata(file, first);
-  });
+  const bool noNodata = std::none_of(facts.begin(), facts.end(),
+                                     [](const FileFacts& file) { return file.hasNodata; });
 
   GdalMessages messages;
   gdal_->mosaic = static_cast<GDALDatasetH>(VRTCreate(static_cast<int>(columns),
@@ -88,16 +77,16 @@ bool TerrainModel::joinMosaic(const std::vector<std::string>& fileNames,
   if (OGRSpatialReferenceH crs = GDALGetSpatialRef(gdal_->files[0])) {
     GDALSetSpatialRef(gdal_->mosaic, crs);
   }
-  VRTAddBand(gdal_->mosaic, oneNodata ? first.type : GDT_Float32, nullptr);
+  VRTAddBand(gdal_->mosaic, noNodata ? first.type : GDT_Float32, nullptr);
   GDALRasterBandH band = GDALGetRasterBand(gdal_->mosaic, 1);
-  if (!oneNodata) GDALSetRasterNoDataValue(band, std::numeric_limits<double>::quiet_NaN());
+  if (!noNodata) GDALSetRasterNoDataValue(band, std::numeric_limits<double>::quiet_NaN());
   for (std::size_t i = 0; i < facts.size(); ++i) {
     const FileFacts& file = facts[i];
     GDALRasterBandH source = GDALGetRasterBand(gdal_->files[i], 1);
     const int column = static_cast<int>(places[i].column);
     const int row = static_cast<int>(places[i].row);
     CPLErr added = CE_None;
-    if (oneNodata || !file.hasNodata || std::isnan(file.nodata)) {
+    if (!file.hasNodata) {
       added = VRTAddSimpleSource(band, source, 0, 0, file.columns, file.rows, column, row,
                                  file.columns, file.rows, "near", VRT_NODATA_UNSET);
     } else if (file.nodata == VRT_NODATA_UNSET) {
@@ -114,7 +103,7 @@ bool TerrainModel::joinMosaic(const std::vector<std::string>& fileNames,
                       messages.text("GDAL could not add the file to the mosaic"));
     }
   }
-  return oneNodata;
+  return noNodata;
 }
 
 // The cell windows of the files of a mosaic in the model's cells.

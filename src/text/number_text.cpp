@@ -67,4 +67,12 @@ std::string decimalTextRoundedDown(double value, int decimals) {
   return withoutSignOfZero((negative ? "-" : "") + text);
 }
 
+std::string decimalTextRoundedUp(double value, int decimals) {
+  // Up is down for the value of the other sign.
+  const std::string down = decimalTextRoundedDown(-value, decimals);
+  if (down.empty()) return down;
+  if (down.front() == '-') return down.substr(1);
+  return withoutSignOfZero("-" + down);
+}
+
 }  // namespace orvek

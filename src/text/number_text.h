@@ -22,6 +22,10 @@ std::string decimalText(double value, int decimals);
 // finite.
 std::string decimalTextRoundedDown(double value, int decimals);
 
+// The same rounded up (towards plus infinity): the text is never less than
+// the value, for a figure whose unsafe side is up (a requirement).
+std::string decimalTextRoundedUp(double value, int decimals);
+
 // A value a picture or a page can show: finite, and not the fill value of
 // a variant of the track table that was never computed (nor anything as
 // large).

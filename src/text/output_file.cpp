@@ -152,4 +152,10 @@ void OutputTextFile::fail(const std::string& cause, int error) const {
   throw FileError(cause, fullPath(name_), detail);
 }
 
+void nameAsOneSet(std::initializer_list<OutputTextFile*> files) {
+  for (OutputTextFile* file : files) file->finish();
+  const StopSignalsHeld held;
+  for (OutputTextFile* file : files) file->takeName();
+}
+
 }  // namespace orvek

@@ -1,6 +1,7 @@
 // The text files a run writes, each replacing its earlier file whole.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -59,5 +60,14 @@ class OutputTextFile : public LineSink {
   int descriptor_ = -1;
   std::string buffer_;
 };
+
+// Files that belong together (the files of one check) take their names as
+// one set: every file is finished first, and only then do they take their
+// names, in the order given, with the stop signals held off between the
+// first rename and the last.  A run stopped before leaves every earlier
+// file; one stopped during the renames ends when all have taken their
+// names.  A failure to finish or rename one is reported as its close()
+// would; files finished and not named are then removed.
+void nameAsOneSet(std::initializer_list<OutputTextFile*> files);
 
 }  // namespace orvek

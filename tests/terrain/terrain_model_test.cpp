@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -141,8 +142,9 @@ TEST(TerrainModel, WithoutCrsIsTakenAsWgs84LonLatWithAWarning) {
   EXPECT_EQ(model.crsName(), "none given; taken as WGS 84 longitude/latitude");
   EXPECT_EQ(model.warnings(),
             (std::vector<std::string>{
-                "the terrain model has no coordinate reference system; its coordinates are "
-                "taken as WGS 84 longitude/latitude"}));
+                "the terrain model " + (folder.path() / "mesa.tif").string() +
+                " has no coordinate reference system; its coordinates are taken as WGS 84 "
+                "longitude/latitude"}));
 }
 
 TEST(TerrainModel, AnUnknownHeightUnitIsTakenAsMetresWithAWarning) {
@@ -285,6 +287,76 @@ TEST(TerrainModel, EachFileOfAMosaicKeepsItsOwnNodataValueInEitherOrder) {
       EXPECT_EQ(csvOf(checkTableRoute(sixPointRoute(), 6, true, 2000.0f, tiles)), csvOf(expected))
           << where << ", " << files[0] << " first";
     }
+  }
+}
+
+// Where files overlap, the later file counts where it holds a height and
+// the earlier file where the later holds its nodata value, whatever the
+// two nodata values are: an east tile (columns 16-63) over a west tile
+// (0-31) with the mesa, holding its nodata value over the mesa, leaves the
+// mesa as one merged file has it, in either order.
+TEST(TerrainModel, TheLaterFileOfAMosaicCountsWhereItHoldsAHeight) {
+  const std::optional<double> nan = std::nan("");
+  const std::pair<std::optional<double>, std::optional<double>> cases[] = {
+      {-32768.0, -32768.0}, {-32768.0, 0.0}, {std::nullopt, -32768.0}, {-32768.0, nan},
+      {nan, nan}};
+  const Mesa mesa = mesaUnderSteps3And4();
+  auto ground = [&](int c, int r) { return mesa.feetAt(c, r) + 10.0; };
+  for (const auto& [westNodata, eastNodata] : cases) {
+    ScratchFolder folder;
+    ModelGrid west, east;
+    west.columns = 32;
+    east.columns = 48;
+    east.west = 10.0 + 16.0 / 128.0;
+    writeModel("west.tif", west, ModelBand{GDT_Float32, "ft", westNodata}, ground);
+    writeModel("east.tif", east, ModelBand{GDT_Float32, "ft", eastNodata}, [&](int c, int r) {
+      const bool hole = c + 16 <= 31 && r >= 26 && r <= 37;
+      return hole ? eastNodata.value_or(0.0) : ground(c + 16, r);
+    });
+    writeModel("merged.tif", ModelGrid{}, ModelBand{GDT_Float32, "ft", -32768.0}, ground);
+    TerrainModel merged({"merged.tif"});
+    const std::string expected = csvOf(checkTableRoute(sixPointRoute(), 6, true, 2000.0f, merged));
+    for (const std::vector<std::string>& files :
+         {std::vector<std::string>{"west.tif", "east.tif"},
+          std::vector<std::string>{"east.tif", "west.tif"}}) {
+      TerrainModel tiles(files);
+      EXPECT_EQ(csvOf(checkTableRoute(sixPointRoute(), 6, true, 2000.0f, tiles)), expected)
+          << westNodata.value_or(1.0) << " and " << eastNodata.value_or(1.0) << ", " << files[0]
+          << " first";
+    }
+  }
+}
+
+// A height that is no number, or beyond 100,000 m up or down in the band's
+// unit, is no height: a cell of such a value under step 2 (column 13, row
+// 33) gives that step NO DATA; one just within the bound is a height.
+TEST(TerrainModel, HeightsThatAreNoNumbersOrBeyondTheEarthHaveNoData) {
+  struct Case {
+    const char* unit;
+    double value;
+    const char* verdict;
+  };
+  const double infinity = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {"ft", infinity, "NO DATA"},   {"ft", -infinity, "NO DATA"}, {"ft", -3e38, "NO DATA"},
+      {"ft", 328084.0, "NO DATA"},   {"ft", -328084.0, "NO DATA"}, {"ft", 328083.0, "BELOW"},
+      {"m", 100000.5, "NO DATA"},    {"m", -100000.5, "NO DATA"},  {"m", 99999.5, "BELOW"},
+      {"m", -99999.5, "CLEAR"},
+  };
+  const Mesa mesa = mesaUnderSteps3And4();
+  for (const Case& test : cases) {
+    ScratchFolder folder;
+    const double unitsPerFoot = std::string(test.unit) == "ft" ? 1.0 : 0.3048;
+    writeModel("mesa.tif", ModelGrid{}, ModelBand{GDT_Float32, test.unit, {}}, [&](int c, int r) {
+      return c == 13 && r == 33 ? test.value : mesa.feetAt(c, r) * unitsPerFoot;
+    });
+    TerrainModel model({"mesa.tif"});
+    const TerrainCheckResult result = checkTableRoute(sixPointRoute(), 6, true, 2000.0f, model);
+    EXPECT_EQ(verdicts(result), (std::vector<std::string>{"CLEAR", test.verdict, "BELOW",
+                                                           "BELOW", "CLEAR"}))
+        << test.value << " " << test.unit;
+    EXPECT_EQ(result.steps[1].noDataCells, std::string(test.verdict) == "NO DATA" ? 1 : 0)
+        << test.value << " " << test.unit;
   }
 }
 

@@ -106,6 +106,7 @@ struct CsvRow {
   std::string leastClearance;
   std::string required;
   std::string margin;
+  std::string noDataCells;
   std::string verdict;
 };
 
@@ -117,7 +118,8 @@ std::vector<CsvRow> csvRows(const std::string& csv) {
     std::stringstream line(lines[i]);
     for (std::string field; std::getline(line, field, ',');) fields.push_back(field);
     if (fields.size() != 18) return {};
-    rows.push_back({std::stoi(fields[0]), fields[10], fields[13], fields[14], fields[17]});
+    rows.push_back(
+        {std::stoi(fields[0]), fields[10], fields[13], fields[14], fields[16], fields[17]});
   }
   return rows;
 }
@@ -172,6 +174,8 @@ TEST_F(RouteChecksTest, ARouteHighAboveFlatGroundIsClearWithStatus0) {
   ASSERT_NE(summary, std::string::npos);
   const std::string after = result.console.substr(summary + closing.size());
   EXPECT_TRUE(after.rfind(" Terrain check: 63 steps CLEAR, 0 BELOW, 0 NO DATA", 0) == 0) << after;
+  EXPECT_NE(after.find("\r\n Corridor checked: the specified path\r\n"), std::string::npos)
+      << after;
   EXPECT_NE(after.find("\r\n Least margin of the route: "), std::string::npos) << after;
   for (const std::string& name : {TERRAIN_CSV, TERRAIN_TABLE, TERRAIN_KML}) {
     EXPECT_NE(after.find("<" + name + ">"), std::string::npos) << name;
@@ -340,6 +344,9 @@ TEST_F(RouteChecksTest, ALevelLegKeepsTheLevelClearance) {
       {{"--level-clearance", "1000"}, 0, "1000.0", "500.0", "CLEAR"},
       {{}, 3, "2000.0", "-500.0", "BELOW"},
       {{"--clearance", "1000", "--level-clearance", "2000"}, 3, "2000.0", "-500.0", "BELOW"},
+      // The requirement rounded up, the margin down: a step BELOW never
+      // prints a clearance at or above its requirement.
+      {{"--level-clearance", "1500.04"}, 3, "1500.1", "-0.1", "BELOW"},
   };
   for (const Case& test : cases) {
     std::vector<std::string> arguments = {"--terrain", "plateau.tif", "--no-wait"};
@@ -387,6 +394,45 @@ TEST_F(RouteChecksTest, ARouteNotCheckedWholeEndsWithStatus4) {
                 "\r\n route not fully checked: fewer than two points, no step to check\r\n"),
             std::string::npos)
       << onePoint.console;
+}
+
+// "Steps without terrain data" counts the steps with any cell without data,
+// a BELOW step among them, alike on the console, in the text table and on
+// the report page; the verdict count keeps its name, NO DATA.  The model
+// ends at 78.2 W under a ridge of 6000 m, so that the step across its edge
+// is BELOW and lacks data.
+TEST_F(RouteChecksTest, StepsWithoutTerrainDataAreCountedAlikeInEveryOutput) {
+  ModelGrid west = sampleRouteGrid();
+  west.columns = 60;  // 78.8 W to 78.2 W
+  testing::writeModel((folder.path() / "west.tif").string(), west, ModelBand{},
+                      [](int column, int) { return column >= 55 ? 6000.0 : 500.0; });
+  const ProgramRun half = run({"--terrain", "west.tif", "--report", "--no-wait"});
+  EXPECT_EQ(half.exitStatus, 3) << half.errors;
+  const std::vector<CsvRow> rows = csvRows(readFile(folder.path() / TERRAIN_CSV));
+  auto count = [&](auto predicate) { return std::count_if(rows.begin(), rows.end(), predicate); };
+  const auto noDataVerdicts = count([](const CsvRow& row) { return row.verdict == "NO DATA"; });
+  const auto withoutData = count([](const CsvRow& row) {
+    return row.verdict == "NO DATA" || row.noDataCells != "0";
+  });
+  const auto belowWithoutData = count([](const CsvRow& row) {
+    return row.verdict == "BELOW" && row.noDataCells != "0";
+  });
+  ASSERT_GT(belowWithoutData, 0);
+  ASSERT_EQ(withoutData, noDataVerdicts + belowWithoutData);
+  const std::string notWhole =
+      "route not fully checked: " + std::to_string(withoutData) + " steps without terrain data";
+  EXPECT_NE(half.console.find(", " + std::to_string(noDataVerdicts) + " NO DATA ("),
+            std::string::npos)
+      << half.console;
+  EXPECT_NE(half.console.find("\r\n " + notWhole + "\r\n"), std::string::npos) << half.console;
+  const std::string table = readFile(folder.path() / TERRAIN_TABLE);
+  EXPECT_NE(table.find("Steps NO DATA:       " + std::to_string(noDataVerdicts) + "\r\n"),
+            std::string::npos)
+      << table;
+  EXPECT_NE(table.find("\r\n" + notWhole + "\r\n"), std::string::npos) << table;
+  const std::string page = readFile(folder.path() / "OrvekREPORT_Oxygen_12min_West.html");
+  EXPECT_NE(page.find(std::to_string(withoutData) + " steps without terrain data: "),
+            std::string::npos);
 }
 
 // Tiles named relative to the folder of --dir, the program started in
@@ -572,6 +618,9 @@ TEST_F(RouteChecksTest, WithWgs84TheCheckRunsOnTheCorridorFlownOnTheEllipsoid) {
   EXPECT_TRUE(std::any_of(table.begin(), table.end(), [](const std::string& line) {
     return line.rfind("WGS-84 deviation:    largest deviation ", 0) == 0;
   }));
+  EXPECT_NE(result.console.find("\r\n Corridor checked: the WGS-84 path (--wgs84)\r\n"),
+            std::string::npos)
+      << result.console;
 }
 
 }  // namespace

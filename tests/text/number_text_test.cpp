@@ -99,6 +99,26 @@ TEST(DecimalTextRoundedDown, AgreesWithPrintfRoundingDownward) {
   }
 }
 
+// A requirement printed on the unsafe side: rounded up, hand-worked.
+TEST(DecimalTextRoundedUp, NeverShowsLessThanTheValue) {
+  const std::tuple<double, int, const char*> cases[] = {
+      {1000.04, 1, "1000.1"},
+      {double{1000.04f}, 1, "1000.1"},  // as --level-clearance reads it
+      {2000.0, 1, "2000.0"},
+      {0.3, 1, "0.3"},  // the double nearest 0.3 lies below it
+      {9.91, 1, "10.0"},
+      {-0.01, 1, "0.0"},
+      {-9.99, 1, "-9.9"},
+      {-0.0, 1, "0.0"},
+      {2.5, 0, "3"},
+      {5e-324, 3, "0.001"},
+      {NAN, 1, ""},
+  };
+  for (const auto& [value, decimals, text] : cases) {
+    EXPECT_EQ(decimalTextRoundedUp(value, decimals), text) << value << " with " << decimals;
+  }
+}
+
 // What a picture or a page shows: finite values short of the track
 // table's fill value of 9E20 (the value of a variant never computed).
 TEST(ShownValue, LeavesOutTheFillValueAndWhatIsNotFinite) {
