@@ -14,11 +14,12 @@
 
 #include "model/constants.h"
 #include "model/run_stop.h"
+#include "terrain/gdal_input_files.h"
 #include "terrain/gdal_messages.h"
+#include "terrain/terrain_model_gdal.h"
+#include "text/local_input_check.h"
 #include "text/text_files.h"
 #include "text/visible_text.h"
-
-#include "terrain/terrain_model_gdal.h"
 
 namespace orvek {
 
@@ -41,34 +42,8 @@ void prepareGdal() {
   });
 }
 
-// A name GDAL reads without the working folder: a virtual file system path
-// (/vsicurl/...) or a URL.
-bool isVirtualName(const std::string& name) {
-  return name.rfind("/vsi", 0) == 0 || name.find("://") != std::string::npos;
-}
-
 std::string modelPath(const std::string& name) {
-  return isVirtualName(name) ? name : fullPath(name);
-}
-
-// What a file that is not a regular file is, for the messages.
-const char* fileKind(const std::filesystem::file_status& status) {
-  switch (status.type()) {
-    case std::filesystem::file_type::directory: return "a folder";
-    case std::filesystem::file_type::fifo: return "a FIFO (named pipe)";
-    case std::filesystem::file_type::socket: return "a socket";
-    case std::filesystem::file_type::character:
-    case std::filesystem::file_type::block: return "a device";
-    default: return "not a regular file";
-  }
-}
-
-// A file GDAL would hang on or read without end: reading a FIFO waits for
-// a writer, a device may never end.
-bool mayHoldUpReading(const std::filesystem::file_status& status) {
-  using std::filesystem::file_type;
-  return status.type() == file_type::fifo || status.type() == file_type::character ||
-         status.type() == file_type::block || status.type() == file_type::socket;
+  return isVirtualFileName(name) ? name : fullPath(name);
 }
 
 std::string lowerCase(std::string text) {
@@ -83,44 +58,14 @@ std::string lowerTrimmed(const std::string& text) {
   return lowerCase(text.substr(first, last - first + 1));
 }
 
-// A model file must be a regular file; a name that is not one of the
-// folder (a virtual file, or a name GDAL takes apart itself) is left to
-// GDAL.  Beside it, GDAL reads files named after it (name.aux.xml,
-// name.tfw, name.ovr and the like) without asking: none of them may be a
-// FIFO or a device, which would hold the run up for ever.
-void checkModelFile(const std::string& name, const std::string& path) {
-  if (isVirtualName(name)) return;
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(name, error);
-  if (error || status.type() == std::filesystem::file_type::not_found) return;
-  if (status.type() != std::filesystem::file_type::regular) {
-    throw FileError("the terrain model is not a regular file", visibleText(path),
-                    std::string("it is ") + fileKind(status));
-  }
-  const std::filesystem::path file(path);
-  const std::string fileName = file.filename().string();
-  const std::string stem = lowerCase(fileName.substr(0, fileName.rfind('.')));
-  std::filesystem::directory_iterator entries(
-      file.parent_path(), std::filesystem::directory_options::skip_permission_denied, error);
-  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
-    const std::string sibling = entries->path().filename().string();
-    if (sibling == fileName || lowerCase(sibling).rfind(stem, 0) != 0) continue;
-    std::error_code statusError;
-    const std::filesystem::file_status siblingStatus = entries->status(statusError);
-    if (statusError || !mayHoldUpReading(siblingStatus)) continue;
-    throw FileError("a file beside the terrain model is not a regular file",
-                    visibleText(entries->path().string()),
-                    std::string("it is ") + fileKind(siblingStatus) +
-                        ", and GDAL may read it with the model " + visibleText(fileName) +
-                        " as a side file (such as .aux.xml or .tfw)",
-                    "Remove or rename it.");
-  }
-}
-
 // Opens one file and checks band 1; throws FileError naming the file.
 GDALDatasetH openModelFile(const std::string& name, const std::string& rawPath, FileFacts& facts) {
   const std::string path = visibleText(rawPath);
-  checkModelFile(name, rawPath);
+  // A model file must be a regular file, and so must a VRT's sources;
+  // beside each, GDAL reads files named after it (name.aux.xml, name.tfw,
+  // name.ovr and the like) without asking: none of them may be a FIFO or a
+  // device, which would hold the run up for ever.
+  checkGdalInputFiles(name, "the terrain model");
   GdalMessages messages;
   GDALDatasetH dataset = GDALOpenEx(name.c_str(),
                                     GDAL_OF_RASTER | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR,

@@ -3,8 +3,10 @@
 // model that would hold the run up.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -87,6 +89,34 @@ TEST(TerrainStops, AStopAtEachRenameOfTheTerrainFilesLeavesOneSet) {
     }
     EXPECT_EQ(hiddenNames(work.path()), std::vector<std::string>{}) << renamed;
   }
+}
+
+// A batch whose model is a VRT with a FIFO beside its source (which GDAL
+// would wait on for ever, past any stop signal) ends at once with a file
+// error naming the FIFO.
+TEST(TerrainStops, ABatchOverAVrtWithAFifoBesideItsSourceEndsWithAFileError) {
+  ScratchFolder work;
+  fs::create_directories(work.path() / "routes" / "Alpha");
+  writeRouteAndModel(work.path() / "routes" / "Alpha");
+  fs::rename(work.path() / "routes" / "Alpha" / "model.tif", work.path() / "source.tif");
+  ASSERT_EQ(mkfifo((work.path() / "source.tif.aux.xml").c_str(), 0600), 0);
+  writeFile(work.path() / "model.vrt",
+            "<VRTDataset rasterXSize=\"200\" rasterYSize=\"120\">\n"
+            "  <GeoTransform>-78.8, 0.01, 0, 0.5, 0, -0.01</GeoTransform>\n"
+            "  <VRTRasterBand dataType=\"Float32\" band=\"1\">\n"
+            "    <SimpleSource>\n"
+            "      <SourceFilename relativeToVRT=\"1\">source.tif</SourceFilename>\n"
+            "      <SourceBand>1</SourceBand>\n"
+            "    </SimpleSource>\n"
+            "  </VRTRasterBand>\n"
+            "</VRTDataset>\n");
+  const testing::ProgramRun run =
+      testing::runProgram(work.path(), "", {"--batch", "routes", "--terrain", "model.vrt"},
+                          std::chrono::seconds(60), TERRAIN_PROGRAM);
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitStatus, 2) << run.console << run.errors;
+  EXPECT_NE((run.console + run.errors).find("source.tif.aux.xml"), std::string::npos)
+      << run.console << run.errors;
 }
 
 }  // namespace
