@@ -33,7 +33,6 @@ MosaicPlace mosaicPlace(const FileFacts& file, double west, double north, double
 
 using namespace terrain_gdal;
 
-
 // Several files become one mosaic: a virtual dataset that reads each file
 // at its place.  Every file keeps its own nodata value: each file with one
 // leaves its nodata cells unwritten, and the mosaic reads a cell that no
