@@ -13,6 +13,11 @@
 # route of 200 points 10,000 ft apart.  Targets: each under 5 s and 150 MB,
 # the picture under 2 MB.
 #
+# Last, a model of 20000 x 20000 cells of 1E-7 degree inside the report
+# page's map but outside every step's area, timed as a whole run with
+# --terrain and --report: the relief reads it decimated, never at its full
+# resolution.  Targets: under 5 s and 150 MB.
+#
 # Usage: scripts/terrain-benchmark.sh [RUNS] [COMPRESS]
 #   RUNS      check runs and whole runs to time (default 5)
 #   COMPRESS  GeoTIFF compression of the tiles: NONE (default), DEFLATE, LZW
@@ -131,3 +136,15 @@ mkdir -p straight
   "$bench" small small_2.5e-7deg.tif EPSG:4326 2000 2000 2.5e-7
   time_small_cells_run "200 points 10,000 ft apart, 2.5E-7 degree" small_2.5e-7deg.tif
 )
+
+echo "== A fine model beside the route (a whole run with --terrain and --report; targets: under 5 s and 150 MB)"
+[ -f beside_1e-7deg.tif ] || "$bench" beside beside_1e-7deg.tif 20000 20000 1e-7
+rm -f OrvekREPORT_Fine_model.html
+status=0
+/usr/bin/time -v "$build/orvek" --terrain beside_1e-7deg.tif --report --name Fine_model --no-wait \
+  >/dev/null 2> fine_time.txt || status=$?
+awk -v status="$status" -v page="$(stat -c %s OrvekREPORT_Fine_model.html 2>/dev/null || echo 0)" '
+  /Elapsed \(wall clock\) time/ { elapsed = $NF }
+  /Maximum resident set size/ { rss = $NF / 1024 }
+  END { printf "   %-44s %8s s, %6.1f MB peak, page %.1f kB, exit status %d\n",
+        "20000 x 20000 cells of 1E-7 degree:", elapsed, rss, page / 1024, status }' fine_time.txt

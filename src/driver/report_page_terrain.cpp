@@ -36,7 +36,7 @@ ReportStep reportStepOf(const TerrainStepResult& step) {
   row.leastClearanceFeet = step.leastClearanceFeet;
   row.leastPlace = reportPlaceOf(step.leastPlace);
   row.leastNm = step.leastNm;
-  row.requiredFeet = step.requiredFeet;
+  row.requiredFeet = requirementAsPrintedFeet(step.requiredFeet);
   row.marginFeet = step.marginFeet;
   row.cells = step.cells;
   row.noDataCells = step.noDataCells;
@@ -54,9 +54,11 @@ void addTerrainCheckToReport(ReportPageInput& page, const TerrainCheckResult& re
                              float splayDistanceFeet) {
   ReportTerrain terrain;
   terrain.modelFiles = model.filePaths();
-  terrain.clearanceFeet = double{result.requirements.clearanceFeet};
+  // Requirements as the check's files print them, rounded up.
+  terrain.clearanceFeet = requirementAsPrintedFeet(double{result.requirements.clearanceFeet});
   if (result.requirements.levelClearanceFeet != result.requirements.clearanceFeet) {
-    terrain.levelClearanceFeet = double{result.requirements.levelClearanceFeet};
+    terrain.levelClearanceFeet =
+        requirementAsPrintedFeet(double{result.requirements.levelClearanceFeet});
   }
   terrain.corridor = result.splayOn
                          ? decimalText(double{splayDistanceFeet}, 1) + " ft to each side of the path"

@@ -48,13 +48,20 @@ struct RouteFigures {
   int steps = 0;
   int clearSteps = 0;
   int belowSteps = 0;
-  int noDataSteps = 0;
+  int noDataSteps = 0;  // steps of the verdict NO DATA
+  // Steps with any cell without data (or outside the model): the NO DATA
+  // steps and any BELOW step that also lacks data, "steps without terrain
+  // data" in every output.
+  int stepsWithoutData = 0;
+  // The corridor checked, "specified" or "WGS-84" (with --wgs84); empty
+  // without a terrain check.
+  std::string corridorPath;
   // The step of least margin (clearance less its requirement), which
   // decides the route; empty when no step met terrain.
   std::optional<int> leastStep;
   double leastMarginFeet = 0.0;
   double leastClearanceFeet = 0.0;
-  double requiredFeet = 0.0;
+  double requiredFeet = 0.0;  // as the check took it; printed rounded up
   double leastLatDeg = 0.0;
   double leastLonDeg = 0.0;
   std::optional<double> largestDeviationNm;  // with --wgs84

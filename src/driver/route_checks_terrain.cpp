@@ -108,6 +108,7 @@ TerrainSession::~TerrainSession() = default;
 struct RouteChecks::TerrainCheck {
   TerrainModel* model = nullptr;
   std::optional<TerrainCheckResult> result;
+  std::string corridorPath = CORRIDOR_PATH_SPECIFIED;
 };
 
 RouteChecks::RouteChecks(const ProgramOptions& options, TerrainSession& terrain,
@@ -138,8 +139,10 @@ void RouteChecks::writeOutputs(const RunData& run) {
                                      : terrainRouteOf(run.table, run.parameters.pointCount, splayOn);
     if (wgs84) {
       context.corridorName = WGS84_CORRIDOR_TEXT;
+      context.corridorPath = CORRIDOR_PATH_WGS84;
       context.extraHeaderLines.push_back(wgs84DeviationHeaderLine(*wgs84));
     }
+    terrain_->corridorPath = context.corridorPath;
     terrain_->result = checkTerrain(route, requirementsOf(options_), model);
     writeTerrainFiles(*terrain_->result, model, run.path.splayDistance, context);
     chartTerrain = chartTerrainOf(*terrain_->result, model);
@@ -160,7 +163,8 @@ void RouteChecks::writeOutputs(const RunData& run) {
 
 void RouteChecks::writeSummary(Console& console, const RunData& run) const {
   if (terrain_ && terrain_->result) {
-    for (const std::string& line : terrainSummaryLines(*terrain_->result, run.parameters.runName)) {
+    for (const std::string& line : terrainSummaryLines(*terrain_->result, run.parameters.runName,
+                                                       terrain_->corridorPath)) {
       console.writeMessage({line});
     }
   }
@@ -187,6 +191,8 @@ RouteFigures RouteChecks::figures() const {
   figures.clearSteps = result.clearSteps;
   figures.belowSteps = result.belowSteps;
   figures.noDataSteps = result.noDataSteps;
+  figures.stepsWithoutData = result.stepsLackingData;
+  figures.corridorPath = terrain_->corridorPath;
   if (result.decisiveStepIndex >= 0) {
     const TerrainStepResult& decisive =
         result.steps[static_cast<std::size_t>(result.decisiveStepIndex)];

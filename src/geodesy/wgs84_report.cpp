@@ -7,6 +7,7 @@
 #include "model/constants.h"
 #include "text/csv_text.h"
 #include "text/number_text.h"
+#include "text/output_file.h"
 #include "text/plain_text.h"
 #include "text/xml_text.h"
 
@@ -154,14 +155,11 @@ void writeWgs84Kml(LineSink& out, const Wgs84Route& route, const std::string& ru
 }
 
 void writeWgs84Files(const Wgs84Route& route, const std::string& runName) {
-  {
-    OutputTextFile csv(wgs84CsvFileName(runName));
-    writeWgs84Csv(csv, route);
-    csv.close();
-  }
+  OutputTextFile csv(wgs84CsvFileName(runName));
+  writeWgs84Csv(csv, route);
   OutputTextFile kml(wgs84KmlFileName(runName));
   writeWgs84Kml(kml, route, runName);
-  kml.close();
+  nameAsOneSet({&csv, &kml});
 }
 
 std::string largestDeviationText(const Wgs84Route& route) {

@@ -23,7 +23,8 @@ void writeWgs84Csv(LineSink& out, const Wgs84Route& route);
 // largest deviation.
 void writeWgs84Kml(LineSink& out, const Wgs84Route& route, const std::string& runName);
 
-// Both files, each written whole into the working folder.
+// Both files, written whole into the working folder and named as one set
+// (nameAsOneSet): a stop leaves both earlier files or both new ones.
 void writeWgs84Files(const Wgs84Route& route, const std::string& runName);
 
 // "largest deviation 0.49 nm (2,980 ft) at point 6 of the main path", or

@@ -49,9 +49,14 @@ Outcome outcomeOf(const BatchRouteRow& route) {
   }
 }
 
-std::string optionalFeet(const std::optional<double>& feet, bool roundedDown) {
+// A figure on its unsafe side: clearances and margins rounded down,
+// requirements up.
+enum class Rounding { Down, Up };
+
+std::string optionalFeet(const std::optional<double>& feet, Rounding rounding) {
   if (!feet) return {};
-  return roundedDown ? decimalTextRoundedDown(*feet, 1) : decimalText(*feet, 1);
+  return rounding == Rounding::Down ? decimalTextRoundedDown(*feet, 1)
+                                    : decimalTextRoundedUp(*feet, 1);
 }
 
 std::string countsSummary(const std::vector<BatchRouteRow>& routes) {
@@ -86,9 +91,9 @@ Markup figureCells(const BatchRouteRow& route) {
   const bool shown = hasFigures(route);
   auto count = [shown](int value) { return numberCell(shown ? std::to_string(value) : ""); };
   return count(route.clearSteps) + count(route.belowSteps) + count(route.noDataSteps) +
-         numberCell(optionalFeet(route.leastMarginFeet, true)) +
-         numberCell(optionalFeet(route.leastClearanceFeet, true)) +
-         numberCell(optionalFeet(route.requiredFeet, false));
+         numberCell(optionalFeet(route.leastMarginFeet, Rounding::Down)) +
+         numberCell(optionalFeet(route.leastClearanceFeet, Rounding::Down)) +
+         numberCell(optionalFeet(route.requiredFeet, Rounding::Up));
 }
 
 // One route's row; with the oxygen columns when some route of the batch
@@ -106,7 +111,7 @@ Markup routeRow(const BatchRouteRow& route, bool withOxygen) {
          numberCell(std::to_string(route.warnings)) +
          xmlElement("td", R"( class="message")", route.message) +
          (withOxygen ? xmlElement("td", Markup(), route.oxygen) +
-                           numberCell(optionalFeet(route.oxygenLeastMarginFeet, true))
+                           numberCell(optionalFeet(route.oxygenLeastMarginFeet, Rounding::Down))
                      : Markup()) +
          "</tr>";
 }

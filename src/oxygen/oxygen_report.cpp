@@ -137,7 +137,7 @@ void writeOxygenFiles(const OxygenCheckResult& result, const OxygenProfile& prof
   writeOxygenCsv(csv, result);
   OutputTextFile table(oxygenTableFileName(identity.runName));
   writeOxygenTable(table, result, profile, identity);
-  takeNamesTogether({&csv, &table});
+  nameAsOneSet({&csv, &table});
 }
 
 std::string oxygenVerdictText(const OxygenCheckResult& result) {

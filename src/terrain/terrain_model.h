@@ -4,16 +4,24 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "model/constants.h"
 
 namespace orvek {
 
 // Bytes GDAL may keep in its block cache; with the dataset handles and
 // the coordinate transformations a check stays well under 150 MB.
 inline constexpr std::int64_t TERRAIN_BLOCK_CACHE_BYTES = 48LL * 1024 * 1024;
+
+// Heights beyond this many metres above or below the sea, infinite ones
+// and NaN are no heights: the model has no data there.
+inline constexpr double MAX_TERRAIN_HEIGHT_M = 1e5;
+inline constexpr double MAX_TERRAIN_HEIGHT_FEET = MAX_TERRAIN_HEIGHT_M / METRES_PER_FOOT;
 
 // Metres per US survey foot (the international foot is METRES_PER_FOOT).
 inline constexpr double METRES_PER_US_SURVEY_FOOT = 1200.0 / 3937.0;
@@ -123,9 +131,10 @@ class TerrainModel {
     double offset = 0.0;
     double feetPerUnit = 1.0;
 
-    // A terrain height: not the nodata value, not NaN.
+    // A terrain height: not the nodata value, and a number of at most
+    // MAX_TERRAIN_HEIGHT_M metres either way (not NaN nor infinite).
     bool holdsHeight(float value) const {
-      return value == value && !(hasNodata && value == nodata);
+      return !(hasNodata && value == nodata) && std::fabs(feet(value)) <= MAX_TERRAIN_HEIGHT_FEET;
     }
     double feet(float value) const { return (double{value} * scale + offset) * feetPerUnit; }
   };
@@ -139,10 +148,11 @@ class TerrainModel {
   bool joinMosaic(const std::vector<std::string>& fileNames,
                   const std::vector<TerrainFileFacts>& facts);
   void readGeoreferencing();
-  void readHeightDecoder(const TerrainFileFacts& first, bool sameNodata);
+  void readHeightDecoder(const TerrainFileFacts& first, bool rawValues);
   double readCrs();
   void findLongitudeExtent(double circle);
   void recordFileWindows(const std::vector<TerrainFileFacts>& facts);
+  std::string modelFilesText() const;
 
   std::unique_ptr<Gdal> gdal_;
   std::vector<std::string> filePaths_;

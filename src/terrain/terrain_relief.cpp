@@ -124,18 +124,49 @@ std::string numberText(double value) {
 
 double radians(double degrees) { return degrees * M_PI / 180.0; }
 
+// The feet of one of the window's cells from north to south.
+double pictureCellFeet(const MapWindow& window) {
+  return (window.northDeg - window.southDeg) * 60.0 * FEET_PER_NAUTICAL_MILE / window.heightCells;
+}
+
+// The whole file as the warp reads it: the file itself where its cells are
+// no smaller than half a cell of the picture, else a virtual copy of every
+// d-th cell of every d-th row, d the most that keeps its cells within half
+// a picture cell.  Reading the copy reads only the cells it keeps (nearest
+// neighbour, whole blocks of the file at most), so a model far finer than
+// the picture is never read at its full resolution: what the relief reads
+// grows with the picture, not with the model.
+Dataset decimatedSource(const TerrainModel& model, GDALDatasetH file, const MapWindow& window) {
+  const double keep = std::floor(pictureCellFeet(window) / 2.0 / model.cellSizeFeet());
+  if (!(keep >= 2.0)) return Dataset();
+  const double columns = std::ceil(GDALGetRasterXSize(file) / keep);
+  const double rows = std::ceil(GDALGetRasterYSize(file) / keep);
+  GdalMessages messages;
+  Arguments arguments{"-of", "VRT", "-r", "nearest", "-outsize", numberText(columns),
+                      numberText(rows)};
+  GDALTranslateOptions* options = GDALTranslateOptionsNew(arguments.list(), nullptr);
+  if (!options) fail(model, messages, "GDAL refuses the options of a decimated read");
+  Dataset copy(GDALTranslate("", file, options, nullptr));
+  GDALTranslateOptionsFree(options);
+  if (!copy) fail(model, messages, "GDAL could not read the model decimated");
+  return copy;
+}
+
 // The model's heights on the window's cells, raw as band 1 holds them, or
 // NO_HEIGHT: the files warped into an equidistant cylindrical grid centred
 // on the window, so that a window across the 180th meridian stays whole.
 std::vector<float> warpedHeights(const TerrainModel& model, const MapWindow& window) {
   GdalMessages messages;
   std::vector<Dataset> files;
+  std::vector<Dataset> copies;
   std::vector<GDALDatasetH> sources;
   for (const std::string& path : model.filePaths()) {
     files.emplace_back(GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr,
                                   nullptr, nullptr));
     if (!files.back()) fail(model, messages, "GDAL does not open it again");
-    sources.push_back(static_cast<GDALDatasetH>(files.back().get()));
+    const auto file = static_cast<GDALDatasetH>(files.back().get());
+    copies.push_back(decimatedSource(model, file, window));
+    sources.push_back(copies.back() ? static_cast<GDALDatasetH>(copies.back().get()) : file);
   }
   const double centreDeg = (window.westDeg + window.eastDeg) / 2.0;
   const double halfWidthM = WGS84_SEMI_MAJOR_AXIS_M * radians((window.eastDeg - window.westDeg) / 2.0);
@@ -151,10 +182,8 @@ std::vector<float> warpedHeights(const TerrainModel& model, const MapWindow& win
                       "-ts", std::to_string(window.widthCells), std::to_string(window.heightCells)};
   // Model cells smaller than the picture's are averaged, larger ones
   // interpolated.
-  const double cellFeet = (window.northDeg - window.southDeg) * 60.0 * FEET_PER_NAUTICAL_MILE /
-                          window.heightCells;
   arguments.add("-r");
-  arguments.add(model.cellSizeFeet() < cellFeet ? "average" : "bilinear");
+  arguments.add(model.cellSizeFeet() < pictureCellFeet(window) ? "average" : "bilinear");
   if (!model.hasCrs()) {
     arguments.add("-s_srs");
     arguments.add("+proj=longlat +datum=WGS84 +no_defs");

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "model/constants.h"
 #include "model/track_table.h"
 #include "text/csv_text.h"
 #include "text/number_text.h"
+#include "text/output_file.h"
 #include "text/plain_text.h"
 #include "text/visible_text.h"
 #include "text/xml_text.h"
@@ -26,7 +28,9 @@ std::string rightAligned(const std::string& text, std::size_t width) {
 // A least clearance or a margin: rounded down to its one decimal.
 std::string unsafeSideText(double feet) { return decimalTextRoundedDown(feet, 1); }
 
-std::string feetText(double feet) { return decimalText(feet, 1); }
+
+// A requirement: rounded up to its one decimal.
+std::string requiredText(double feet) { return decimalTextRoundedUp(feet, 1); }
 
 std::string placeText(const GeoPlace& place) {
   return "latitude " + decimalText(place.latitudeDeg, 6) + ", longitude " +
@@ -55,7 +59,7 @@ std::vector<std::string> stepFields(const TerrainStepResult& step) {
           ifTerrainRoundedDown(step.leastClearanceFeet),
           ifTerrain(step.leastPlace.latitudeDeg, 6),
           ifTerrain(step.leastPlace.longitudeDeg, 6),
-          feetText(step.requiredFeet),
+          requiredText(step.requiredFeet),
           ifTerrainRoundedDown(step.marginFeet),
           integerText(step.cells),
           integerText(step.noDataCells),
@@ -109,9 +113,9 @@ std::string corridorText(const TerrainCheckResult& result, float splayDistanceFe
 
 // The clearance of each kind of step, as the summaries name it.
 std::string requirementsText(const TerrainRequirements& requirements) {
-  std::string text = "required clearance " + feetText(double{requirements.clearanceFeet}) + " ft";
+  std::string text = "required clearance " + requiredText(double{requirements.clearanceFeet}) + " ft";
   if (requirements.levelClearanceFeet != requirements.clearanceFeet) {
-    text += ", " + feetText(double{requirements.levelClearanceFeet}) + " ft on level steps";
+    text += ", " + requiredText(double{requirements.levelClearanceFeet}) + " ft on level steps";
   }
   return text;
 }
@@ -125,7 +129,7 @@ std::string decisiveStepText(const TerrainCheckResult& result) {
   const TerrainStepResult& step = result.steps[static_cast<std::size_t>(result.decisiveStepIndex)];
   return unsafeSideText(step.marginFeet) + " ft at step " + integerText(step.step) +
          " (least clearance " + unsafeSideText(step.leastClearanceFeet) + " ft, required " +
-         feetText(step.requiredFeet) + " ft), " + placeText(step.leastPlace);
+         requiredText(step.requiredFeet) + " ft), " + placeText(step.leastPlace);
 }
 
 // Whether the route was checked whole, and its step of least margin: the
@@ -156,7 +160,7 @@ std::string stepDescription(const TerrainStepResult& step) {
                      " to " + integerText(step.toPoint) + ", " + decimalText(step.fromNm, 3) +
                      " to " + decimalText(step.toNm, 3) + " nm; path " +
                      decimalText(step.pathFeetFrom, 1) + " to " + decimalText(step.pathFeetTo, 1) +
-                     " ft; required clearance " + feetText(step.requiredFeet) + " ft. ";
+                     " ft; required clearance " + requiredText(step.requiredFeet) + " ft. ";
   if (step.hasTerrain) {
     text += "Least clearance " + unsafeSideText(step.leastClearanceFeet) + " ft (margin " +
             unsafeSideText(step.marginFeet) + " ft) at " + placeText(step.leastPlace) +
@@ -223,6 +227,11 @@ void writeStyle(LineSink& out, const char* id, const char* lineColour, const cha
 
 }  // namespace
 
+double requirementAsPrintedFeet(double feet) {
+  const std::string text = decimalTextRoundedUp(feet, 1);
+  return text.empty() ? feet : std::strtod(text.c_str(), nullptr);
+}
+
 std::string terrainCsvFileName(const std::string& runName) {
   return "OrvekTERRAIN_" + withoutTrailingBlanks(runName) + ".csv";
 }
@@ -266,10 +275,10 @@ void writeTerrainTable(LineSink& out, const TerrainCheckResult& result, const Te
   out.writeLine(labelled("Cell size:", visibleText(cellSizeText(model))));
   out.writeLine(labelled("Height unit:", model.heightUnit().name));
   const TerrainRequirements& requirements = result.requirements;
-  out.writeLine(labelled("Required clearance:", feetText(double{requirements.clearanceFeet}) +
+  out.writeLine(labelled("Required clearance:", requiredText(double{requirements.clearanceFeet}) +
                                                     " ft (descending and climbing steps)"));
   out.writeLine(
-      labelled("Level clearance:", feetText(double{requirements.levelClearanceFeet}) +
+      labelled("Level clearance:", requiredText(double{requirements.levelClearanceFeet}) +
                                        " ft (level steps: equal path altitudes at both ends)"));
   out.writeLine(labelled("Corridor:", corridorText(result, splayDistanceFeet)));
   out.writeLine(labelled("Corridor path:", context.corridorName));
@@ -330,27 +339,24 @@ void writeTerrainKml(LineSink& out, const TerrainCheckResult& result, const std:
 void writeTerrainFiles(const TerrainCheckResult& result, const TerrainModel& model,
                        float splayDistanceFeet, const TerrainReportContext& context) {
   const std::string& runName = context.identity.runName;
-  {
-    OutputTextFile csv(terrainCsvFileName(runName));
-    writeTerrainCsv(csv, result);
-    csv.close();
-  }
-  {
-    OutputTextFile table(terrainTableFileName(runName));
-    writeTerrainTable(table, result, model, splayDistanceFeet, context);
-    table.close();
-  }
+  OutputTextFile csv(terrainCsvFileName(runName));
+  writeTerrainCsv(csv, result);
+  OutputTextFile table(terrainTableFileName(runName));
+  writeTerrainTable(table, result, model, splayDistanceFeet, context);
   OutputTextFile kml(terrainKmlFileName(runName));
   writeTerrainKml(kml, result, runName);
-  kml.close();
+  nameAsOneSet({&csv, &table, &kml});
 }
 
 std::vector<std::string> terrainSummaryLines(const TerrainCheckResult& result,
-                                             const std::string& runName) {
+                                             const std::string& runName,
+                                             const std::string& corridorPath) {
   std::vector<std::string> lines = {
       "Terrain check: " + integerText(result.clearSteps) + " steps CLEAR, " +
-      integerText(result.belowSteps) + " BELOW, " + integerText(result.noDataSteps) +
-      " NO DATA (" + requirementsText(result.requirements) + ")"};
+          integerText(result.belowSteps) + " BELOW, " + integerText(result.noDataSteps) +
+          " NO DATA (" + requirementsText(result.requirements) + ")",
+      "Corridor checked: the " + corridorPath + " path" +
+          (corridorPath == CORRIDOR_PATH_WGS84 ? " (--wgs84)" : "")};
   for (const std::string& line : outcomeLines(result)) lines.push_back(line);
   lines.push_back(" <" + terrainCsvFileName(runName) + ">  -  terrain check, one row per step");
   lines.push_back(" <" + terrainTableFileName(runName) + ">  -  terrain check table for reading");

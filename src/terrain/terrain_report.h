@@ -1,8 +1,8 @@
 // The outputs of the terrain check, named after the run:
 // OrvekTERRAIN_<run name>.csv, .txt and .kml (the steps that fail), and the
 // lines of the console summary.  Least clearances and margins are printed
-// rounded down, so that a step below its requirement never shows a
-// clearance at or above it.
+// rounded down and requirements up, so that a step below its requirement
+// never shows a clearance at or above it.
 #pragma once
 
 #include <string>
@@ -15,15 +15,25 @@
 
 namespace orvek {
 
+inline constexpr const char* CORRIDOR_PATH_SPECIFIED = "specified";
+inline constexpr const char* CORRIDOR_PATH_WGS84 = "WGS-84";
+
 // What the text table's header says of the run beside the model and the
 // check's settings.
 struct TerrainReportContext {
   RunIdentity identity;
   // What the corridor's path was computed on.
   std::string corridorName = "the specified spherical path";
+  // Which corridor was checked, as the batch summary names it: "specified"
+  // or "WGS-84" (CORRIDOR_PATH_SPECIFIED, CORRIDOR_PATH_WGS84).
+  std::string corridorPath = CORRIDOR_PATH_SPECIFIED;
   // Further header lines, after the corridor, as they are.
   std::vector<std::string> extraHeaderLines;
 };
+
+// A requirement as the outputs print it, rounded up to 0.1 ft: for the
+// pages, which print a requirement to its nearest decimal.
+double requirementAsPrintedFeet(double feet);
 
 // "OrvekTERRAIN_" + the run name without trailing blanks + ".csv", ".txt",
 // ".kml".
@@ -44,16 +54,19 @@ void writeTerrainTable(LineSink& out, const TerrainCheckResult& result, const Te
 // pin at its least-clearance cell, every NO DATA step as a grey polygon.
 void writeTerrainKml(LineSink& out, const TerrainCheckResult& result, const std::string& runName);
 
-// The three files of the run named in the context, each written whole into
-// the working folder.
+// The three files of the run named in the context, written whole into the
+// working folder and named as one set (nameAsOneSet): a stop leaves the
+// three earlier files or the three new ones.
 void writeTerrainFiles(const TerrainCheckResult& result, const TerrainModel& model,
                        float splayDistanceFeet, const TerrainReportContext& context);
 
-// The console summary after the closing text: the step counts, whether the
-// route was checked whole, the step of least margin with its clearance and
-// place, and the three file names.  Each text is one message line
-// (Console::writeMessage adds its blank).
+// The console summary after the closing text: the step counts, the
+// corridor checked ("specified" or "WGS-84"), whether the route was checked
+// whole, the step of least margin with its clearance and place, and the
+// three file names.  Each text is one message line (Console::writeMessage
+// adds its blank).
 std::vector<std::string> terrainSummaryLines(const TerrainCheckResult& result,
-                                             const std::string& runName);
+                                             const std::string& runName,
+                                             const std::string& corridorPath);
 
 }  // namespace orvek

@@ -152,7 +152,7 @@ void OutputTextFile::fail(const std::string& cause, int error) const {
   throw FileError(cause, fullPath(name_), detail);
 }
 
-void takeNamesTogether(std::initializer_list<OutputTextFile*> files) {
+void nameAsOneSet(std::initializer_list<OutputTextFile*> files) {
   for (OutputTextFile* file : files) file->finish();
   const StopSignalsHeld held;
   for (OutputTextFile* file : files) file->takeName();

@@ -61,10 +61,13 @@ class OutputTextFile : public LineSink {
   std::string buffer_;
 };
 
-// The files of one check take their names as one set: each is finished
-// first, then all are renamed with the stop signals held off, so that a run
-// stopped there leaves either every earlier file or every new one.  Throws
-// FileError as finish() does, before any file is renamed.
-void takeNamesTogether(std::initializer_list<OutputTextFile*> files);
+// Files that belong together (the files of one check) take their names as
+// one set: every file is finished first, and only then do they take their
+// names, in the order given, with the stop signals held off between the
+// first rename and the last.  A run stopped before leaves every earlier
+// file; one stopped during the renames ends when all have taken their
+// names.  A failure to finish or rename one is reported as its close()
+// would; files finished and not named are then removed.
+void nameAsOneSet(std::initializer_list<OutputTextFile*> files);
 
 }  // namespace orvek

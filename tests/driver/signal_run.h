@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace orvek::testing {
 
@@ -49,9 +50,16 @@ inline std::string tracedText(pid_t pid, std::uint64_t address) {
   return text;
 }
 
+// The program is `executable` (the built orvek unless named), started with
+// `arguments`.
 inline SignalledRun runAndSignalAt(const std::filesystem::path& folder,
                                    const std::string& consoleInput, const std::string& nameText,
-                                   int signal, SignalMoment moment = SignalMoment::FirstWrite) {
+                                   int signal, SignalMoment moment = SignalMoment::FirstWrite,
+                                   const std::vector<std::string>& arguments = {},
+                                   const std::string& executable = ORVEK_EXECUTABLE) {
+  std::vector<char*> argv = {const_cast<char*>("orvek")};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   SignalledRun run;
   int input[2];
   if (::pipe2(input, O_CLOEXEC) != 0) {
@@ -72,7 +80,7 @@ inline SignalledRun runAndSignalAt(const std::filesystem::path& folder,
     ::dup2(input[0], 0);
     ::dup2(nowhere, 1);
     ::dup2(nowhere, 2);
-    ::execl(ORVEK_EXECUTABLE, "orvek", static_cast<char*>(nullptr));
+    ::execv(executable.c_str(), argv.data());
     ::_exit(127);
   }
   ::close(input[0]);

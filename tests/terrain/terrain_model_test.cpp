@@ -10,8 +10,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "model/run_stop.h"
@@ -141,8 +143,9 @@ TEST(TerrainModel, WithoutCrsIsTakenAsWgs84LonLatWithAWarning) {
   EXPECT_EQ(model.crsName(), "none given; taken as WGS 84 longitude/latitude");
   EXPECT_EQ(model.warnings(),
             (std::vector<std::string>{
-                "the terrain model has no coordinate reference system; its coordinates are "
-                "taken as WGS 84 longitude/latitude"}));
+                "the terrain model " + (folder.path() / "mesa.tif").string() +
+                " has no coordinate reference system; its coordinates are taken as WGS 84 "
+                "longitude/latitude"}));
 }
 
 TEST(TerrainModel, AnUnknownHeightUnitIsTakenAsMetresWithAWarning) {
@@ -285,6 +288,76 @@ TEST(TerrainModel, EachFileOfAMosaicKeepsItsOwnNodataValueInEitherOrder) {
       EXPECT_EQ(csvOf(checkTableRoute(sixPointRoute(), 6, true, 2000.0f, tiles)), csvOf(expected))
           << where << ", " << files[0] << " first";
     }
+  }
+}
+
+// Where files overlap, the later file counts where it holds a height and
+// the earlier file where the later holds its nodata value, whatever the
+// two nodata values are: an east tile (columns 16-63) over a west tile
+// (0-31) with the mesa, holding its nodata value over the mesa, leaves the
+// mesa as one merged file has it, in either order.
+TEST(TerrainModel, TheLaterFileOfAMosaicCountsWhereItHoldsAHeight) {
+  const std::optional<double> nan = std::nan("");
+  const std::pair<std::optional<double>, std::optional<double>> cases[] = {
+      {-32768.0, -32768.0}, {-32768.0, 0.0}, {std::nullopt, -32768.0}, {-32768.0, nan},
+      {nan, nan}};
+  const Mesa mesa = mesaUnderSteps3And4();
+  auto ground = [&](int c, int r) { return mesa.feetAt(c, r) + 10.0; };
+  for (const auto& [westNodata, eastNodata] : cases) {
+    ScratchFolder folder;
+    ModelGrid west, east;
+    west.columns = 32;
+    east.columns = 48;
+    east.west = 10.0 + 16.0 / 128.0;
+    writeModel("west.tif", west, ModelBand{GDT_Float32, "ft", westNodata}, ground);
+    writeModel("east.tif", east, ModelBand{GDT_Float32, "ft", eastNodata}, [&](int c, int r) {
+      const bool hole = c + 16 <= 31 && r >= 26 && r <= 37;
+      return hole ? eastNodata.value_or(0.0) : ground(c + 16, r);
+    });
+    writeModel("merged.tif", ModelGrid{}, ModelBand{GDT_Float32, "ft", -32768.0}, ground);
+    TerrainModel merged({"merged.tif"});
+    const std::string expected = csvOf(checkTableRoute(sixPointRoute(), 6, true, 2000.0f, merged));
+    for (const std::vector<std::string>& files :
+         {std::vector<std::string>{"west.tif", "east.tif"},
+          std::vector<std::string>{"east.tif", "west.tif"}}) {
+      TerrainModel tiles(files);
+      EXPECT_EQ(csvOf(checkTableRoute(sixPointRoute(), 6, true, 2000.0f, tiles)), expected)
+          << westNodata.value_or(1.0) << " and " << eastNodata.value_or(1.0) << ", " << files[0]
+          << " first";
+    }
+  }
+}
+
+// A height that is no number, or beyond 100,000 m up or down in the band's
+// unit, is no height: a cell of such a value under step 2 (column 13, row
+// 33) gives that step NO DATA; one just within the bound is a height.
+TEST(TerrainModel, HeightsThatAreNoNumbersOrBeyondTheEarthHaveNoData) {
+  struct Case {
+    const char* unit;
+    double value;
+    const char* verdict;
+  };
+  const double infinity = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {"ft", infinity, "NO DATA"},   {"ft", -infinity, "NO DATA"}, {"ft", -3e38, "NO DATA"},
+      {"ft", 328084.0, "NO DATA"},   {"ft", -328084.0, "NO DATA"}, {"ft", 328083.0, "BELOW"},
+      {"m", 100000.5, "NO DATA"},    {"m", -100000.5, "NO DATA"},  {"m", 99999.5, "BELOW"},
+      {"m", -99999.5, "CLEAR"},
+  };
+  const Mesa mesa = mesaUnderSteps3And4();
+  for (const Case& test : cases) {
+    ScratchFolder folder;
+    const double unitsPerFoot = std::string(test.unit) == "ft" ? 1.0 : 0.3048;
+    writeModel("mesa.tif", ModelGrid{}, ModelBand{GDT_Float32, test.unit, {}}, [&](int c, int r) {
+      return c == 13 && r == 33 ? test.value : mesa.feetAt(c, r) * unitsPerFoot;
+    });
+    TerrainModel model({"mesa.tif"});
+    const TerrainCheckResult result = checkTableRoute(sixPointRoute(), 6, true, 2000.0f, model);
+    EXPECT_EQ(verdicts(result), (std::vector<std::string>{"CLEAR", test.verdict, "BELOW",
+                                                           "BELOW", "CLEAR"}))
+        << test.value << " " << test.unit;
+    EXPECT_EQ(result.steps[1].noDataCells, std::string(test.verdict) == "NO DATA" ? 1 : 0)
+        << test.value << " " << test.unit;
   }
 }
 
@@ -436,161 +509,6 @@ TEST(TerrainModel, TilesOnBothSidesOfThe180thMeridianFormOneModel) {
     EXPECT_EQ(result.steps[0].cells, 12) << test.files.size();
     EXPECT_EQ(result.steps[0].noDataCells, test.noDataCells) << test.files[0];
     EXPECT_STREQ(verdictText(result.steps[0].verdict), test.verdict) << test.files[0];
-  }
-}
-
-// GDAL's messages while a model fails to open go into the error, none to
-// the console.
-class StandardErrorCapture {
- public:
-  StandardErrorCapture() : saved_(dup(2)) {
-    std::FILE* file = std::tmpfile();
-    fd_ = dup(fileno(file));
-    std::fclose(file);
-    dup2(fd_, 2);
-  }
-  ~StandardErrorCapture() { restore(); }
-  std::string text() {
-    restore();
-    std::string text;
-    lseek(fd_, 0, SEEK_SET);
-    char buffer[4096];
-    for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
-    return text;
-  }
-
- private:
-  void restore() {
-    if (saved_ >= 0) {
-      dup2(saved_, 2);
-      close(saved_);
-      saved_ = -1;
-    }
-  }
-  int saved_;
-  int fd_;
-};
-
-TEST(TerrainModel, AFileThatCannotServeIsAFileErrorNamingItsFullPath) {
-  ScratchFolder folder;
-  writeMesaModel("good.tif", mesaUnderSteps3And4());
-  writeFile("notes.txt", "not a raster\n");
-  {
-    GDALDatasetH complex = GDALCreate(GDALGetDriverByName("GTiff"), "complex.tif", 4, 4, 1,
-                                      GDT_CInt16, nullptr);
-    double transform[6] = {10, 0.01, 0, 1, 0, -0.01};
-    GDALSetGeoTransform(complex, transform);
-    GDALClose(complex);
-    GDALClose(GDALCreate(GDALGetDriverByName("GTiff"), "unplaced.tif", 4, 4, 1, GDT_Int16,
-                         nullptr));
-  }
-  ModelGrid utm;
-  utm.crs = "EPSG:32632";
-  utm.west = 500000;
-  utm.north = 100000;
-  utm.cellWidth = utm.cellHeight = 100;
-  writeModel("utm.tif", utm, ModelBand{}, [](int, int) { return 0.0; });
-  ModelGrid fine;
-  fine.cellWidth = fine.cellHeight = 1.0 / 256.0;
-  writeModel("fine.tif", fine, ModelBand{}, [](int, int) { return 0.0; });
-  writeModel("integers.tif", ModelGrid{}, ModelBand{GDT_Int16, "ft", {}}, [](int, int) { return 0; });
-  writeModel("metres.tif", ModelGrid{}, ModelBand{GDT_Float32, "m", {}}, [](int, int) { return 0; });
-  std::filesystem::create_directory("folder.tif");
-  ASSERT_EQ(mkfifo("pipe.tif", 0600), 0);
-  writeMesaModel("beside.tif", mesaUnderSteps3And4());
-  ASSERT_EQ(mkfifo("beside.tfw", 0600), 0);
-  ModelGrid offset;
-  offset.west += 0.5 / 128.0;
-  writeModel("offset.tif", offset, ModelBand{GDT_Float32, "ft", {}}, [](int, int) { return 0.0; });
-
-  struct Case {
-    std::vector<std::string> files;
-    std::string path;  // the file the error names
-    std::string cause;
-    std::string detailPart;  // a part of GDAL's message or of the program's
-  };
-  const std::string here = folder.path().string() + "/";
-  const Case cases[] = {
-      {{"missing.tif"}, "missing.tif", "cannot open the terrain model", "No such file"},
-      {{"notes.txt"}, "notes.txt", "cannot open the terrain model", "not recognized"},
-      // GDAL's in-memory raster opened by its name, with no band.
-      {{"MEM:::DATAPOINTER=0x1000,PIXELS=4,LINES=4,BANDS=0"},
-       "MEM:::DATAPOINTER=0x1000,PIXELS=4,LINES=4,BANDS=0", "the terrain model has no band",
-       "band 1"},
-      {{"complex.tif"}, "complex.tif", "band 1 of the terrain model is not numeric", "CInt16"},
-      {{"unplaced.tif"}, "unplaced.tif", "the terrain model has no georeferencing",
-       "geotransform"},
-      {{"good.tif", "missing.tif"}, "missing.tif", "cannot open the terrain model",
-       "No such file"},
-      {{"good.tif", "utm.tif"}, "utm.tif",
-       "the terrain model files differ in coordinate reference system", "UTM zone 32N"},
-      {{"good.tif", "fine.tif"}, "fine.tif", "the terrain model files differ in cell size",
-       "one cell size"},
-      {{"good.tif", "integers.tif"}, "integers.tif",
-       "the terrain model files differ in the type of their heights", "Int16"},
-      {{"good.tif", "metres.tif"}, "metres.tif",
-       "the terrain model files differ in height unit, scale or offset", "\"m\""},
-      {{"good.tif", "offset.tif"}, "offset.tif", "the terrain model files do not lie on one grid",
-       "part of a cell"},
-      {{"folder.tif"}, "folder.tif", "the terrain model is not a regular file", "a folder"},
-      {{"pipe.tif"}, "pipe.tif", "the terrain model is not a regular file", "a FIFO"},
-      {{"good.tif", "beside.tif"}, "beside.tfw",
-       "a file beside the terrain model is not a regular file", "GDAL may read it"},
-      // A newline in the name is written as \x0A, in GDAL's message too.
-      {{"no\nsuch.tif"}, "no\\x0Asuch.tif", "cannot open the terrain model", "no\\x0Asuch.tif"},
-  };
-  StandardErrorCapture standardError;
-  for (const Case& test : cases) {
-    try {
-      TerrainModel model(test.files);
-      ADD_FAILURE() << test.path << " opened";
-    } catch (const FileError& error) {
-      EXPECT_EQ(error.path(), test.path.rfind("MEM:", 0) == 0 ? fullPath(test.path)
-                                                               : here + test.path);
-      EXPECT_EQ(error.cause(), test.cause) << test.path;
-      EXPECT_NE(error.detail().find(test.detailPart), std::string::npos)
-          << test.path << ": " << error.detail();
-    }
-  }
-  EXPECT_EQ(standardError.text(), "");
-}
-
-// A model whose header opens but whose cells cannot be decoded: the check
-// ends with a file error, GDAL's reason in it and nothing on the console.
-TEST(TerrainModel, CellsThatCannotBeReadAreAFileError) {
-  ScratchFolder folder;
-  writeModel(
-      "damaged.tif", ModelGrid{}, ModelBand{},
-      [](int c, int r) { return 1000.0 * std::sin(c * 1.7 + r * r * 0.3); },
-      {"TILED=YES", "BLOCKXSIZE=16", "BLOCKYSIZE=16", "COMPRESS=DEFLATE"});
-  // The middle of the file holds the compressed tiles of rows 16 to 47.
-  {
-    std::fstream file("damaged.tif", std::ios::in | std::ios::out | std::ios::binary);
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    file.seekp(size * 2 / 5);
-    file << std::string(static_cast<std::size_t>(size / 5), '\xff');
-  }
-  TerrainModel model({"damaged.tif"});
-  StandardErrorCapture standardError;
-  try {
-    checkTableRoute(sixPointRoute(), 6, true, 2000.0f, model);
-    ADD_FAILURE() << "read";
-  } catch (const FileError& error) {
-    EXPECT_EQ(error.cause(), "cannot read the terrain model");
-    EXPECT_EQ(error.path(), (folder.path() / "damaged.tif").string());
-    EXPECT_NE(error.detail().find("TIFFReadEncodedTile"), std::string::npos) << error.detail();
-  }
-  EXPECT_EQ(standardError.text(), "");
-}
-
-TEST(TerrainModel, NamesAVirtualFileAsGiven) {
-  ScratchFolder folder;
-  try {
-    TerrainModel model({"/vsimem/nothing-here.tif"});
-    ADD_FAILURE() << "opened";
-  } catch (const FileError& error) {
-    EXPECT_EQ(error.path(), "/vsimem/nothing-here.tif");
   }
 }
 

@@ -6,6 +6,9 @@
 #include <cpl_vsi.h>
 #include <gdal.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -204,6 +207,57 @@ TEST(ReliefAcrossTheAntimeridian, BothSidesShow) {
   EXPECT_TRUE(near(picture.at(40, 60), scaleColour(relief.colourScale, 1000.0), 3));
   EXPECT_TRUE(near(picture.at(80, 60), scaleColour(relief.colourScale, 3000.0), 3));
   EXPECT_TRUE(near(picture.at(60, 5), NO_DATA, 0));
+}
+
+// A model of 20000 x 20000 cells of 1E-7 degree (a tile of 10 x 10 cells
+// at 1500 ft stretched by a VRT, read at full resolution only on request)
+// under a window of 0.05 degree: the relief reads the model decimated to
+// about its own cells and draws it within 300 MB of address space (not
+// under the address sanitizer, which needs far more for itself).  How
+// little it reads is timed by scripts/terrain-benchmark.sh.
+TEST(ReliefOfAFineModel, ReadsNoMoreThanItDraws) {
+  ScratchFolder folder;
+  ModelGrid tile;
+  tile.columns = tile.rows = 10;
+  tile.west = 10.0;
+  tile.north = 1.0;
+  tile.cellWidth = tile.cellHeight = 2e-4;
+  writeModel("tile.tif", tile, ModelBand{GDT_Int16, "ft", {}}, [](int, int) { return 1500.0; });
+  testing::writeFile("fine.vrt",
+                     "<VRTDataset rasterXSize=\"20000\" rasterYSize=\"20000\">\n"
+                     "  <SRS>EPSG:4326</SRS>\n"
+                     "  <GeoTransform>10, 1e-7, 0, 1, 0, -1e-7</GeoTransform>\n"
+                     "  <VRTRasterBand dataType=\"Int16\" band=\"1\">\n"
+                     "    <UnitType>ft</UnitType>\n"
+                     "    <SimpleSource>\n"
+                     "      <SourceFilename relativeToVRT=\"1\">tile.tif</SourceFilename>\n"
+                     "      <SourceBand>1</SourceBand>\n"
+                     "      <SrcRect xOff=\"0\" yOff=\"0\" xSize=\"10\" ySize=\"10\" />\n"
+                     "      <DstRect xOff=\"0\" yOff=\"0\" xSize=\"20000\" ySize=\"20000\" />\n"
+                     "    </SimpleSource>\n"
+                     "  </VRTRasterBand>\n"
+                     "</VRTDataset>\n");
+  const MapWindow window{9.98, 10.03, 0.97, 1.02, 200, 200};
+  const pid_t child = fork();
+  if (child == 0) {
+#if !defined(__SANITIZE_ADDRESS__)
+    const rlimit limit{300ull << 20, 300ull << 20};
+    setrlimit(RLIMIT_AS, &limit);
+#endif
+    try {
+      const TerrainModel model(std::vector<std::string>{"fine.vrt"});
+      const ReliefPicture relief = shadedRelief(model, window);
+      const Picture picture = pictureOf(relief.png);
+      // The model's cells in the picture's cells 80-88: 1500 ft.
+      _exit(near(picture.at(84, 84), scaleColour(relief.colourScale, 1500.0), 3) ? 0 : 3);
+    } catch (...) {
+      _exit(2);
+    }
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace

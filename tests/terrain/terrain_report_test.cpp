@@ -237,8 +237,11 @@ TEST(TerrainTable, NamesEveryFileOfAMosaicTheCorridorAndTheWarnings) {
                 "Corridor:            path line only, splay off",
                 "Corridor path:       WGS-84 ellipsoid",
                 "Largest deviation:   12.5 ft from the specified spherical path",
-                "Warnings:            the terrain model has no coordinate reference system; its "
-                "coordinates are taken as WGS 84 longitude/latitude",
+                "Warnings:            the terrain model files " +
+                    (folder.path() / "west.tif").string() + ", " +
+                    (folder.path() / "east.tif").string() +
+                    " have no coordinate reference system; their coordinates are taken as WGS "
+                    "84 longitude/latitude",
                 "",
             }));
 }
@@ -297,10 +300,16 @@ TEST(TerrainSummary, GivesTheCountsTheOutcomeTheDecisiveStepAndTheFiles) {
         "Least margin of the checked part: none: no step to check"}},
   };
   for (const Case& test : cases) {
-    Lines expected = test.expected;
-    expected.insert(expected.end(), files.begin(), files.end());
-    EXPECT_EQ(terrainSummaryLines(test.result, "Ridge_west                              "),
-              expected);
+    for (const std::string corridor : {"specified", "WGS-84"}) {
+      Lines expected = test.expected;
+      expected.insert(expected.begin() + 1,
+                      corridor == "specified" ? "Corridor checked: the specified path"
+                                              : "Corridor checked: the WGS-84 path (--wgs84)");
+      expected.insert(expected.end(), files.begin(), files.end());
+      EXPECT_EQ(terrainSummaryLines(test.result, "Ridge_west                              ",
+                                    corridor),
+                expected);
+    }
   }
 }
 

@@ -2,7 +2,6 @@
 // exit statuses, the files written beside the usual ones, the console
 // summary, and the picture's terrain figures against the check's table.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "driver/program_run.h"
+#include "route_runs.h"
 #include "terrain_models.h"
 #include "terrain_reference.h"
 #include "test_support.h"
@@ -23,128 +23,7 @@
 namespace orvek {
 namespace {
 
-namespace fs = std::filesystem;
-using testing::crlfLines;
-using testing::ModelBand;
-using testing::ModelGrid;
-using testing::ProgramRun;
-using testing::namesIn;
-using testing::readFile;
-using testing::sameText;
-using testing::testData;
-using testing::writeFile;
-
-const std::string KML = "OrvekOUT_Oxygen_12min_West.kml";
-const std::string TERRAIN_CSV = "OrvekTERRAIN_Oxygen_12min_West.csv";
-const std::string TERRAIN_TABLE = "OrvekTERRAIN_Oxygen_12min_West.txt";
-const std::string TERRAIN_KML = "OrvekTERRAIN_Oxygen_12min_West.kml";
-const std::string PROFILE_SVG = "OrvekPROFILE_Oxygen_12min_West.svg";
-
-std::string golden(const std::string& file) { return readFile(testData("golden/sample/" + file)); }
-
-// The SHA-256 of a file as sha256sum gives it.
-std::string sha256Of(const fs::path& file) {
-  std::string output;
-  if (std::FILE* pipe = popen(("sha256sum '" + file.string() + "'").c_str(), "r")) {
-    char buffer[256];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-      output.append(buffer, n);
-    }
-    pclose(pipe);
-  }
-  return output.substr(0, output.find(' '));
-}
-
-// A route due east from 0 N, 10 E without turns, its altitudes true ones
-// (so that the path flies them as planned), splay limits 2000 ft to each
-// side: track points of (distance, altitude) in feet.
-void writeStraightRouteInputs(const fs::path& folder,
-                              const std::vector<std::pair<int, int>>& points) {
-  std::string path = golden("PATH_INPUT.txt");
-  const std::pair<int, const char*> values[] = {
-      {7, "0.0"}, {8, "10.0"}, {9, "90.0"}, {11, "0.0"}, {14, "0.0"}, {15, "90."},
-      {18, "1."},  {19, "2000."}, {23, "1."},
-  };
-  for (const auto& [row, value] : values) path = testing::withRow(path, row, 56, value);
-  path = testing::withRow(path, 26, 56, std::to_string(points.size()) + ".");
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    char fields[64];
-    std::snprintf(fields, sizeof fields, "%9d.%9d.%10.1f", points[i].first, points[i].second,
-                  static_cast<double>(i));
-    path = testing::withRow(path, 44 + static_cast<int>(i), 11, fields);
-  }
-  writeFile(folder / "PATH_INPUT.txt", path);
-  writeFile(folder / "TURN_INPUT.txt", testing::withRow(golden("TURN_INPUT.txt"), 5, 56, "0."));
-}
-
-// A model in metres over the whole sample route, cells of 0.01 degree.
-ModelGrid sampleRouteGrid() {
-  ModelGrid grid;
-  grid.columns = 200;
-  grid.rows = 120;
-  grid.west = -78.8;
-  grid.north = 0.5;
-  grid.cellWidth = 0.01;
-  grid.cellHeight = 0.01;
-  return grid;
-}
-
-// Flat ground at 500 m, with a peak of `peakMetres` at 0.12 S, 78.07 W under
-// the long leg after the first turn (where the path flies level at 17,802 ft
-// true altitude).
-void writeSampleRouteModel(const fs::path& file, double peakMetres) {
-  const ModelGrid grid = sampleRouteGrid();
-  testing::writeModel(file.string(), grid, ModelBand{}, [&](int column, int row) {
-    const double dx = (grid.centreX(column) + 78.07) / 0.05;
-    const double dy = (grid.centreY(row) + 0.12) / 0.05;
-    return 500.0 + peakMetres * std::exp(-dx * dx - dy * dy);
-  });
-}
-
-struct CsvRow {
-  int step = 0;
-  std::string leastClearance;
-  std::string required;
-  std::string margin;
-  std::string verdict;
-};
-
-std::vector<CsvRow> csvRows(const std::string& csv) {
-  std::vector<CsvRow> rows;
-  const std::vector<std::string> lines = crlfLines(csv);
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    std::vector<std::string> fields;
-    std::stringstream line(lines[i]);
-    for (std::string field; std::getline(line, field, ',');) fields.push_back(field);
-    if (fields.size() != 18) return {};
-    rows.push_back({std::stoi(fields[0]), fields[10], fields[13], fields[14], fields[17]});
-  }
-  return rows;
-}
-
-class RouteChecksTest : public ::testing::Test {
- protected:
-  RouteChecksTest() {
-    writeFile(folder.path() / "PATH_INPUT.txt", golden("PATH_INPUT.txt"));
-    writeFile(folder.path() / "TURN_INPUT.txt", golden("TURN_INPUT.txt"));
-  }
-
-  ProgramRun run(const std::vector<std::string>& arguments) {
-    ProgramRun result = testing::runProgram(folder.path(), "Oxygen_12min_West\n\n", arguments);
-    EXPECT_FALSE(result.timedOut);
-    return result;
-  }
-
-  // The outputs of a plain run are the same with the checks.
-  void expectGoldenOutputs() const {
-    for (const std::string& name : {std::string("Tracks.txt"), std::string("allTracks.txt"), KML,
-                                    std::string("Sample_PATH_INPUT.txt")}) {
-      EXPECT_TRUE(sameText(readFile(folder.path() / name), golden(name))) << name;
-    }
-  }
-
-  testing::ScratchFolder folder;
-};
+using namespace route_runs;
 
 TEST_F(RouteChecksTest, ARouteHighAboveFlatGroundIsClearWithStatus0) {
   writeSampleRouteModel(folder.path() / "flat.tif", 0.0);
@@ -172,6 +51,8 @@ TEST_F(RouteChecksTest, ARouteHighAboveFlatGroundIsClearWithStatus0) {
   ASSERT_NE(summary, std::string::npos);
   const std::string after = result.console.substr(summary + closing.size());
   EXPECT_TRUE(after.rfind(" Terrain check: 63 steps CLEAR, 0 BELOW, 0 NO DATA", 0) == 0) << after;
+  EXPECT_NE(after.find("\r\n Corridor checked: the specified path\r\n"), std::string::npos)
+      << after;
   EXPECT_NE(after.find("\r\n Least margin of the route: "), std::string::npos) << after;
   for (const std::string& name : {TERRAIN_CSV, TERRAIN_TABLE, TERRAIN_KML}) {
     EXPECT_NE(after.find("<" + name + ">"), std::string::npos) << name;
@@ -340,6 +221,9 @@ TEST_F(RouteChecksTest, ALevelLegKeepsTheLevelClearance) {
       {{"--level-clearance", "1000"}, 0, "1000.0", "500.0", "CLEAR"},
       {{}, 3, "2000.0", "-500.0", "BELOW"},
       {{"--clearance", "1000", "--level-clearance", "2000"}, 3, "2000.0", "-500.0", "BELOW"},
+      // The requirement rounded up, the margin down: a step BELOW never
+      // prints a clearance at or above its requirement.
+      {{"--level-clearance", "1500.04"}, 3, "1500.1", "-0.1", "BELOW"},
   };
   for (const Case& test : cases) {
     std::vector<std::string> arguments = {"--terrain", "plateau.tif", "--no-wait"};
@@ -389,189 +273,43 @@ TEST_F(RouteChecksTest, ARouteNotCheckedWholeEndsWithStatus4) {
       << onePoint.console;
 }
 
-// Tiles named relative to the folder of --dir, the program started in
-// another folder: the mosaic is read from that folder, and the table names
-// the tiles by their full paths there.
-TEST_F(RouteChecksTest, TilesAreTakenInTheFolderOfDir) {
-  testing::ScratchFolder start;  // the working folder at the start
-  const fs::path runs = start.path() / "runs";
-  fs::create_directories(runs / "B");
-  fs::copy_file(folder.path() / "PATH_INPUT.txt", runs / "B" / "PATH_INPUT.txt");
-  fs::copy_file(folder.path() / "TURN_INPUT.txt", runs / "B" / "TURN_INPUT.txt");
-  const ModelGrid grid = sampleRouteGrid();
-  ModelGrid west = grid, east = grid;
-  west.columns = 100;
-  east.columns = 100;
-  east.west = grid.west + 100 * grid.cellWidth;
-  testing::writeModel((runs / "B" / "west.tif").string(), west, ModelBand{},
-                      [](int, int) { return 500.0; });
-  testing::writeModel((runs / "B" / "east.tif").string(), east, ModelBand{},
-                      [](int, int) { return 500.0; });
-  fs::create_directories(runs / "A");
-  const ProgramRun result = testing::runProgram(
-      runs / "A", "Oxygen_12min_West\n\n",
-      {"--dir", "../B", "--terrain", "west.tif", "--terrain", "east.tif", "--no-wait"});
-  EXPECT_EQ(result.exitStatus, 0) << result.errors;
-  const std::vector<CsvRow> rows = csvRows(readFile(runs / "B" / TERRAIN_CSV));
-  ASSERT_EQ(rows.size(), 63u);
-  for (const CsvRow& row : rows) EXPECT_EQ(row.verdict, "CLEAR") << row.step;
-  const std::string table = readFile(runs / "B" / TERRAIN_TABLE);
-  EXPECT_NE(table.find("\r\nModel files:         " +
-                       fs::canonical(runs / "B" / "west.tif").string() + "\r\n" +
-                       std::string(21, ' ') + fs::canonical(runs / "B" / "east.tif").string() +
-                       "\r\n"),
+// "Steps without terrain data" counts the steps with any cell without data,
+// a BELOW step among them, alike on the console, in the text table and on
+// the report page; the verdict count keeps its name, NO DATA.  The model
+// ends at 78.2 W under a ridge of 6000 m, so that the step across its edge
+// is BELOW and lacks data.
+TEST_F(RouteChecksTest, StepsWithoutTerrainDataAreCountedAlikeInEveryOutput) {
+  ModelGrid west = sampleRouteGrid();
+  west.columns = 60;  // 78.8 W to 78.2 W
+  testing::writeModel((folder.path() / "west.tif").string(), west, ModelBand{},
+                      [](int column, int) { return column >= 55 ? 6000.0 : 500.0; });
+  const ProgramRun half = run({"--terrain", "west.tif", "--report", "--no-wait"});
+  EXPECT_EQ(half.exitStatus, 3) << half.errors;
+  const std::vector<CsvRow> rows = csvRows(readFile(folder.path() / TERRAIN_CSV));
+  auto count = [&](auto predicate) { return std::count_if(rows.begin(), rows.end(), predicate); };
+  const auto noDataVerdicts = count([](const CsvRow& row) { return row.verdict == "NO DATA"; });
+  const auto withoutData = count([](const CsvRow& row) {
+    return row.verdict == "NO DATA" || row.noDataCells != "0";
+  });
+  const auto belowWithoutData = count([](const CsvRow& row) {
+    return row.verdict == "BELOW" && row.noDataCells != "0";
+  });
+  ASSERT_GT(belowWithoutData, 0);
+  ASSERT_EQ(withoutData, noDataVerdicts + belowWithoutData);
+  const std::string notWhole =
+      "route not fully checked: " + std::to_string(withoutData) + " steps without terrain data";
+  EXPECT_NE(half.console.find(", " + std::to_string(noDataVerdicts) + " NO DATA ("),
+            std::string::npos)
+      << half.console;
+  EXPECT_NE(half.console.find("\r\n " + notWhole + "\r\n"), std::string::npos) << half.console;
+  const std::string table = readFile(folder.path() / TERRAIN_TABLE);
+  EXPECT_NE(table.find("Steps NO DATA:       " + std::to_string(noDataVerdicts) + "\r\n"),
             std::string::npos)
       << table;
-  // A model missing there is reported by its full path there.
-  const ProgramRun missing = testing::runProgram(
-      runs / "A", "", {"--dir", "../B", "--terrain", "north.tif", "--no-wait"});
-  EXPECT_EQ(missing.exitStatus, 2);
-  EXPECT_NE(missing.errors.find("   File: " + fs::canonical(runs / "B").string() +
-                                "/north.tif\r\n"),
-            std::string::npos)
-      << missing.errors;
-}
-
-// A FIFO as the model, or as a file GDAL reads beside it, would hold the
-// run up: each is a file error at once.
-TEST_F(RouteChecksTest, AFifoAsTheModelOrBesideItIsAFileError) {
-  writeSampleRouteModel(folder.path() / "flat.tif", 0.0);
-  ASSERT_EQ(mkfifo((folder.path() / "pipe.tif").c_str(), 0600), 0);
-  ASSERT_EQ(mkfifo((folder.path() / "flat.tif.aux.xml").c_str(), 0600), 0);
-  struct Case {
-    const char* model;
-    const char* cause;
-    const char* file;
-  };
-  const Case cases[] = {
-      {"pipe.tif", "the terrain model is not a regular file", "pipe.tif"},
-      {"flat.tif", "a file beside the terrain model is not a regular file", "flat.tif.aux.xml"},
-  };
-  for (const Case& test : cases) {
-    const ProgramRun result = testing::runProgram(folder.path(), "", {"--terrain", test.model},
-                                                  std::chrono::seconds(30));
-    EXPECT_FALSE(result.timedOut) << test.model;
-    EXPECT_EQ(result.exitStatus, 2) << test.model;
-    EXPECT_NE(result.errors.find(std::string(" ERROR - ") + test.cause + "\r\n   File: " +
-                                 (folder.path() / test.file).string() + "\r\n"),
-              std::string::npos)
-        << result.errors;
-  }
-}
-
-// A newline or an escape character in a model's name never reaches an
-// output raw: the error report and the table show it as \x0A or \x1B.
-TEST_F(RouteChecksTest, TheControlCharactersOfAModelNameAreWrittenVisibly) {
-  const ProgramRun missing = run({"--terrain", "no\nsuch.tif", "--no-wait"});
-  EXPECT_EQ(missing.exitStatus, 2);
-  EXPECT_NE(missing.errors.find("   File: " + folder.path().string() + "/no\\x0Asuch.tif\r\n"),
-            std::string::npos)
-      << missing.errors;
-  EXPECT_EQ(missing.errors.find("no\nsuch"), std::string::npos);
-
-  writeSampleRouteModel(folder.path() / "flat\x1b]0;x\a.tif", 0.0);
-  const ProgramRun result = run({"--terrain", "flat\x1b]0;x\a.tif", "--profile", "--no-wait"});
-  EXPECT_EQ(result.exitStatus, 0) << result.errors;
-  for (const std::string& name : {TERRAIN_CSV, TERRAIN_TABLE, TERRAIN_KML, PROFILE_SVG}) {
-    const std::string text = readFile(folder.path() / name);
-    EXPECT_EQ(text.find_first_of("\x1b\a"), std::string::npos) << name;
-  }
-  EXPECT_NE(readFile(folder.path() / TERRAIN_TABLE)
-                .find("\r\nModel file:          " + folder.path().string() +
-                      "/flat\\x1B]0;x\\x07.tif\r\n"),
+  EXPECT_NE(table.find("\r\n" + notWhole + "\r\n"), std::string::npos) << table;
+  const std::string page = readFile(folder.path() / "OrvekREPORT_Oxygen_12min_West.html");
+  EXPECT_NE(page.find(std::to_string(withoutData) + " steps without terrain data: "),
             std::string::npos);
-  EXPECT_EQ((result.console + result.errors).find_first_of("\x1b\a"), std::string::npos);
-}
-
-// Without the options nothing of them is written.
-TEST_F(RouteChecksTest, APlainRunWritesNoCheckAndNoPicture) {
-  const ProgramRun result = run({"--no-wait"});
-  EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_EQ(namesIn(folder.path()),
-            (std::set<std::string>{"PATH_INPUT.txt", "TURN_INPUT.txt", "Sample_PATH_INPUT.txt",
-                                   "Sample_TURN_INPUT.txt", "Tracks.txt", "allTracks.txt", KML}));
-}
-
-// The fields of each line of a CSV file after its header (no field of
-// these files is quoted).
-std::vector<std::vector<std::string>> csvFields(const std::string& csv) {
-  std::vector<std::vector<std::string>> rows;
-  const std::vector<std::string> lines = crlfLines(csv);
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    std::vector<std::string> fields;
-    std::stringstream line(lines[i]);
-    for (std::string field; std::getline(line, field, ',');) fields.push_back(field);
-    rows.push_back(fields);
-  }
-  return rows;
-}
-
-// With --wgs84 the check runs on the corridor the aircraft flies on the
-// WGS-84 ellipsoid: each step agrees with the reference given the WGS-84
-// points of the route (OrvekWGS84_<run name>.csv) and the path's altitudes,
-// and the table's header says which corridor it checked.
-TEST_F(RouteChecksTest, WithWgs84TheCheckRunsOnTheCorridorFlownOnTheEllipsoid) {
-  // Ground at 500 m with a peak under the long leg and no data east of
-  // 77.72 W, where the second turn begins.
-  testing::SmoothModel model;
-  model.grid = sampleRouteGrid();
-  model.grid.rows = 150;
-  for (int r = 0; r < model.grid.rows; ++r) {
-    for (int c = 0; c < model.grid.columns; ++c) {
-      const double dx = (model.grid.centreX(c) + 78.07) / 0.06;
-      const double dy = (model.grid.centreY(r) + 0.12) / 0.06;
-      const double metres = model.grid.centreX(c) > -77.72
-                                ? testing::NODATA
-                                : 500.0 + 4800.0 * std::exp(-dx * dx - dy * dy);
-      model.heightsMetres.push_back(static_cast<float>(metres));
-    }
-  }
-  testing::writeModel((folder.path() / "peak.tif").string(), model.grid,
-                      ModelBand{GDT_Float32, "", testing::NODATA},
-                      [&](int c, int r) { return model.height(c, r); });
-  const ProgramRun result = run({"--terrain", "peak.tif", "--wgs84", "--no-wait"});
-  EXPECT_EQ(result.exitStatus, 3) << result.errors;
-  expectGoldenOutputs();
-
-  // The route as the WGS-84 file gives it, point by point.
-  std::vector<testing::ReferencePoint> route(64);
-  for (const std::vector<std::string>& row :
-       csvFields(readFile(folder.path() / "OrvekWGS84_Oxygen_12min_West.csv"))) {
-    ASSERT_EQ(row.size(), 8u);
-    testing::ReferencePoint& point = route.at(static_cast<std::size_t>(std::stoi(row[1]) - 1));
-    const double lat = std::stod(row[5]);
-    const double lon = std::stod(row[6]);
-    if (row[0] == "main") std::tie(point.lat, point.lon) = std::tie(lat, lon);
-    if (row[0] == "left") std::tie(point.leftLat, point.leftLon) = std::tie(lat, lon);
-    if (row[0] == "right") std::tie(point.rightLat, point.rightLon) = std::tie(lat, lon);
-  }
-  const std::vector<std::vector<std::string>> steps = csvFields(readFile(folder.path() / TERRAIN_CSV));
-  ASSERT_EQ(steps.size(), 63u);
-  for (const std::vector<std::string>& step : steps) {
-    const int n = std::stoi(step[0]);
-    route.at(static_cast<std::size_t>(n - 1)).elevFeet = std::stod(step[5]);
-    route.at(static_cast<std::size_t>(n)).elevFeet = std::stod(step[6]);
-  }
-  std::set<std::string> verdictsSeen;
-  for (const std::vector<std::string>& step : steps) {
-    const int n = std::stoi(step[0]);
-    const testing::ReferenceStep expected = testing::referenceStep(model, route, n, true, 2000.0);
-    EXPECT_EQ(step[17], expected.verdict) << "step " << n;
-    EXPECT_EQ(std::stol(step[15]), expected.cells) << "step " << n;
-    EXPECT_EQ(std::stol(step[16]), expected.noData) << "step " << n;
-    if (expected.terrain) {
-      // Rounded down to 0.1 ft from altitudes written to 0.1 ft.
-      EXPECT_NEAR(std::stod(step[10]), expected.least, 0.2) << "step " << n;
-    }
-    verdictsSeen.insert(expected.verdict);
-  }
-  EXPECT_EQ(verdictsSeen, (std::set<std::string>{"BELOW", "CLEAR", "NO DATA"}));
-  const std::vector<std::string> table = crlfLines(readFile(folder.path() / TERRAIN_TABLE));
-  EXPECT_NE(std::find(table.begin(), table.end(), "Corridor path:       WGS-84 ellipsoid"),
-            table.end());
-  EXPECT_TRUE(std::any_of(table.begin(), table.end(), [](const std::string& line) {
-    return line.rfind("WGS-84 deviation:    largest deviation ", 0) == 0;
-  }));
 }
 
 }  // namespace

@@ -103,6 +103,7 @@ TEST(DecimalTextRoundedDown, AgreesWithPrintfRoundingDownward) {
 TEST(DecimalTextRoundedUp, NeverShowsLessThanTheValue) {
   const std::tuple<double, int, const char*> cases[] = {
       {1000.04, 1, "1000.1"},
+      {double{1000.04f}, 1, "1000.1"},  // as --level-clearance reads it
       {1000.0, 1, "1000.0"},
       {std::nextafter(2000.0, 3000.0), 1, "2000.1"},  // 2000 and 2.3E-13
       {8999.99, 1, "9000.0"},

@@ -13,6 +13,10 @@
 //       path and writes a GeoTIFF of COLUMNS x ROWS cells of synthetic hills
 //       (Float32 metres) centred on its middle point; CRS "EPSG:4326" with
 //       CELL_SIZE in degrees, or "UTM" (the zone of that point) in metres
+//   terrain_benchmark beside FILE COLUMNS ROWS CELL_DEGREES
+//       the same north of the area of all steps, 0.002 degree from it, in
+//       WGS 84 longitude/latitude: inside the report page's map, outside
+//       every step's area
 //   terrain_benchmark check RUNS MODEL_FILE...
 //       projects the path, opens the model, runs the check RUNS times and
 //       prints the cells checked, the times, the cells per second and the
@@ -115,19 +119,11 @@ int writeTile(int argc, char** argv) {
   return 0;
 }
 
-// A model of small cells under the middle of the route, where a model
-// that covers little of the corridor is checked.
-int writeSmallModel(char** argv) {
-  const std::string file = argv[2];
-  const std::string crs = argv[3];
-  const int columns = std::atoi(argv[4]);
-  const int rows = std::atoi(argv[5]);
-  const double cell = std::atof(argv[6]);
-  const orvek::RunData run = projectedPath();
-  const int middle = (run.parameters.pointCount + 1) / 2;
-  double x = run.table(orvek::WithDecrement, orvek::LONG, middle);
-  double y = run.table(orvek::WithDecrement, orvek::LAT, middle);
-  const double lon = x, lat = y;
+// A GeoTIFF of small cells of synthetic hills (Float32 metres, tiled)
+// centred on lon, lat.
+int writeModelAt(const std::string& file, const std::string& crs, int columns, int rows,
+                 double cell, double lon, double lat, const char* compress) {
+  double x = lon, y = lat;
   GDALAllRegister();
   OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
   if (crs == "UTM") {
@@ -144,7 +140,7 @@ int writeSmallModel(char** argv) {
   } else {
     OSRSetFromUserInput(srs, crs.c_str());
   }
-  const char* options[] = {"TILED=YES", "BLOCKXSIZE=256", "BLOCKYSIZE=256", nullptr};
+  const char* options[] = {"TILED=YES", "BLOCKXSIZE=256", "BLOCKYSIZE=256", compress, nullptr};
   GDALDatasetH model = GDALCreate(GDALGetDriverByName("GTiff"), file.c_str(), columns, rows, 1,
                                   GDT_Float32, const_cast<char**>(options));
   if (!model) return 2;
@@ -167,6 +163,36 @@ int writeSmallModel(char** argv) {
   }
   GDALClose(model);
   return 0;
+}
+
+// A model of small cells under the middle of the route, where a model
+// that covers little of the corridor is checked.
+int writeSmallModel(char** argv) {
+  const orvek::RunData run = projectedPath();
+  const int middle = (run.parameters.pointCount + 1) / 2;
+  return writeModelAt(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]),
+                      std::atof(argv[6]), run.table(orvek::WithDecrement, orvek::LONG, middle),
+                      run.table(orvek::WithDecrement, orvek::LAT, middle), "COMPRESS=NONE");
+}
+
+// A model of small cells in degrees north of every step's area, 0.002
+// degree from it, inside the map of the report page (whose margin is at
+// least a nautical mile): the check finds none of its cells, the relief of
+// --report draws it.  Compressed: its cells are many.
+int writeModelBesideRoute(char** argv) {
+  const orvek::RunData run = projectedPath();
+  double north = -90, west = 180, east = -180;
+  for (int p = 1; p <= run.parameters.pointCount; ++p) {
+    for (const int v : {orvek::LeftSplay, orvek::WithDecrement, orvek::RightSplay}) {
+      north = std::max(north, double{run.table(v, orvek::LAT, p)});
+      west = std::min(west, double{run.table(v, orvek::LONG, p)});
+      east = std::max(east, double{run.table(v, orvek::LONG, p)});
+    }
+  }
+  const int columns = std::atoi(argv[3]), rows = std::atoi(argv[4]);
+  const double cell = std::atof(argv[5]);
+  return writeModelAt(argv[2], "EPSG:4326", columns, rows, cell, (west + east) / 2.0,
+                      north + 0.002 + cell * rows / 2.0, "COMPRESS=DEFLATE");
 }
 
 long peakResidentKilobytes() {
@@ -217,6 +243,7 @@ int main(int argc, char** argv) {
     if (mode == "extent" && argc == 2) return printExtent();
     if (mode == "tile" && argc >= 6) return writeTile(argc, argv);
     if (mode == "small" && argc == 7) return writeSmallModel(argv);
+    if (mode == "beside" && argc == 6) return writeModelBesideRoute(argv);
     if (mode == "check" && argc >= 4) return runCheck(argc, argv);
   } catch (const orvek::FileError& error) {
     std::cerr << "file error: " << error.cause() << ": " << error.path() << " " << error.detail()
@@ -227,6 +254,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::cerr << "usage: terrain_benchmark extent | tile FILE WEST NORTH CELLS_PER_DEGREE "
-               "[OPTION...] | small FILE CRS COLUMNS ROWS CELL_SIZE | check RUNS MODEL_FILE...\n";
+               "[OPTION...] | small FILE CRS COLUMNS ROWS CELL_SIZE | beside FILE COLUMNS ROWS "
+               "CELL_DEGREES | check RUNS MODEL_FILE...\n";
   return 64;
 }

@@ -1,0 +1,180 @@
+// The coordinate reference system of the terrain model and the
+// transformations between its coordinates, its cells and WGS 84.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "model/constants.h"
+#include "model/run_stop.h"
+#include "terrain/gdal_messages.h"
+#include "terrain/terrain_model_gdal.h"
+#include "text/visible_text.h"
+
+namespace orvek {
+
+namespace terrain_gdal {
+
+OGRSpatialReferenceH newWgs84LonLat() {
+  OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
+  OSRSetWellKnownGeogCS(srs, "WGS84");
+  OSRSetAxisMappingStrategy(srs, OAMS_TRADITIONAL_GIS_ORDER);
+  return srs;
+}
+
+// The CRS of a dataset, cloned, in traditional GIS axis order; null when the
+// dataset has none.
+OGRSpatialReferenceH datasetCrs(GDALDatasetH dataset) {
+  OGRSpatialReferenceH borrowed = GDALGetSpatialRef(dataset);
+  if (!borrowed) return nullptr;
+  OGRSpatialReferenceH srs = OSRClone(borrowed);
+  OSRSetAxisMappingStrategy(srs, OAMS_TRADITIONAL_GIS_ORDER);
+  return srs;
+}
+
+bool sameCrs(OGRSpatialReferenceH a, OGRSpatialReferenceH b) {
+  if (!a || !b) return !a && !b;
+  const char* options[] = {"IGNORE_DATA_AXIS_TO_SRS_AXIS_MAPPING=YES", nullptr};
+  return OSRIsSameEx(a, b, options) != 0;
+}
+
+std::string crsDescription(OGRSpatialReferenceH srs) {
+  if (!srs) return "none";
+  const char* name = OSRGetName(srs);
+  std::string text = name ? name : "unnamed";
+  const char* authority = OSRGetAuthorityName(srs, nullptr);
+  const char* code = OSRGetAuthorityCode(srs, nullptr);
+  if (authority && code) text += std::string(" (") + authority + ":" + code + ")";
+  return text;
+}
+
+}  // namespace terrain_gdal
+
+using namespace terrain_gdal;
+
+// "the terrain model FILE", or "the terrain model files A, B" for a mosaic,
+// each file by its full path with its control characters escaped.
+std::string TerrainModel::modelFilesText() const {
+  if (filePaths_.size() == 1) return "the terrain model " + visibleText(filePaths_[0]);
+  std::string text = "the terrain model files ";
+  for (std::size_t i = 0; i < filePaths_.size(); ++i) {
+    text += (i > 0 ? ", " : "") + visibleText(filePaths_[i]);
+  }
+  return text;
+}
+
+// The model's CRS, the transformations to and from WGS 84 and the cell size
+// in feet; returns the whole longitude circle in the model's units.
+double TerrainModel::readCrs() {
+  gdal_->crs = datasetCrs(gdal_->dataset);
+  hasCrs_ = gdal_->crs != nullptr;
+  double circle = 360.0;
+  if (!hasCrs_) {
+    crsName_ = "none given; taken as WGS 84 longitude/latitude";
+    const bool one = filePaths_.size() == 1;
+    warnings_.push_back(modelFilesText() + (one ? " has" : " have") +
+                        " no coordinate reference system; " + (one ? "its" : "their") +
+                        " coordinates are taken as WGS 84 longitude/latitude");
+  } else {
+    SpatialReference wgs84(newWgs84LonLat());
+    crsName_ = crsDescription(gdal_->crs);
+    geographic_ = OSRIsGeographic(gdal_->crs) != 0;
+    const char* options[] = {"IGNORE_DATA_AXIS_TO_SRS_AXIS_MAPPING=YES",
+                             "CRITERION=EQUIVALENT_EXCEPT_AXIS_ORDER_GEOGCRS", nullptr};
+    wgs84LonLat_ = geographic_ && OSRIsSameEx(gdal_->crs, wgs84.handle, options) != 0;
+    if (!wgs84LonLat_) {
+      GdalMessages messages;
+      gdal_->toModel = OCTNewCoordinateTransformation(wgs84.handle, gdal_->crs);
+      gdal_->toLonLat = OCTNewCoordinateTransformation(gdal_->crs, wgs84.handle);
+      if (!gdal_->toModel || !gdal_->toLonLat) {
+        throw FileError("cannot transform longitude/latitude into the terrain model's coordinates",
+                        visibleText(filePaths_[0]),
+                        crsName_ + ": " + messages.text("GDAL finds no transformation"));
+      }
+    }
+    char* unitName = nullptr;
+    if (geographic_) {
+      const double radians = OSRGetAngularUnits(gdal_->crs, &unitName);
+      if (radians > 0.0) circle = 2.0 * M_PI / radians;
+    } else {
+      const double metres = OSRGetLinearUnits(gdal_->crs, &unitName);
+      cellSizeFeet_ = std::min(cellWidth_, cellHeight_) * metres / METRES_PER_FOOT;
+    }
+    if (unitName && *unitName) coordinateUnit_ = unitName;
+  }
+  if (geographic_) {
+    cellSizeFeet_ = cellHeight_ * (360.0 / circle) * static_cast<double>(FEET_PER_DEGREE_LAT);
+  }
+  return circle;
+}
+
+// The model's outline in x, and the columns of a whole turn of longitude
+// when a north-up geographic model covers one.
+void TerrainModel::findLongitudeExtent(double circle) {
+  double xs[4], ys[4];
+  const double corners[4][2] = {{0.0, 0.0},
+                                {static_cast<double>(columns_), 0.0},
+                                {0.0, static_cast<double>(rows_)},
+                                {static_cast<double>(columns_), static_cast<double>(rows_)}};
+  for (int i = 0; i < 4; ++i) pixelToModel(corners[i][0], corners[i][1], xs[i], ys[i]);
+  minimumX_ = *std::min_element(xs, xs + 4);
+  maximumX_ = *std::max_element(xs, xs + 4);
+
+  longitudeCircle_ = circle;
+  const auto& g = geoTransform_;
+  if (geographic_ && g[2] == 0.0 && g[4] == 0.0) {
+    const double period = circle / std::fabs(g[1]);
+    const double whole = std::round(period);
+    if (whole >= 1.0 && std::fabs(period - whole) <= 1e-6 * period &&
+        static_cast<double>(columns_) >= whole) {
+      periodColumns_ = static_cast<std::int64_t>(whole);
+    }
+  }
+}
+
+void TerrainModel::pixelToModel(double column, double row, double& x, double& y) const {
+  const auto& g = geoTransform_;
+  x = g[0] + column * g[1] + row * g[2];
+  y = g[3] + column * g[4] + row * g[5];
+}
+
+void TerrainModel::modelToPixel(double x, double y, double& column, double& row) const {
+  const auto& g = inverseGeoTransform_;
+  column = g[0] + x * g[1] + y * g[2];
+  row = g[3] + x * g[4] + y * g[5];
+}
+
+namespace {
+
+bool transformPoints(OGRCoordinateTransformationH transformation, double* x, double* y,
+                     std::size_t count) {
+  if (transformation && count > 0) {
+    std::vector<int> success(count, 0);
+    GdalMessages messages;
+    if (!OCTTransformEx(transformation, static_cast<int>(count), x, y, nullptr,
+                        success.data())) {
+      return false;
+    }
+    for (const int ok : success) {
+      if (!ok) return false;
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!std::isfinite(x[i]) || !std::isfinite(y[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool TerrainModel::lonLatToModel(double* x, double* y, std::size_t count) const {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!(std::fabs(y[i]) <= 90.0) || !std::isfinite(x[i])) return false;
+  }
+  return transformPoints(gdal_->toModel, x, y, count);
+}
+
+bool TerrainModel::modelToLonLat(double* x, double* y, std::size_t count) const {
+  return transformPoints(gdal_->toLonLat, x, y, count);
+}
+
+}  // namespace orvek
