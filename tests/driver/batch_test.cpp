@@ -29,21 +29,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::crlfLines;
+using testing::golden;
+using testing::shell;
+using testing::withValue;
 using testing::ProgramRun;
 using testing::readFile;
 using testing::testData;
 using testing::withRow;
 using testing::writeFile;
 
-std::string golden(const std::string& file) { return readFile(testData("golden/sample/" + file)); }
-
-std::string withValue(const std::string& text, int row, const std::string& value) {
-  return withRow(text, row, 56, std::string(15 - value.size(), ' ') + value);
-}
-
-int shell(const std::string& command) {
-  return std::system((command + " >/dev/null 2>&1").c_str());
-}
 
 // A route of the generated batch: its folder name and input files.
 struct GeneratedRoute {
@@ -58,8 +52,8 @@ struct GeneratedRoute {
 // with a comma, one with warnings, and a folder name too long for a run
 // name.
 std::vector<GeneratedRoute> generatedRoutes() {
-  const std::string path = golden("PATH_INPUT.txt");
-  const std::string turn = golden("TURN_INPUT.txt");
+  const std::string path = golden("sample", "PATH_INPUT.txt");
+  const std::string turn = golden("sample", "TURN_INPUT.txt");
   return {
       {"clear", withValue(path, 8, "-79.6"), turn, 0},
       {"below", withValue(path, 8, "-80.3"), turn, 3},
@@ -296,8 +290,8 @@ TEST_F(BatchTest, AnyNumberOfWorkersWritesTheSameFiles) {
 // skipped, each with a line; nothing is written through the link.
 TEST_F(BatchTest, LinksAndFoldersWithoutInputsAreSkipped) {
   testing::ScratchFolder outside;
-  writeFile(outside.path() / "PATH_INPUT.txt", golden("PATH_INPUT.txt"));
-  writeFile(outside.path() / "TURN_INPUT.txt", golden("TURN_INPUT.txt"));
+  writeFile(outside.path() / "PATH_INPUT.txt", golden("sample", "PATH_INPUT.txt"));
+  writeFile(outside.path() / "TURN_INPUT.txt", golden("sample", "TURN_INPUT.txt"));
   fs::create_directory_symlink(outside.path(), batch / "linked");
   fs::create_directory(batch / "notes");
   writeFile(batch / "notes" / "readme.txt", "not a route\n");
@@ -320,8 +314,8 @@ TEST_F(BatchTest, AStopSignalLeavesNoTemporaryFileAndASummaryOfTheRoutesDone) {
   for (int i = 0; i < 40; ++i) {
     const std::string name = "route " + std::to_string(100 + i);
     fs::create_directories(batch / name);
-    writeFile(batch / name / "PATH_INPUT.txt", withValue(golden("PATH_INPUT.txt"), 8, "-79.6"));
-    writeFile(batch / name / "TURN_INPUT.txt", golden("TURN_INPUT.txt"));
+    writeFile(batch / name / "PATH_INPUT.txt", withValue(golden("sample", "PATH_INPUT.txt"), 8, "-79.6"));
+    writeFile(batch / name / "TURN_INPUT.txt", golden("sample", "TURN_INPUT.txt"));
   }
   std::vector<std::string> arguments = {"--batch", "routes", "-j", "2"};
   arguments.insert(arguments.end(), options.begin(), options.end());
@@ -379,8 +373,8 @@ TEST_F(BatchTest, TwentyRoutesOnFourWorkersRaceForNothing) {
   for (int i = 0; i < 20; ++i) {
     const std::string name = "route " + std::to_string(10 + i);
     fs::create_directories(batch / name);
-    writeFile(batch / name / "PATH_INPUT.txt", withValue(golden("PATH_INPUT.txt"), 8, "-79.6"));
-    writeFile(batch / name / "TURN_INPUT.txt", golden("TURN_INPUT.txt"));
+    writeFile(batch / name / "PATH_INPUT.txt", withValue(golden("sample", "PATH_INPUT.txt"), 8, "-79.6"));
+    writeFile(batch / name / "TURN_INPUT.txt", golden("sample", "TURN_INPUT.txt"));
   }
   std::vector<std::string> arguments = {"--batch", "routes", "-j", "4", "--wgs84", "--report"};
   arguments.insert(arguments.end(), model.begin(), model.end());

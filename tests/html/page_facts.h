@@ -44,14 +44,7 @@ inline std::filesystem::path pageCheckScript() {
 inline std::vector<std::string> pageCheckLines(const std::string& arguments) {
   const std::string command = "/usr/bin/python3 '" + pageCheckScript().string() + "' " + arguments;
   std::vector<std::string> lines;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return lines;
-  std::string output;
-  char buffer[65536];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  ::pclose(pipe);
-  std::istringstream in(output);
+  std::istringstream in(runCommand(command, false).output);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }

@@ -16,25 +16,11 @@
 namespace orvek {
 namespace {
 
+using testing::CommandResult;
+using testing::runCommand;
 using testing::ScratchFolder;
 using testing::setPoint;
 using testing::writeKmlFile;
-
-struct CommandResult {
-  int status = -1;
-  std::string output;
-};
-
-CommandResult runCommand(const std::string& command) {
-  CommandResult result;
-  std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return result;
-  char buffer[4096];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, got);
-  result.status = ::pclose(pipe);
-  return result;
-}
 
 bool toolExists(const std::string& tool) {
   return runCommand("command -v " + tool).status == 0;
