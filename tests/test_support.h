@@ -172,6 +172,13 @@ inline std::string withValue(const std::string& text, int row, const std::string
   return withRow(text, row, 56, std::string(15 - value.size(), ' ') + value);
 }
 
+// A path or word in single quotes for the shell, its own quotes escaped.
+inline std::string shellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 // What a shell command ended with: its exit status (-1 when it did not
 // run or did not exit normally) and what it wrote.
 struct CommandResult {

@@ -49,15 +49,9 @@ inline std::vector<std::string> pageCheckLines(const std::string& arguments) {
   return lines;
 }
 
-inline std::string quotedPath(const std::filesystem::path& path) {
-  std::string quoted = "'";
-  for (const char c : path.string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 inline PageFacts pageFacts(const std::filesystem::path& page) {
   PageFacts facts;
-  for (const std::string& line : pageCheckLines(quotedPath(page))) {
+  for (const std::string& line : pageCheckLines(shellQuoted(page.string()))) {
     const std::size_t blank = line.find(' ');
     const std::string kind = line.substr(0, blank);
     const std::string rest = blank == std::string::npos ? "" : line.substr(blank + 1);
@@ -110,7 +104,7 @@ struct PictureFacts {
 
 inline PictureFacts pictureFacts(const std::filesystem::path& png) {
   PictureFacts facts;
-  for (const std::string& line : pageCheckLines("png " + quotedPath(png))) {
+  for (const std::string& line : pageCheckLines("png " + shellQuoted(png.string()))) {
     std::istringstream in(line);
     std::string kind;
     in >> kind;
