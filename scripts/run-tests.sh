@@ -32,12 +32,12 @@ logs="$root/build/test-logs"
 mkdir -p "$logs"
 passed=0 failed=0 skipped=0
 
-# The user and system CPU seconds of this shell's finished children.
+# The user and system CPU seconds of this shell's finished children
+# (`times` run here, not in a subshell, which has children of its own).
 childCpuSeconds() {
-  local user system
-  { read -r _; read -r user system; } < <(times)
-  awk -v u="$user" -v s="$system" 'function sec(t) { split(t, p, "m"); return p[1] * 60 + p[2] }
-    BEGIN { printf "%.0f", sec(u) + sec(s) }'
+  times >"$logs/.times"
+  awk 'function sec(t) { split(t, p, "m"); return p[1] * 60 + p[2] }
+    NR == 2 { printf "%.0f", sec($1) + sec($2) }' "$logs/.times"
 }
 
 minutes() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
