@@ -28,6 +28,9 @@ esac
 # shellcheck source=release-options.sh
 source "$root/scripts/release-options.sh"
 jobs=2
+# Most tests wait on the programs they start, so ctest runs twice as many
+# at a time as there are cores.
+testJobs=4
 logs="$root/build/test-logs"
 mkdir -p "$logs"
 passed=0 failed=0 skipped=0
@@ -69,7 +72,7 @@ stage() {
     failed=$((failed + 1))
   else
     # shellcheck disable=SC2086
-    (cd "$build" && ctest --output-on-failure -j "$jobs" $ctestArguments) >"$log-ctest.log" 2>&1
+    (cd "$build" && ctest --output-on-failure -j "$testJobs" $ctestArguments) >"$log-ctest.log" 2>&1
     read -r p f s < <(ctestCounts "$log-ctest.log")
     passed=$((passed + p)) failed=$((failed + f)) skipped=$((skipped + s))
     counts="$p passed, $f failed"
