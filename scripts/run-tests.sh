@@ -35,12 +35,13 @@ logs="$root/build/test-logs"
 mkdir -p "$logs"
 passed=0 failed=0 skipped=0
 
-# The user and system CPU seconds of this shell's finished children
-# (`times` run here, not in a subshell, which has children of its own).
+# Sets cpuSeconds to the user and system CPU seconds of this shell's
+# finished children.  `times` must run in this shell, not in a subshell
+# such as $(...), whose children are its own.
 childCpuSeconds() {
   times >"$logs/.times"
-  awk 'function sec(t) { split(t, p, "m"); return p[1] * 60 + p[2] }
-    NR == 2 { printf "%.0f", sec($1) + sec($2) }' "$logs/.times"
+  cpuSeconds=$(awk 'function sec(t) { split(t, p, "m"); return p[1] * 60 + p[2] }
+    NR == 2 { printf "%.0f", sec($1) + sec($2) }' "$logs/.times")
 }
 
 minutes() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
@@ -64,7 +65,8 @@ stage() {
   shift 4
   local log="$logs/$(basename "$build")"
   local startWall=$SECONDS startCpu result counts p f s
-  startCpu=$(childCpuSeconds)
+  childCpuSeconds
+  startCpu=$cpuSeconds
   if ! { cmake -S "$root" -B "$build" "$@" && cmake --build "$build" -j "$jobs"; } \
       >"$log-build.log" 2>&1; then
     cat "$log-build.log"
@@ -85,8 +87,9 @@ stage() {
       result="passed: $counts"
     fi
   fi
+  childCpuSeconds
   printf '%-38s wall %s  CPU %s  %s\n' "$name" "$(minutes $((SECONDS - startWall)))" \
-    "$(minutes $(($(childCpuSeconds) - startCpu)))" "$result"
+    "$(minutes $((cpuSeconds - startCpu)))" "$result"
 }
 
 stage "Release" "$root/build/release" "" -- "${ORVEK_RELEASE_OPTIONS[@]}"
