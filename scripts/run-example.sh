@@ -8,8 +8,13 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup-packages.sh" cmake g++ make libgdal-dev gdal-bin nettle-dev pkg-config \
-  libgeographiclib-dev
-cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+  libgeographiclib-dev libgtest-dev
+# Configured as the Release stage of scripts/run-tests.sh configures it
+# (the tests too, though only the program is built here), so that
+# `scripts/run-tests.sh --quick` goes on from this build.
+# shellcheck source=release-options.sh
+source "$root/scripts/release-options.sh"
+cmake -S "$root" -B "$root/build/release" "${ORVEK_RELEASE_OPTIONS[@]}" >/dev/null
 cmake --build "$root/build/release" --target orvek orvek-terrain -j 2
 run_dir="$root/build/example-run"
 rm -rf "$run_dir"

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <cstdlib>
 #include <filesystem>
@@ -147,6 +150,61 @@ inline ::testing::AssertionResult sameText(const std::string& actual, const std:
 
 inline std::filesystem::path testData(const std::string& relative) {
   return std::filesystem::path(ORVEK_TEST_DATA_DIR) / relative;
+}
+
+// A file of the golden run `run` (a folder of tests/data/golden).
+inline std::string golden(const std::string& run, const std::string& file) {
+  return readFile(testData("golden/" + run + "/" + file));
+}
+
+inline bool startsWith(const std::string& text, const std::string& head) {
+  return text.rfind(head, 0) == 0;
+}
+
+inline bool endsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// An input file with the value of row `row` (columns 56-70) replaced,
+// right-aligned as the sample writes it.
+inline std::string withValue(const std::string& text, int row, const std::string& value) {
+  return withRow(text, row, 56, std::string(15 - value.size(), ' ') + value);
+}
+
+// A path or word in single quotes for the shell, its own quotes escaped.
+inline std::string shellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// What a shell command ended with: its exit status (-1 when it did not
+// run or did not exit normally) and what it wrote.
+struct CommandResult {
+  int status = -1;
+  std::string output;
+};
+
+// Runs a shell command; `output` gets its standard output, and its
+// standard error too unless `withErrors` is false (the errors then go to
+// the test's own).
+inline CommandResult runCommand(const std::string& command, bool withErrors = true) {
+  CommandResult result;
+  std::FILE* pipe = ::popen((command + (withErrors ? " 2>&1" : "")).c_str(), "r");
+  if (!pipe) return result;
+  char buffer[65536];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    result.output.append(buffer, n);
+  }
+  const int raw = ::pclose(pipe);
+  result.status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return result;
+}
+
+// The exit status of a shell command whose output does not matter.
+inline int shell(const std::string& command) {
+  return runCommand(command + " >/dev/null 2>&1").status;
 }
 
 }  // namespace orvek::testing

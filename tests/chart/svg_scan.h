@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -108,23 +107,6 @@ inline std::vector<std::pair<double, double>> pointValues(const std::string& poi
   return values;
 }
 
-// Runs a shell command; its exit status and what it wrote on standard
-// error.
-struct CommandResult {
-  int status = -1;
-  std::string errors;
-};
-
-inline CommandResult runCommand(const std::string& command) {
-  const std::filesystem::path errors = std::filesystem::current_path() / "command-errors.txt";
-  const int raw = std::system((command + " 2>'" + errors.string() + "'").c_str());
-  CommandResult result;
-  result.status = raw == -1 ? -1 : WEXITSTATUS(raw);
-  result.errors = readFile(errors);
-  std::filesystem::remove(errors);
-  return result;
-}
-
 // Width and height from the IHDR chunk of a PNG file; 0 x 0 when the file
 // is no PNG.
 inline std::pair<std::uint32_t, std::uint32_t> pngSize(const std::filesystem::path& path) {
@@ -144,23 +126,23 @@ inline std::pair<std::uint32_t, std::uint32_t> pngSize(const std::filesystem::pa
   return {bigEndian(16), bigEndian(20)};
 }
 
-// The file is well-formed XML, rsvg-convert draws it without a word on
-// standard error, and the PNG it makes is 1200 x 600.
+// The file is well-formed XML, rsvg-convert draws it without a word (it
+// writes the picture into a file, so anything it prints is a complaint), and the PNG it makes is 1200 x 600.
 inline ::testing::AssertionResult isValidPicture(const std::filesystem::path& svgFile) {
   const std::string svg = "'" + svgFile.string() + "'";
   const CommandResult lint = runCommand("xmllint --noout " + svg);
-  if (lint.status != 0 || !lint.errors.empty()) {
+  if (lint.status != 0 || !lint.output.empty()) {
     return ::testing::AssertionFailure()
            << "xmllint (Debian package libxml2-utils) status " << lint.status << ": "
-           << lint.errors;
+           << lint.output;
   }
   const std::filesystem::path png = svgFile.string() + ".png";
   const CommandResult render =
       runCommand("rsvg-convert --format=png --output='" + png.string() + "' " + svg);
-  if (render.status != 0 || !render.errors.empty()) {
+  if (render.status != 0 || !render.output.empty()) {
     return ::testing::AssertionFailure()
            << "rsvg-convert (Debian package librsvg2-bin) status " << render.status << ": "
-           << render.errors;
+           << render.output;
   }
   const auto [width, height] = pngSize(png);
   if (width != 1200 || height != 600) {

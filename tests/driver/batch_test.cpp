@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -29,21 +30,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::crlfLines;
+using testing::golden;
+using testing::shell;
+using testing::withValue;
 using testing::ProgramRun;
 using testing::readFile;
 using testing::testData;
 using testing::withRow;
 using testing::writeFile;
 
-std::string golden(const std::string& file) { return readFile(testData("golden/sample/" + file)); }
-
-std::string withValue(const std::string& text, int row, const std::string& value) {
-  return withRow(text, row, 56, std::string(15 - value.size(), ' ') + value);
-}
-
-int shell(const std::string& command) {
-  return std::system((command + " >/dev/null 2>&1").c_str());
-}
 
 // A route of the generated batch: its folder name and input files.
 struct GeneratedRoute {
@@ -58,8 +53,8 @@ struct GeneratedRoute {
 // with a comma, one with warnings, and a folder name too long for a run
 // name.
 std::vector<GeneratedRoute> generatedRoutes() {
-  const std::string path = golden("PATH_INPUT.txt");
-  const std::string turn = golden("TURN_INPUT.txt");
+  const std::string path = golden("sample", "PATH_INPUT.txt");
+  const std::string turn = golden("sample", "TURN_INPUT.txt");
   return {
       {"clear", withValue(path, 8, "-79.6"), turn, 0},
       {"below", withValue(path, 8, "-80.3"), turn, 3},
@@ -87,6 +82,16 @@ std::vector<std::string> makeModel(const fs::path& folder) {
                   "-a_srs EPSG:4326 -a_ullr -80.5 0.5 -80 -1.5 '" + high + "'"),
             0);
   return {"--terrain", flat, "--terrain", high};
+}
+
+// Ground at 500 m over the clear routes (start at 79.6 W) as one tile in
+// UTM zone 17 S with cells of 1 km: from 80.4 W to 78.3 W, 0.5 N to 1.5 S.
+std::vector<std::string> makeProjectedModel(const fs::path& folder) {
+  const std::string utm = (folder / "utm17s.tif").string();
+  EXPECT_EQ(shell("gdal_create -of GTiff -outsize 240 230 -bands 1 -ot Float32 -burn 500 "
+                  "-a_srs EPSG:32717 -a_ullr 566000 10056000 806000 9826000 '" + utm + "'"),
+            0);
+  return {"--terrain", utm};
 }
 
 void writeRoutes(const fs::path& batch, const std::vector<GeneratedRoute>& routes) {
@@ -177,10 +182,20 @@ std::vector<std::vector<std::string>> csvRows(const std::string& text) {
 
 class BatchTest : public ::testing::Test {
  protected:
-  BatchTest() : batch(work.path() / "routes") {
-    routes = generatedRoutes();
+  // The model and the routes are made once for all the tests of the suite;
+  // each test writes the routes into a folder of its own.
+  static void SetUpTestSuite() {
+    suite = std::make_unique<SuiteFiles>();
+    suite->routes = generatedRoutes();
+    suite->model = makeModel(suite->folder.path());
+    suite->projectedModel = makeProjectedModel(suite->folder.path());
+  }
+  static void TearDownTestSuite() { suite.reset(); }
+
+  BatchTest()
+      : batch(work.path() / "routes"), routes(suite->routes), model(suite->model),
+        projectedModel(suite->projectedModel) {
     writeRoutes(batch, routes);
-    model = makeModel(work.path());
     options = model;
     options.insert(options.end(), {"--wgs84", "--report", "--profile"});
   }
@@ -194,10 +209,31 @@ class BatchTest : public ::testing::Test {
     return run;
   }
 
+  // Twenty routes that stay clear of the models, each in its own folder.
+  void writeClearRoutes() const {
+    fs::remove_all(batch);
+    for (int i = 0; i < 20; ++i) {
+      const std::string name = "route " + std::to_string(10 + i);
+      fs::create_directories(batch / name);
+      writeFile(batch / name / "PATH_INPUT.txt",
+                withValue(golden("sample", "PATH_INPUT.txt"), 8, "-79.6"));
+      writeFile(batch / name / "TURN_INPUT.txt", golden("sample", "TURN_INPUT.txt"));
+    }
+  }
+
+  struct SuiteFiles {
+    testing::ScratchFolder folder;
+    std::vector<GeneratedRoute> routes;
+    std::vector<std::string> model;
+    std::vector<std::string> projectedModel;
+  };
+  static inline std::unique_ptr<SuiteFiles> suite;
+
   testing::ScratchFolder work;
   fs::path batch;
-  std::vector<GeneratedRoute> routes;
-  std::vector<std::string> model;
+  const std::vector<GeneratedRoute>& routes;
+  const std::vector<std::string>& model;
+  const std::vector<std::string>& projectedModel;
   std::vector<std::string> options;
 };
 
@@ -300,8 +336,8 @@ TEST_F(BatchTest, AnyNumberOfWorkersWritesTheSameFiles) {
 // skipped, each with a line; nothing is written through the link.
 TEST_F(BatchTest, LinksAndFoldersWithoutInputsAreSkipped) {
   testing::ScratchFolder outside;
-  writeFile(outside.path() / "PATH_INPUT.txt", golden("PATH_INPUT.txt"));
-  writeFile(outside.path() / "TURN_INPUT.txt", golden("TURN_INPUT.txt"));
+  writeFile(outside.path() / "PATH_INPUT.txt", golden("sample", "PATH_INPUT.txt"));
+  writeFile(outside.path() / "TURN_INPUT.txt", golden("sample", "TURN_INPUT.txt"));
   fs::create_directory_symlink(outside.path(), batch / "linked");
   fs::create_directory(batch / "notes");
   writeFile(batch / "notes" / "readme.txt", "not a route\n");
@@ -324,8 +360,8 @@ TEST_F(BatchTest, AStopSignalLeavesNoTemporaryFileAndASummaryOfTheRoutesDone) {
   for (int i = 0; i < 40; ++i) {
     const std::string name = "route " + std::to_string(100 + i);
     fs::create_directories(batch / name);
-    writeFile(batch / name / "PATH_INPUT.txt", withValue(golden("PATH_INPUT.txt"), 8, "-79.6"));
-    writeFile(batch / name / "TURN_INPUT.txt", golden("TURN_INPUT.txt"));
+    writeFile(batch / name / "PATH_INPUT.txt", withValue(golden("sample", "PATH_INPUT.txt"), 8, "-79.6"));
+    writeFile(batch / name / "TURN_INPUT.txt", golden("sample", "TURN_INPUT.txt"));
   }
   std::vector<std::string> arguments = {"--batch", "routes", "-j", "2"};
   arguments.insert(arguments.end(), options.begin(), options.end());
@@ -379,13 +415,7 @@ TEST_F(BatchTest, AStopSignalLeavesNoTemporaryFileAndASummaryOfTheRoutesDone) {
 // build with ThreadSanitizer) runs them: nothing to report, and every route
 // clear.
 TEST_F(BatchTest, TwentyRoutesOnFourWorkersRaceForNothing) {
-  fs::remove_all(batch);
-  for (int i = 0; i < 20; ++i) {
-    const std::string name = "route " + std::to_string(10 + i);
-    fs::create_directories(batch / name);
-    writeFile(batch / name / "PATH_INPUT.txt", withValue(golden("PATH_INPUT.txt"), 8, "-79.6"));
-    writeFile(batch / name / "TURN_INPUT.txt", golden("TURN_INPUT.txt"));
-  }
+  writeClearRoutes();
   std::vector<std::string> arguments = {"--batch", "routes", "-j", "4", "--wgs84", "--report"};
   arguments.insert(arguments.end(), model.begin(), model.end());
   const ProgramRun run =
@@ -393,6 +423,27 @@ TEST_F(BatchTest, TwentyRoutesOnFourWorkersRaceForNothing) {
   EXPECT_EQ(run.exitStatus, 0) << run.errors;
   EXPECT_EQ(run.errors.find("ThreadSanitizer"), std::string::npos) << run.errors;
   EXPECT_EQ(csvRows(readFile(batch / BATCH_SUMMARY_FILE)).size(), 21u);
+}
+
+// The same over a model in UTM zone 17 S, so that every worker transforms
+// its route's positions into the model's projection with a coordinate
+// transformation of its own: nothing for the thread checker to report,
+// every route clear.
+TEST_F(BatchTest, TwentyRoutesOverAProjectedModelOnFourWorkersRaceForNothing) {
+  writeClearRoutes();
+  std::vector<std::string> arguments = {"--batch", "routes", "-j", "4", "--report"};
+  arguments.insert(arguments.end(), projectedModel.begin(), projectedModel.end());
+  const ProgramRun run =
+      testing::runProgram(work.path(), "", arguments, std::chrono::seconds(600));
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
+  EXPECT_EQ(run.errors.find("ThreadSanitizer"), std::string::npos) << run.errors;
+  const std::vector<std::vector<std::string>> summary =
+      csvRows(readFile(batch / BATCH_SUMMARY_FILE));
+  ASSERT_EQ(summary.size(), 21u);
+  for (std::size_t i = 1; i < summary.size(); ++i) {
+    EXPECT_EQ(summary[i][1], "0") << summary[i][0];
+    EXPECT_NE(summary[i][3], "") << summary[i][0];  // the check ran on its steps
+  }
 }
 
 // The batch's exit status: the first of 2, 64, 1, 3, 4, 0 any route had.

@@ -17,6 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::crlfLines;
+using testing::endsWith;
+using testing::golden;
+using testing::SAMPLE_KML;
+using testing::WAIT_PROMPT;
 using testing::ProgramRun;
 using testing::namesIn;
 using testing::readFile;
@@ -24,22 +28,12 @@ using testing::testData;
 using testing::withRow;
 using testing::writeFile;
 
-const std::string WAIT_PROMPT = " Press ENTER to continue.\r\n";
-const std::string SAMPLE_KML = "OrvekOUT_Oxygen_12min_West.kml";
-
-std::string golden(const std::string& file) {
-  return readFile(testData("golden/sample/" + file));
-}
-
-bool endsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 class CommandLineTest : public ::testing::Test {
  protected:
   void writeSampleInputs(const fs::path& where) const {
-    writeFile(where / "PATH_INPUT.txt", golden("PATH_INPUT.txt"));
-    writeFile(where / "TURN_INPUT.txt", golden("TURN_INPUT.txt"));
+    writeFile(where / "PATH_INPUT.txt", golden("sample", "PATH_INPUT.txt"));
+    writeFile(where / "TURN_INPUT.txt", golden("sample", "TURN_INPUT.txt"));
   }
 
   ProgramRun run(const std::vector<std::string>& arguments, const std::string& input = "") {
@@ -84,7 +78,7 @@ TEST_F(CommandLineTest, OptionsAloneAndCombined) {
     EXPECT_EQ(result.errors, "") << what;
     EXPECT_EQ(endsWith(result.console, WAIT_PROMPT), c.waits) << what;
     EXPECT_TRUE(fs::exists(where / c.kml)) << what;
-    EXPECT_TRUE(testing::sameText(readFile(where / "Tracks.txt"), golden("Tracks.txt"))) << what;
+    EXPECT_TRUE(testing::sameText(readFile(where / "Tracks.txt"), golden("sample", "Tracks.txt"))) << what;
     if (inSub) {
       EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{sub}) << what;
     }
@@ -220,7 +214,7 @@ TEST_F(CommandLineTest, HelpAndVersionTouchNoFile) {
   EXPECT_EQ(version.exitStatus, 0);
   EXPECT_EQ(version.console, "orvek (ORVEK) 1.04\n");
   EXPECT_EQ(namesIn(folder.path()), before);
-  EXPECT_EQ(readFile(folder.path() / "PATH_INPUT.txt"), golden("PATH_INPUT.txt"));
+  EXPECT_EQ(readFile(folder.path() / "PATH_INPUT.txt"), golden("sample", "PATH_INPUT.txt"));
 }
 
 TEST_F(CommandLineTest, AFolderThatCannotBeEnteredIsAFileError) {
@@ -237,7 +231,7 @@ TEST_F(CommandLineTest, AFolderThatCannotBeEnteredIsAFileError) {
 // standard output: a file error and a stop leave standard output with the
 // dialogue only.
 TEST_F(CommandLineTest, ReportsAndStopsGoToStandardError) {
-  writeFile(folder.path() / "PATH_INPUT.txt", golden("PATH_INPUT.txt"));
+  writeFile(folder.path() / "PATH_INPUT.txt", golden("sample", "PATH_INPUT.txt"));
   const ProgramRun fileError = run({"--no-wait"}, "Oxygen_12min_West\n");
   EXPECT_EQ(fileError.exitStatus, 2);
   EXPECT_EQ(fileError.console.find("ERROR"), std::string::npos) << fileError.console;
@@ -246,8 +240,8 @@ TEST_F(CommandLineTest, ReportsAndStopsGoToStandardError) {
       << fileError.errors;
 
   folder.clear();
-  writeFile(folder.path() / "PATH_INPUT.txt", golden("PATH_INPUT.txt"));
-  writeFile(folder.path() / "TURN_INPUT.txt", withRow(golden("TURN_INPUT.txt"), 5, 56, "4."));
+  writeFile(folder.path() / "PATH_INPUT.txt", golden("sample", "PATH_INPUT.txt"));
+  writeFile(folder.path() / "TURN_INPUT.txt", withRow(golden("sample", "TURN_INPUT.txt"), 5, 56, "4."));
   const ProgramRun stop = run({"--no-wait"}, "Oxygen_12min_West\n");
   EXPECT_EQ(stop.exitStatus, 1);
   EXPECT_EQ(stop.console.find("ERROR"), std::string::npos) << stop.console;

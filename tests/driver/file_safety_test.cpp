@@ -29,24 +29,23 @@ namespace orvek {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::golden;
 using testing::ProgramRun;
+using testing::SAMPLE_KML;
+using testing::SAMPLE_RUN_INPUT;
+using testing::sameText;
+using testing::startsWith;
 using testing::namesIn;
 using testing::readFile;
 using testing::ScratchFolder;
 using testing::testData;
 using testing::writeFile;
 
-const std::string RUN_NAME_INPUT = "Oxygen_12min_West\n\n";
-const std::string KML_FILE = "OrvekOUT_Oxygen_12min_West.kml";
 const std::vector<std::string> INPUT_FILES = {"PATH_INPUT.txt", "TURN_INPUT.txt"};
 // Every output, in the order a run writes them (Tracks.txt is opened after
 // the sample files but written last).
 const std::vector<std::string> OUTPUT_FILES = {"Sample_PATH_INPUT.txt", "Sample_TURN_INPUT.txt",
-                                               "allTracks.txt", KML_FILE, "Tracks.txt"};
-
-std::string golden(const std::string& run, const std::string& file) {
-  return readFile(testData("golden/" + run + "/" + file));
-}
+                                               "allTracks.txt", SAMPLE_KML, "Tracks.txt"};
 
 std::set<std::string> inputsAnd(const std::vector<std::string>& names) {
   std::set<std::string> all(INPUT_FILES.begin(), INPUT_FILES.end());
@@ -58,24 +57,6 @@ void writeGoldenInputs(const fs::path& folder, const std::string& run) {
   for (const std::string& name : INPUT_FILES) writeFile(folder / name, golden(run, name));
 }
 
-// Byte for byte; on a difference shows where, not both whole texts.
-::testing::AssertionResult sameText(const std::string& actual, const std::string& expected) {
-  if (actual == expected) return ::testing::AssertionSuccess();
-  std::size_t at = 0;
-  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
-  const std::size_t lineStart = expected.rfind('\n', at) == std::string::npos
-                                    ? 0
-                                    : expected.rfind('\n', at) + 1;
-  return ::testing::AssertionFailure()
-         << actual.size() << " bytes instead of " << expected.size()
-         << "; first difference at byte " << at << ":\n  actual:   \""
-         << actual.substr(lineStart, 100) << "\"\n  expected: \""
-         << expected.substr(lineStart, 100) << "\"";
-}
-
-bool startsWith(const std::string& text, const std::string& head) {
-  return text.rfind(head, 0) == 0;
-}
 
 // The "File:" line of the error report of a run, wherever the report went.
 std::string reportedFile(const ProgramRun& run) {
@@ -152,7 +133,7 @@ TEST(FileSafety, LinksAtOutputNamesAndAScratchPadFileChangeNothingOutside) {
     // The scratch file of the run is private whatever bears the name.
     fs::create_symlink(dangling ? scratchDecoy : userScratch, work.path() / "SCRATCH_PAD");
 
-    const ProgramRun run = testing::runProgram(work.path(), RUN_NAME_INPUT);
+    const ProgramRun run = testing::runProgram(work.path(), SAMPLE_RUN_INPUT);
     const std::string what = dangling ? "dangling links" : "links";
     ASSERT_FALSE(run.timedOut) << what;
     EXPECT_EQ(run.exitStatus, 0) << what << "\n" << run.console << run.errors;
@@ -182,9 +163,9 @@ TEST(FileSafety, AScratchPadFileInTheFolderIsLeftAsItIs) {
   writeGoldenInputs(work.path(), "sample");
   const std::string userText = "a user's notes, not a scratch file\r\n";
   writeFile(work.path() / "SCRATCH_PAD", userText);
-  const ProgramRun run = testing::runProgram(work.path(), RUN_NAME_INPUT);
+  const ProgramRun run = testing::runProgram(work.path(), SAMPLE_RUN_INPUT);
   EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_TRUE(sameText(readFile(work.path() / KML_FILE), golden("sample", KML_FILE)));
+  EXPECT_TRUE(sameText(readFile(work.path() / SAMPLE_KML), golden("sample", SAMPLE_KML)));
   EXPECT_EQ(readFile(work.path() / "SCRATCH_PAD"), userText);
 }
 
@@ -248,7 +229,7 @@ TEST(FileSafety, AFullDiskAtAnyPointReportsTheFileAndLeavesEveryFileWhole) {
       }
       tmpfs.leaveFree(blocks * tmpfs.blockBytes());
 
-      const ProgramRun run = testing::runProgram(work, RUN_NAME_INPUT);
+      const ProgramRun run = testing::runProgram(work, SAMPLE_RUN_INPUT);
       ASSERT_FALSE(run.timedOut) << step;
       const std::set<std::string> left = namesIn(work);
       EXPECT_TRUE(std::all_of(left.begin(), left.end(),
@@ -327,7 +308,7 @@ struct NoNewFileCase {
 TEST(FileSafety, AFolderThatTakesNoNewFileLeavesTheEarlierFilesWhole) {
   const NoNewFileCase cases[] = {
       {"no new file", 0, false, "cannot create the file", "Sample_PATH_INPUT.txt"},
-      {"one new file at a time", 1, false, "cannot create the file", KML_FILE.c_str()},
+      {"one new file at a time", 1, false, "cannot create the file", SAMPLE_KML.c_str()},
   };
   for (const NoNewFileCase& c : cases) {
     testing::SmallTmpfs tmpfs("size=1m,nr_inodes=256");
@@ -339,7 +320,7 @@ TEST(FileSafety, AFolderThatTakesNoNewFileLeavesTheEarlierFilesWhole) {
     for (const auto& [name, text] : earlier) writeFile(work / name, text);
     tmpfs.leaveFreeFiles(static_cast<std::uintmax_t>(c.freeFiles));
 
-    const ProgramRun run = testing::runProgram(work, RUN_NAME_INPUT);
+    const ProgramRun run = testing::runProgram(work, SAMPLE_RUN_INPUT);
     ASSERT_FALSE(run.timedOut) << c.what;
     EXPECT_EQ(run.exitStatus, 2) << c.what;
     const std::string all = run.console + run.errors;
@@ -347,7 +328,7 @@ TEST(FileSafety, AFolderThatTakesNoNewFileLeavesTheEarlierFilesWhole) {
         << c.what << "\n" << all;
     const std::string file = *c.file ? (work / c.file).string() : work.string() + "/";
     EXPECT_EQ(reportedFile(run), file) << c.what;
-    EXPECT_TRUE(sameText(readFile(work / KML_FILE), earlier.at(KML_FILE))) << c.what;
+    EXPECT_TRUE(sameText(readFile(work / SAMPLE_KML), earlier.at(SAMPLE_KML))) << c.what;
     EXPECT_TRUE(sameText(readFile(work / "allTracks.txt"), c.allTracksNew
                                                                ? golden("sample", "allTracks.txt")
                                                                : earlier.at("allTracks.txt")))
@@ -370,11 +351,11 @@ TEST(FileSafety, ARunStoppedWhileItWritesTheKmlDocumentLeavesTheEarlierOne) {
     for (const auto& [name, text] : earlier) writeFile(work.path() / name, text);
 
     const testing::SignalledRun run =
-        testing::runAndSignalAt(work.path(), RUN_NAME_INPUT, KML_FILE, signal);
+        testing::runAndSignalAt(work.path(), SAMPLE_RUN_INPUT, SAMPLE_KML, signal);
     ASSERT_EQ(run.problem, "") << what;
     ASSERT_TRUE(run.signalSent) << what << ": the KML document was never written";
     EXPECT_TRUE(WIFSIGNALED(run.waitStatus) && WTERMSIG(run.waitStatus) == signal) << what;
-    EXPECT_TRUE(sameText(readFile(work.path() / KML_FILE), earlier.at(KML_FILE))) << what;
+    EXPECT_TRUE(sameText(readFile(work.path() / SAMPLE_KML), earlier.at(SAMPLE_KML))) << what;
     EXPECT_TRUE(sameText(readFile(work.path() / "allTracks.txt"), earlier.at("allTracks.txt")))
         << what;
     EXPECT_EQ(namesIn(work.path()), inputsAnd(OUTPUT_FILES)) << what;
@@ -394,11 +375,11 @@ TEST(FileSafety, ARunStoppedBetweenTheLastTwoRenamesLeavesBothNewFiles) {
     for (const auto& [name, text] : earlier) writeFile(work.path() / name, text);
 
     const testing::SignalledRun run = testing::runAndSignalAt(
-        work.path(), RUN_NAME_INPUT, KML_FILE, signal, testing::SignalMoment::Rename);
+        work.path(), SAMPLE_RUN_INPUT, SAMPLE_KML, signal, testing::SignalMoment::Rename);
     ASSERT_EQ(run.problem, "") << what;
     ASSERT_TRUE(run.signalSent) << what << ": the KML document never took its name";
     EXPECT_TRUE(WIFSIGNALED(run.waitStatus) && WTERMSIG(run.waitStatus) == signal) << what;
-    EXPECT_TRUE(sameText(readFile(work.path() / KML_FILE), golden("sample", KML_FILE))) << what;
+    EXPECT_TRUE(sameText(readFile(work.path() / SAMPLE_KML), golden("sample", SAMPLE_KML))) << what;
     EXPECT_TRUE(sameText(readFile(work.path() / "allTracks.txt"), golden("sample", "allTracks.txt")))
         << what;
     EXPECT_EQ(namesIn(work.path()), inputsAnd(OUTPUT_FILES)) << what;
@@ -446,7 +427,7 @@ TEST(FileSafety, AnInputThatIsNotARegularFileEndsTheRunWithAReport) {
     if (kind == "dangling link") fs::create_symlink(outside.path() / "missing.txt", input);
 
     const ProgramRun run =
-        testing::runProgram(work.path(), RUN_NAME_INPUT, {}, std::chrono::seconds(60));
+        testing::runProgram(work.path(), SAMPLE_RUN_INPUT, {}, std::chrono::seconds(60));
     ASSERT_FALSE(run.timedOut) << what << ": the run did not end";
     EXPECT_EQ(run.exitStatus, 2) << what;
     // A missing file is not found in its folder, named by its full path.

@@ -28,7 +28,7 @@ using testing::goldenTestName;
 using testing::testData;
 
 // Written to the folder before the run; read but never changed by it.
-const std::set<std::string> INPUT_FILES = {"PATH_INPUT.txt", "TURN_INPUT.txt"};
+const std::set<std::string> INPUT_NAMES = {"PATH_INPUT.txt", "TURN_INPUT.txt"};
 // Kept beside the expected files, not written by the run.
 const std::set<std::string> RUN_DESCRIPTION = {"stdin.txt", "console.txt"};
 
@@ -65,20 +65,20 @@ std::string withoutPrompt(const std::string& console) {
 
 class GoldenRunTest : public ::testing::TestWithParam<std::string> {
  protected:
-  fs::path golden() const { return testData("golden/" + GetParam()); }
+  fs::path goldenFolder() const { return testData("golden/" + GetParam()); }
 
   // The inputs of the golden folder copied into a fresh working folder.
   void copyInputs() const {
-    for (const std::string& name : INPUT_FILES) {
-      fs::copy_file(golden() / name, folder.path() / name);
+    for (const std::string& name : INPUT_NAMES) {
+      fs::copy_file(goldenFolder() / name, folder.path() / name);
     }
   }
 
   void expectGoldenFiles() const {
-    for (const std::string& name : expectedOutputs(golden())) {
-      EXPECT_TRUE(sameText(readFile(folder.path() / name), readFile(golden() / name))) << name;
+    for (const std::string& name : expectedOutputs(goldenFolder())) {
+      EXPECT_TRUE(sameText(readFile(folder.path() / name), readFile(goldenFolder() / name))) << name;
     }
-    EXPECT_EQ(namesIn(folder.path()), expectedOutputs(golden()));
+    EXPECT_EQ(namesIn(folder.path()), expectedOutputs(goldenFolder()));
   }
 
   testing::ScratchFolder folder;
@@ -86,11 +86,11 @@ class GoldenRunTest : public ::testing::TestWithParam<std::string> {
 
 TEST_P(GoldenRunTest, WritesEveryExpectedByte) {
   copyInputs();
-  const ProgramRun run = testing::runProgram(folder.path(), readFile(golden() / "stdin.txt"));
+  const ProgramRun run = testing::runProgram(folder.path(), readFile(goldenFolder() / "stdin.txt"));
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.errors, "");
-  const std::string expectedConsole = readFile(golden() / "console.txt");
+  const std::string expectedConsole = readFile(goldenFolder() / "console.txt");
   EXPECT_TRUE(sameText(withoutWaitPrompt(run.console), withoutWaitPrompt(expectedConsole)));
   EXPECT_EQ(crlfLines(run.console).size(), crlfLines(expectedConsole).size());
   expectGoldenFiles();
@@ -101,7 +101,7 @@ TEST_P(GoldenRunTest, WritesEveryExpectedByte) {
 TEST_P(GoldenRunTest, WritesEveryExpectedByteWithNameNoWaitAndFolderOptions) {
   copyInputs();
   // The first line of the console input is the run name.
-  const std::string input = readFile(golden() / "stdin.txt");
+  const std::string input = readFile(goldenFolder() / "stdin.txt");
   const std::string name = input.substr(0, input.find_first_of("\r\n"));
   testing::ScratchFolder elsewhere;
   const ProgramRun run = testing::runProgram(
@@ -110,7 +110,7 @@ TEST_P(GoldenRunTest, WritesEveryExpectedByteWithNameNoWaitAndFolderOptions) {
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.errors, "");
   EXPECT_TRUE(sameText(run.console,
-                       withoutPrompt(withoutWaitPrompt(readFile(golden() / "console.txt")))));
+                       withoutPrompt(withoutWaitPrompt(readFile(goldenFolder() / "console.txt")))));
   expectGoldenFiles();
   EXPECT_TRUE(namesIn(elsewhere.path()).empty());
 }

@@ -16,20 +16,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::crlfLines;
+using testing::golden;
+using testing::withValue;
 using testing::ProgramRun;
 using testing::readFile;
 using testing::testData;
 using testing::withRow;
 using testing::writeFile;
 
-std::string golden(const std::string& run, const std::string& file) {
-  return readFile(testData("golden/" + run + "/" + file));
-}
-
-// A value of columns 56-70, right-aligned as the sample writes it.
-std::string withValue(const std::string& text, int row, const std::string& value) {
-  return withRow(text, row, 56, std::string(15 - value.size(), ' ') + value);
-}
 
 // The file without one of its rows.
 std::string withoutRow(const std::string& text, int row) {

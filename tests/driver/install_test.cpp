@@ -14,10 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::readFile;
+using testing::shell;
 using testing::testData;
 using testing::writeFile;
 
-int shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
 
 TEST(Install, PutsBothProgramsIntoBinAndTheInstalledOneChecksTerrain) {
   testing::ScratchFolder prefix;

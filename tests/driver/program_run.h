@@ -17,6 +17,12 @@
 
 namespace orvek::testing {
 
+// The sample run's name typed at the prompt, with the ENTER that ends the
+// run; the KML document it writes; the prompt at the end of a run.
+inline const std::string SAMPLE_RUN_INPUT = "Oxygen_12min_West\n\n";
+inline const std::string SAMPLE_KML = "OrvekOUT_Oxygen_12min_West.kml";
+inline const std::string WAIT_PROMPT = " Press ENTER to continue.\r\n";
+
 struct ProgramRun {
   int exitStatus = -1;  // -1 when the program did not exit normally
   bool timedOut = false;

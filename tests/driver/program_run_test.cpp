@@ -18,6 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::crlfLines;
+using testing::golden;
+using testing::SAMPLE_KML;
+using testing::SAMPLE_RUN_INPUT;
+using testing::startsWith;
+using testing::WAIT_PROMPT;
 using testing::firstRows;
 using testing::ProgramRun;
 using testing::readFile;
@@ -37,14 +42,8 @@ const std::string PROMPT_TRANSCRIPT =
     " ( example: \"Oxygen_12min_West\" )\r\n";
 
 // This program's prompt of the wait for Enter.
-const std::string WAIT_PROMPT = " Press ENTER to continue.\r\n";
 
-const std::string RUN_NAME_INPUT = "Oxygen_12min_West\n\n";
-const char* const KML_FILE = "OrvekOUT_Oxygen_12min_West.kml";
 
-std::string golden(const std::string& run, const std::string& file) {
-  return readFile(testData("golden/" + run + "/" + file));
-}
 
 // The golden console of the sample run up to the end of its turn listings,
 // where a stop after the turns leaves it.
@@ -53,9 +52,6 @@ std::string sampleListing() {
   return console.substr(0, console.find("\r\n\r\n    ****") + 2);
 }
 
-bool startsWith(const std::string& text, const std::string& head) {
-  return text.rfind(head, 0) == 0;
-}
 
 class ProgramRunTest : public ::testing::Test {
  protected:
@@ -176,7 +172,7 @@ TEST_F(ProgramRunTest, NoTurnsLeaveTracksEmptyAndEmptyAnOldOne) {
   writeInputs(golden("sample", "PATH_INPUT.txt"),
               withRow(golden("sample", "TURN_INPUT.txt"), 5, 56, "0."));
   writeFile(folder.path() / "Tracks.txt", "an old listing\r\n");
-  const ProgramRun result = run(RUN_NAME_INPUT);
+  const ProgramRun result = run(SAMPLE_RUN_INPUT);
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(file("Tracks.txt"), "");
   EXPECT_EQ(result.console.find("TRK points"), std::string::npos);  // no listing header
@@ -216,7 +212,7 @@ TEST_F(ProgramRunTest, AnUnreadableInputFileEndsTheRunWithAReport) {
     folder.clear();
     if (!c.pathText.empty()) writeFile(folder.path() / "PATH_INPUT.txt", c.pathText);
     if (!c.turnText.empty()) writeFile(folder.path() / "TURN_INPUT.txt", c.turnText);
-    const ProgramRun result = run(RUN_NAME_INPUT);
+    const ProgramRun result = run(SAMPLE_RUN_INPUT);
     expectFileErrorRun(c.what, result, c.cause, c.file, c.row);
   }
 }
@@ -240,7 +236,7 @@ TEST_F(ProgramRunTest, AMissingInputFileIsNotFoundAndNotCreated) {
     folder.clear();
     if (c.pathFile) writeFile(folder.path() / "PATH_INPUT.txt", golden("sample", "PATH_INPUT.txt"));
     if (c.turnFile) writeFile(folder.path() / "TURN_INPUT.txt", golden("sample", "TURN_INPUT.txt"));
-    const ProgramRun result = run(RUN_NAME_INPUT);
+    const ProgramRun result = run(SAMPLE_RUN_INPUT);
     EXPECT_EQ(result.exitStatus, 2) << c.what;
     EXPECT_EQ(result.console, PROMPT_TRANSCRIPT) << c.what;
     const std::string sample = std::string("Sample_") + c.reported;
@@ -266,7 +262,7 @@ TEST_F(ProgramRunTest, AFileThatCannotBeReadOrCreatedEndsTheRunWithAReport) {
       {"PATH_INPUT.txt", "cannot read the file"},
       {"Tracks.txt", "cannot create the file"},
       {"allTracks.txt", "cannot create the file"},
-      {KML_FILE, "cannot create the file"},
+      {SAMPLE_KML.c_str(), "cannot create the file"},
   };
   for (const Case& c : cases) {
     folder.clear();
@@ -275,7 +271,7 @@ TEST_F(ProgramRunTest, AFileThatCannotBeReadOrCreatedEndsTheRunWithAReport) {
     fs::create_directory(folder.path() / c.blocked);
     writeFile(folder.path() / c.blocked / "kept.txt", "the user's file\n");
 
-    const ProgramRun result = run(RUN_NAME_INPUT);
+    const ProgramRun result = run(SAMPLE_RUN_INPUT);
     EXPECT_EQ(result.exitStatus, 2) << c.blocked;
     const std::string report = std::string("\r\n ERROR - ") + c.cause + "\r\n   File: " +
                                (folder.path() / c.blocked).string() + "\r\n   Is a directory\r\n";
@@ -324,14 +320,14 @@ TEST_F(ProgramRunTest, AStopShowsItsMessagesAndWaitsForEnter) {
        " ERROR - Amount of Turns Exceeds 3 Turns.\r\n"
        "         Re-Start, and set amount of turns to less than 3.\r\n",
        false},
-      {"altitude type 2", withRow(path, 23, 56, "   2."), turn, RUN_NAME_INPUT,
+      {"altitude type 2", withRow(path, 23, 56, "   2."), turn, SAMPLE_RUN_INPUT,
        sampleListing() + WAIT_PROMPT,
        "\r\n"
        " ERROR in defining the Altitude type\r\n"
        " Program will stop.\r\n",
        true},
       // A wind at the top of the float range drifts the points past it.
-      {"wind of 3.4E38 kt", withRow(path, 14, 56, "         3.4E38"), turn, RUN_NAME_INPUT,
+      {"wind of 3.4E38 kt", withRow(path, 14, 56, "         3.4E38"), turn, SAMPLE_RUN_INPUT,
        sampleListing() + WAIT_PROMPT,
        " WARNING - " + (folder.path() / "PATH_INPUT.txt").string() +
            ", row 14, columns 56-70: the wind speed is 3.4e+38 kt, beyond what a flight can "
@@ -341,7 +337,7 @@ TEST_F(ProgramRunTest, AStopShowsItsMessagesAndWaitsForEnter) {
        "         Re-Start, and check the values of PATH_INPUT.txt and TURN_INPUT.txt.\r\n",
        true},
       // Row 26 asks for 201 points and no point row follows.
-      {"count 201", withRow(firstRows(path, 43), 26, 56, "201."), turn, RUN_NAME_INPUT,
+      {"count 201", withRow(firstRows(path, 43), 26, 56, "201."), turn, SAMPLE_RUN_INPUT,
        PROMPT_TRANSCRIPT + WAIT_PROMPT,
        " ERROR - Total amount of track points exceeds 200 (201 in PATH_INPUT.txt, row 26).\r\n"
        "         Re-Start, and set the amount of track points to 200 or less.\r\n",
@@ -380,7 +376,7 @@ TEST_F(ProgramRunTest, AHugeLineIsAFileErrorNamingItsRow) {
   const std::size_t row9 = path.find("\r\n 09") + 2;
   path.insert(row9, std::string(300u * 1000 * 1000, '9'));
   writeInputs(path, golden("sample", "TURN_INPUT.txt"));
-  const ProgramRun result = testing::runProgram(folder.path(), RUN_NAME_INPUT, {},
+  const ProgramRun result = testing::runProgram(folder.path(), SAMPLE_RUN_INPUT, {},
                                                 std::chrono::seconds(120), ORVEK_EXECUTABLE,
                                                 testing::limitAddressSpace);
   ASSERT_FALSE(result.timedOut);

@@ -20,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::crlfLines;
+using testing::golden;
 using testing::PageFacts;
 using testing::ProgramRun;
 using testing::readFile;
@@ -32,7 +33,6 @@ const std::string PAGE = "OrvekREPORT_Oxygen_12min_West.html";
 const std::vector<std::string> ALL_SECTIONS = {"plan-view", "profile-view", "route-figures",
                                                "step-table", "run-files"};
 
-std::string golden(const std::string& file) { return readFile(testData("golden/sample/" + file)); }
 
 fs::path scriptPath(const std::string& name) {
   return fs::path(ORVEK_TEST_DATA_DIR).parent_path().parent_path() / "scripts" / name;
@@ -60,8 +60,8 @@ class RunFolder {
 };
 
 void writeSampleInputs(const fs::path& folder) {
-  writeFile(folder / "PATH_INPUT.txt", golden("PATH_INPUT.txt"));
-  writeFile(folder / "TURN_INPUT.txt", golden("TURN_INPUT.txt"));
+  writeFile(folder / "PATH_INPUT.txt", golden("sample", "PATH_INPUT.txt"));
+  writeFile(folder / "TURN_INPUT.txt", golden("sample", "TURN_INPUT.txt"));
 }
 
 // The example run: the sample inputs over the example's invented terrain,
@@ -75,7 +75,7 @@ struct ExampleRun {
     writeSampleInputs(folder.path());
     const std::string make = "'" + scriptPath("make-example-terrain.sh").string() + "' '" +
                              (folder.path() / "example-terrain.tif").string() + "'";
-    terrainMade = std::system(make.c_str()) == 0;
+    terrainMade = testing::runCommand(make).status == 0;
     run = testing::runProgram(folder.path(), "",
                               {"--name", RUN_NAME, "--no-wait", "--terrain", "example-terrain.tif",
                                "--profile", "--report"});
@@ -127,7 +127,7 @@ TEST(ReportPageRun, PlainRunWritesACompletePageAndChangesNoOtherFile) {
   EXPECT_NE(run.console.find(" <" + PAGE + "> - report page of the run, for any web browser\r\n"),
             std::string::npos);
   for (const char* file : {"Tracks.txt", "allTracks.txt", "OrvekOUT_Oxygen_12min_West.kml"}) {
-    EXPECT_TRUE(sameText(readFile(folder.path() / file), golden(file))) << file;
+    EXPECT_TRUE(sameText(readFile(folder.path() / file), golden("sample", file))) << file;
   }
   const PageFacts facts = testing::pageFacts(folder.path() / PAGE);
   ASSERT_TRUE(facts.parsed) << facts.parseError;
@@ -265,26 +265,29 @@ TEST(ReportPageRun, ChromiumDrawsAndPrintsTheExamplePage) {
       "--hide-scrollbars --user-data-dir='" +
       (browser.path() / "profile").string() + "' ";
   const std::string url = "'file://" + (example.folder.path() / PAGE).string() + "'";
-  const std::string quiet = " > '" + (browser.path() / "log.txt").string() + "' 2>&1";
-  ASSERT_EQ(std::system((chromium + "--window-size=1280,1600 --screenshot='" + png.string() + "' " +
-                         url + quiet)
-                            .c_str()),
+  // Chromium's own output goes to a file: a helper process it leaves behind
+  // may hold on to it for a while.
+  const fs::path log = browser.path() / "log.txt";
+  const std::string quiet = " > '" + log.string() + "' 2>&1";
+  ASSERT_EQ(testing::runCommand(chromium + "--window-size=1280,1600 --screenshot='" +
+                                png.string() + "' " + url + quiet)
+                .status,
             0)
-      << readFile(browser.path() / "log.txt");
+      << readFile(log);
   const testing::PictureFacts picture = testing::pictureFacts(png);
   EXPECT_EQ(picture.width, 1280);
   EXPECT_EQ(picture.height, 1600);
   EXPECT_GT(picture.colours, 100);
   EXPECT_GT(picture.nonWhiteShare, 0.1);
 
-  ASSERT_EQ(std::system((chromium + "--no-pdf-header-footer --print-to-pdf='" + pdf.string() +
-                         "' " + url + quiet)
-                            .c_str()),
+  ASSERT_EQ(testing::runCommand(chromium + "--no-pdf-header-footer --print-to-pdf='" +
+                                pdf.string() + "' " + url + quiet)
+                .status,
             0)
-      << readFile(browser.path() / "log.txt");
-  const std::string info = browser.path() / "pdfinfo.txt";
-  ASSERT_EQ(std::system(("pdfinfo '" + pdf.string() + "' > '" + info + "' 2>&1").c_str()), 0);
-  const std::string text = readFile(info);
+      << readFile(log);
+  const testing::CommandResult info = testing::runCommand("pdfinfo '" + pdf.string() + "'");
+  ASSERT_EQ(info.status, 0) << info.output;
+  const std::string& text = info.output;
   std::istringstream lines(text);
   int pages = 0;
   for (std::string line; std::getline(lines, line);) {

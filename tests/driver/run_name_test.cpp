@@ -3,9 +3,6 @@
 // by XML readers.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -38,15 +35,8 @@ const std::string LONG_GREEK = [] {
 }();
 const std::string CUT_GREEK = LONG_GREEK.substr(0, 80);
 
-// xmllint started without a shell, so that no name needs quoting.
 bool xmllintAccepts(const fs::path& file) {
-  std::string program = "xmllint", option = "--noout", path = file.string();
-  char* const argv[] = {program.data(), option.data(), path.data(), nullptr};
-  pid_t child = 0;
-  if (posix_spawnp(&child, "xmllint", nullptr, nullptr, argv, environ) != 0) return false;
-  int status = 0;
-  if (waitpid(child, &status, 0) != child) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return testing::shell("xmllint --noout " + testing::shellQuoted(file.string())) == 0;
 }
 
 TEST(RunNames, TypedNamesAreRefusedCutOrTakenWithAWarning) {

@@ -179,26 +179,14 @@ TEST(Wgs84Report, RoutesTooShortForALineDrawNone) {
   }
 }
 
-std::string commandOutput(const std::string& command, int& status) {
-  std::string output;
-  std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return output;
-  char buffer[4096];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-  status = ::pclose(pipe);
-  return output;
-}
-
 // The geometries ogrinfo reads, by type, through GDAL's libkml driver or
 // its own KML driver.
 std::map<std::string, int> geometriesRead(const std::string& file, bool skipLibkml) {
-  int status = -1;
-  const std::string output = commandOutput(
+  const testing::CommandResult ogrinfo = testing::runCommand(
       std::string("ogrinfo ") + (skipLibkml ? "--config GDAL_SKIP LIBKML " : "") + "-ro -al '" +
-          file + "'",
-      status);
-  EXPECT_EQ(status, 0) << output;
+      file + "'");
+  EXPECT_EQ(ogrinfo.status, 0) << ogrinfo.output;
+  const std::string& output = ogrinfo.output;
   std::map<std::string, int> byType;
   for (const char* type : {"LINESTRING", "POINT"}) {
     const std::string marker = std::string("\n  ") + type + " ";
@@ -230,10 +218,9 @@ TEST(Wgs84Report, TheFilesOfTheSampleRouteAreReadByXmllintAndOgrinfo) {
   for (const std::string& line : crlfLines(testing::readFile(kml))) {
     EXPECT_FALSE(line.starts_with("<no CR LF") || line.starts_with("<bare CR")) << line;
   }
-  int status = -1;
-  const std::string lint = commandOutput("xmllint --noout '" + kml + "'", status);
-  EXPECT_EQ(status, 0) << lint;
-  EXPECT_EQ(lint, "");
+  const testing::CommandResult lint = testing::runCommand("xmllint --noout '" + kml + "'");
+  EXPECT_EQ(lint.status, 0) << lint.output;
+  EXPECT_EQ(lint.output, "");
   const std::map<std::string, int> expected = {{"LINESTRING", 3}, {"POINT", 1}};
   EXPECT_EQ(geometriesRead(kml, false), expected);
   EXPECT_EQ(geometriesRead(kml, true), expected);

@@ -13,15 +13,12 @@
 
 #include "geometry/initial_track.h"
 #include "geometry/turn_construction.h"
+#include "sample_turn_specs.h"
 
 namespace orvek {
 namespace {
 
-const TurnSpec SAMPLE_TURNS[] = {
-    {28200.0f, 51000.0f, -105.0f, 1.1f},
-    {300100.0f, 47000.0f, 175.0f, 1.1f},
-    {400100.0f, 39250.0f, 30.0f, 1.1f},
-};
+using testing::SAMPLE_TURNS;
 
 // The sample track with its three turns; returns the point count.
 int buildSampleRoute(TrackTable& table) {

@@ -11,6 +11,7 @@
 #include "geometry/initial_track.h"
 #include "geometry/turn_construction.h"
 #include "model/track_table.h"
+#include "sample_turn_specs.h"
 #include "test_support.h"
 #include "text/fixed_fields.h"
 
@@ -79,12 +80,8 @@ void loadSampleTrack(TrackTable& table, int& pointCount) {
   buildInitialTrack(table, pointCount, -0.030080f, -78.512139f, 172.69f);
 }
 
-// The turns of the sample turn input file and the point count after each.
-const TurnSpec SAMPLE_TURNS[] = {
-    {28200.0f, 51000.0f, -105.0f, 1.1f},
-    {300100.0f, 47000.0f, 175.0f, 1.1f},
-    {400100.0f, 39250.0f, 30.0f, 1.1f},
-};
+using testing::SAMPLE_TURNS;
+// The point count after each turn of the sample turn input file.
 const int COUNT_AFTER_TURN[] = {28, 64, 70};
 
 void expectListingsOfTurns(const std::string& folder, int turnCount) {

@@ -44,27 +44,14 @@ inline std::filesystem::path pageCheckScript() {
 inline std::vector<std::string> pageCheckLines(const std::string& arguments) {
   const std::string command = "/usr/bin/python3 '" + pageCheckScript().string() + "' " + arguments;
   std::vector<std::string> lines;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return lines;
-  std::string output;
-  char buffer[65536];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  ::pclose(pipe);
-  std::istringstream in(output);
+  std::istringstream in(runCommand(command, false).output);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }
 
-inline std::string quotedPath(const std::filesystem::path& path) {
-  std::string quoted = "'";
-  for (const char c : path.string()) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 inline PageFacts pageFacts(const std::filesystem::path& page) {
   PageFacts facts;
-  for (const std::string& line : pageCheckLines(quotedPath(page))) {
+  for (const std::string& line : pageCheckLines(shellQuoted(page.string()))) {
     const std::size_t blank = line.find(' ');
     const std::string kind = line.substr(0, blank);
     const std::string rest = blank == std::string::npos ? "" : line.substr(blank + 1);
@@ -117,7 +104,7 @@ struct PictureFacts {
 
 inline PictureFacts pictureFacts(const std::filesystem::path& png) {
   PictureFacts facts;
-  for (const std::string& line : pageCheckLines("png " + quotedPath(png))) {
+  for (const std::string& line : pageCheckLines("png " + shellQuoted(png.string()))) {
     std::istringstream in(line);
     std::string kind;
     in >> kind;

@@ -17,6 +17,8 @@ namespace {
 
 using testing::coordinateLineText;
 using testing::crlfLines;
+using testing::END_BANNER;
+using testing::START_BANNER;
 using testing::readFile;
 using testing::ScratchFolder;
 using testing::setPoint;
@@ -89,8 +91,6 @@ Lines expectedStyleBlock() {
 }
 
 
-const std::string START_BANNER = "       ****  Polygon for Terrain Clearance  **** Start";
-const std::string END_BANNER = "       ****  Polygon for Terrain Clearance  **** End";
 
 Lines writtenLines(const TrackTable& table, int pointCount, float splayFlag,
                    const std::string& runName) {

@@ -16,46 +16,21 @@
 namespace orvek {
 namespace {
 
+using testing::CommandResult;
+using testing::runCommand;
 using testing::ScratchFolder;
 using testing::setPoint;
+using testing::shellQuoted;
 using testing::writeKmlFile;
-
-struct CommandResult {
-  int status = -1;
-  std::string output;
-};
-
-CommandResult runCommand(const std::string& command) {
-  CommandResult result;
-  std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return result;
-  char buffer[4096];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, got);
-  result.status = ::pclose(pipe);
-  return result;
-}
 
 bool toolExists(const std::string& tool) {
   return runCommand("command -v " + tool).status == 0;
 }
 
-std::string quoted(const std::string& path) {
-  std::string out = "'";
-  for (const char c : path) {
-    if (c == '\'') {
-      out += "'\\''";
-    } else {
-      out += c;
-    }
-  }
-  return out + "'";
-}
-
 void expectWellFormed(const std::filesystem::path& kml) {
   ASSERT_TRUE(toolExists("xmllint"))
       << "xmllint is missing: install the package libxml2-utils (scripts/run-tests.sh does)";
-  const CommandResult result = runCommand("xmllint --noout " + quoted(kml.string()));
+  const CommandResult result = runCommand("xmllint --noout " + shellQuoted(kml.string()));
   EXPECT_EQ(result.status, 0) << result.output;
   EXPECT_EQ(result.output, "") << "xmllint warned about " << kml;
 }
@@ -71,7 +46,7 @@ Geometries readWithOgrinfo(const std::filesystem::path& kml, bool skipLibkml) {
   Geometries geometries;
   const std::string options = skipLibkml ? "--config GDAL_SKIP LIBKML " : "";
   const CommandResult result =
-      runCommand("ogrinfo " + options + "-ro -al " + quoted(kml.string()));
+      runCommand("ogrinfo " + options + "-ro -al " + shellQuoted(kml.string()));
   EXPECT_EQ(result.status, 0) << result.output;
   std::size_t start = 0;
   while (start < result.output.size()) {

@@ -12,6 +12,10 @@
 
 namespace orvek::testing {
 
+// The lines around the terrain clearance polygons of the KML document.
+inline const std::string START_BANNER = "       ****  Polygon for Terrain Clearance  **** Start";
+inline const std::string END_BANNER = "       ****  Polygon for Terrain Clearance  **** End";
+
 // The KML document of a run written into its file as the run writes it:
 // opened under its name, written, closed.
 inline void writeKmlFile(const TrackTable& table, int pointCount, float splayFlag,
@@ -31,9 +35,8 @@ inline void setPoint(TrackTable& table, int variant, int point, float latitude, 
 
 // The coordinate line of a tuple: 13 blanks, the tuple, blanks to 93.
 inline std::string coordinateLineText(const std::string& tuple) {
-  std::string line = std::string(13, ' ') + tuple;
-  line.resize(93, ' ');
-  return line;
+  const std::string line = std::string(13, ' ') + tuple;
+  return line.size() >= 93 ? line.substr(0, 93) : line + std::string(93 - line.size(), ' ');
 }
 
 // A line placemark, start to end, around the given coordinate tuples.

@@ -14,13 +14,13 @@ namespace {
 
 using testing::coordinateLineText;
 using testing::crlfLines;
+using testing::START_BANNER;
 using testing::ScratchFolder;
 using testing::setPoint;
 using testing::TextSink;
 
 using Lines = std::vector<std::string>;
 
-const std::string START_BANNER = "       ****  Polygon for Terrain Clearance  **** Start";
 
 Lines polygonLines(int pointCount, const TrackTable& table) {
   ScratchFolder folder;

@@ -18,7 +18,7 @@ using testing::crlfLines;
 
 using Lines = std::vector<std::string>;
 
-const std::string SAMPLE_RUN_NAME = "Oxygen_12min_West" + std::string(23, ' ');
+const std::string SAMPLE_RUN_NAME = std::string("Oxygen_12min_West").append(23, ' ');
 
 // Compares line by line, so that a failure names the lines that differ.
 void expectLines(const Lines& actual, const Lines& expected) {

@@ -39,18 +39,9 @@ inline const std::string TERRAIN_TABLE = "OrvekTERRAIN_Oxygen_12min_West.txt";
 inline const std::string TERRAIN_KML = "OrvekTERRAIN_Oxygen_12min_West.kml";
 inline const std::string PROFILE_SVG = "OrvekPROFILE_Oxygen_12min_West.svg";
 
-inline std::string golden(const std::string& file) { return readFile(testData("golden/sample/" + file)); }
-
 // The SHA-256 of a file as sha256sum gives it.
 inline std::string sha256Of(const fs::path& file) {
-  std::string output;
-  if (std::FILE* pipe = popen(("sha256sum '" + file.string() + "'").c_str(), "r")) {
-    char buffer[256];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-      output.append(buffer, n);
-    }
-    pclose(pipe);
-  }
+  const std::string output = testing::runCommand("sha256sum '" + file.string() + "'").output;
   return output.substr(0, output.find(' '));
 }
 
@@ -59,7 +50,7 @@ inline std::string sha256Of(const fs::path& file) {
 // side: track points of (distance, altitude) in feet.
 inline void writeStraightRouteInputs(const fs::path& folder,
                               const std::vector<std::pair<int, int>>& points) {
-  std::string path = golden("PATH_INPUT.txt");
+  std::string path = testing::golden("sample", "PATH_INPUT.txt");
   const std::pair<int, const char*> values[] = {
       {7, "0.0"}, {8, "10.0"}, {9, "90.0"}, {11, "0.0"}, {14, "0.0"}, {15, "90."},
       {18, "1."},  {19, "2000."}, {23, "1."},
@@ -73,7 +64,7 @@ inline void writeStraightRouteInputs(const fs::path& folder,
     path = testing::withRow(path, 44 + static_cast<int>(i), 11, fields);
   }
   writeFile(folder / "PATH_INPUT.txt", path);
-  writeFile(folder / "TURN_INPUT.txt", testing::withRow(golden("TURN_INPUT.txt"), 5, 56, "0."));
+  writeFile(folder / "TURN_INPUT.txt", testing::withRow(testing::golden("sample", "TURN_INPUT.txt"), 5, 56, "0."));
 }
 
 // A model in metres over the whole sample route, cells of 0.01 degree.
@@ -126,8 +117,8 @@ inline std::vector<CsvRow> csvRows(const std::string& csv) {
 class RouteChecksTest : public ::testing::Test {
  protected:
   RouteChecksTest() {
-    writeFile(folder.path() / "PATH_INPUT.txt", golden("PATH_INPUT.txt"));
-    writeFile(folder.path() / "TURN_INPUT.txt", golden("TURN_INPUT.txt"));
+    writeFile(folder.path() / "PATH_INPUT.txt", testing::golden("sample", "PATH_INPUT.txt"));
+    writeFile(folder.path() / "TURN_INPUT.txt", testing::golden("sample", "TURN_INPUT.txt"));
   }
 
   ProgramRun run(const std::vector<std::string>& arguments) {
@@ -140,7 +131,7 @@ class RouteChecksTest : public ::testing::Test {
   void expectGoldenOutputs() const {
     for (const std::string& name : {std::string("Tracks.txt"), std::string("allTracks.txt"), KML,
                                     std::string("Sample_PATH_INPUT.txt")}) {
-      EXPECT_TRUE(sameText(readFile(folder.path() / name), golden(name))) << name;
+      EXPECT_TRUE(sameText(readFile(folder.path() / name), testing::golden("sample", name))) << name;
     }
   }
 

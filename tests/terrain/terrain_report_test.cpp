@@ -313,16 +313,10 @@ TEST(TerrainSummary, GivesTheCountsTheOutcomeTheDecisiveStepAndTheFiles) {
   }
 }
 
+// What a command wrote, with a note when it failed.
 std::string commandOutput(const std::string& command) {
-  std::string output;
-  if (std::FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-      output.append(buffer, n);
-    }
-    if (pclose(pipe) != 0) output += "\n(exit status not 0)";
-  }
-  return output;
+  const testing::CommandResult result = testing::runCommand(command);
+  return result.status == 0 ? result.output : result.output + "\n(exit status not 0)";
 }
 
 // Counts the lines of ogrinfo's listing of one layer that begin with
