@@ -1,20 +1,11 @@
 // The profile picture's frame: its definitions, background, grid and axes.
 #include "chart/profile_content.h"
-#include "text/number_text.h"
 
 namespace orvek::chart {
 
 namespace {
 
 const HatchLook NO_DATA_HATCH{};
-
-std::vector<AxisMark> axisMarks(const AxisTicks& ticks, auto&& positionOf) {
-  std::vector<AxisMark> marks;
-  for (const double value : ticks.values) {
-    marks.push_back({positionOf(value), decimalText(value, ticks.decimals)});
-  }
-  return marks;
-}
 
 }  // namespace
 
@@ -51,7 +42,7 @@ void writeAxes(MarkupDocument& svg, const PlotFrame& frame, const AxisTicks& xTi
                        frame.left, frame.top, frame.width, frame.height));
   svg.line(R"(<g id="x-axis" stroke="#000000" stroke-width="1">)");
   writeXAxisMarks(svg, frame, {R"( class="x-tick")", R"( class="x-tick-label")"},
-                  axisMarks(xTicks, [&](double nm) { return frame.xOfNm(nm); }));
+                  axisMarks(xTicks.values, xTicks.decimals, [&](double nm) { return frame.xOfNm(nm); }));
   svg.line(xmlElement("text",
                       R"( id="x-axis-title" stroke="none" fill="#000000" text-anchor="middle")" +
                           xmlAttribute("x", coordinateText(frame.left + frame.width / 2.0)) +
@@ -60,7 +51,7 @@ void writeAxes(MarkupDocument& svg, const PlotFrame& frame, const AxisTicks& xTi
   svg.line("</g>");
   svg.line(R"(<g id="y-axis" stroke="#000000" stroke-width="1">)");
   writeYAxisMarks(svg, frame, {R"( class="y-tick")", R"( class="y-tick-label")"},
-                  axisMarks(yTicks, [&](double feet) { return frame.yOfFeet(feet); }));
+                  axisMarks(yTicks.values, yTicks.decimals, [&](double feet) { return frame.yOfFeet(feet); }));
   writeYAxisTitle(svg, R"( id="y-axis-title")", frame, "altitude (ft)");
   svg.line("</g>");
 }

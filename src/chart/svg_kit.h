@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chart/chart_axes.h"
+#include "text/number_text.h"
 #include "text/xml_text.h"
 
 namespace orvek::chart {
@@ -107,6 +108,18 @@ struct AxisMark {
   double at = 0.0;
   std::string label;
 };
+
+// The marks of an axis: each value where positionOf puts it along the axis,
+// labelled with the given decimals.
+template <typename PositionOf>
+std::vector<AxisMark> axisMarks(const std::vector<double>& values, int decimals,
+                                PositionOf&& positionOf) {
+  std::vector<AxisMark> marks;
+  for (const double value : values) {
+    marks.push_back({positionOf(value), decimalText(value, decimals)});
+  }
+  return marks;
+}
 
 // How the ticks of an axis look: the attributes each tick line and each
 // tick label begins with (a class, or nothing).

@@ -1,11 +1,12 @@
 #include "html/oxygen_chart.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "chart/chart_axes.h"
-#include "html/markup.h"
+#include "chart/svg_kit.h"
 #include "model/track_table.h"
 #include "text/number_text.h"
 
@@ -13,7 +14,10 @@ namespace orvek {
 
 namespace {
 
-using namespace html;
+using chart::AxisMark;
+using chart::coordinateText;
+using chart::SvgPoint;
+namespace colour = chart::colour;
 
 constexpr double DRAWING_WIDTH = 1200.0;
 constexpr double DRAWING_HEIGHT = 380.0;
@@ -21,10 +25,6 @@ constexpr double PLOT_LEFT = 90.0;
 constexpr double PLOT_TOP = 16.0;
 constexpr double PLOT_WIDTH = 1080.0;
 constexpr double PLOT_HEIGHT = 290.0;
-
-constexpr std::string_view PATH_COLOUR = "#1c5fb8";
-constexpr std::string_view LIMIT_COLOUR = "#404040";
-constexpr std::string_view ABOVE_COLOUR = "#d62828";
 
 struct TimeAltitude {
   double minutes;
@@ -38,7 +38,9 @@ std::vector<TimeAltitude> limitLine(const ReportOxygen& oxygen, double endMinute
   for (const auto& [minutes, feet] : oxygen.profileRows) {
     if (isShownValue(minutes) && isShownValue(feet)) line.push_back({minutes, feet});
   }
-  if (!line.empty() && line.back().minutes < endMinutes) line.push_back({endMinutes, line.back().feet});
+  if (!line.empty() && line.back().minutes < endMinutes) {
+    line.push_back({endMinutes, line.back().feet});
+  }
   return line;
 }
 
@@ -88,80 +90,58 @@ chart::PlotFrame frameOf(const std::vector<TimeAltitude>& path, const ReportOxyg
   return frame;
 }
 
-std::string pointText(const chart::PlotFrame& frame, const TimeAltitude& at) {
-  return coordinateText(frame.xOfNm(at.minutes)) + "," + coordinateText(frame.yOfFeet(at.feet));
-}
-
-std::string polyline(const chart::PlotFrame& frame, const std::vector<TimeAltitude>& line,
-                     const std::string& attributes) {
-  std::string points;
+Markup polyline(const chart::PlotFrame& frame, const std::vector<TimeAltitude>& line,
+                const Markup& attributes) {
+  std::vector<SvgPoint> points;
   for (const TimeAltitude& at : line) {
-    if (!points.empty()) points += ' ';
-    points += pointText(frame, at);
+    points.push_back({frame.xOfNm(at.minutes), frame.yOfFeet(at.feet)});
   }
-  return "<polyline" + xmlAttribute("points", points) + attributes + "/>";
+  return "<polyline" + xmlAttribute("points", chart::pointsText(points)) + attributes + "/>";
 }
 
-std::string lineElement(double x1, double y1, double x2, double y2, const std::string& attributes) {
-  return "<line" + xmlAttribute("x1", coordinateText(x1)) + xmlAttribute("y1", coordinateText(y1)) +
-         xmlAttribute("x2", coordinateText(x2)) + xmlAttribute("y2", coordinateText(y2)) +
-         attributes + "/>";
+std::vector<AxisMark> axisMarksOf(const chart::AxisRange& range, auto&& positionOf) {
+  return chart::axisMarks(chart::tickValues(range), chart::tickDecimals(range.tickStep),
+                          positionOf);
 }
 
-std::string textElement(double x, double y, const std::string& anchor, const std::string& text) {
-  return "<text" + xmlAttribute("x", coordinateText(x)) + xmlAttribute("y", coordinateText(y)) +
-         xmlAttribute("text-anchor", anchor) + ">" + text + "</text>";
-}
-
-void writeAxes(MarkupText& svg, const chart::PlotFrame& frame) {
-  svg.line(R"(<g id="oxygen-grid" stroke="#e4e4e4" stroke-width="1">)");
-  for (const double minutes : chart::tickValues(frame.distanceNm)) {
-    const double x = frame.xOfNm(minutes);
-    svg.line(lineElement(x, frame.top, x, frame.bottom(), ""));
-  }
-  for (const double feet : chart::tickValues(frame.altitudeFeet)) {
-    const double y = frame.yOfFeet(feet);
-    svg.line(lineElement(frame.left, y, frame.right(), y, ""));
-  }
+void writeAxes(MarkupDocument& svg, const chart::PlotFrame& frame) {
+  const auto xOf = [&](double minutes) { return frame.xOfNm(minutes); };
+  const auto yOf = [&](double feet) { return frame.yOfFeet(feet); };
+  const std::vector<AxisMark> xMarks = axisMarksOf(frame.distanceNm, xOf);
+  const std::vector<AxisMark> yMarks = axisMarksOf(frame.altitudeFeet, yOf);
+  std::vector<double> xs;
+  for (const AxisMark& mark : xMarks) xs.push_back(mark.at);
+  std::vector<double> ys;
+  for (const AxisMark& mark : yMarks) ys.push_back(mark.at);
+  svg.line(R"(<g id="oxygen-grid")" + xmlAttribute("stroke", colour::GRID) +
+           R"( stroke-width="1">)");
+  writeGridLines(svg, {}, frame, xs, ys);
   svg.line("</g>");
-  svg.line(R"(<g id="oxygen-axes" fill="#000000">)");
-  svg.line("<rect" + xmlAttribute("x", coordinateText(frame.left)) +
-           xmlAttribute("y", coordinateText(frame.top)) + xmlAttribute("width", coordinateText(frame.width)) +
-           xmlAttribute("height", coordinateText(frame.height)) +
-           R"( fill="none" stroke="#000000" stroke-width="1"/>)");
-  const int minuteDecimals = chart::tickDecimals(frame.distanceNm.tickStep);
-  for (const double minutes : chart::tickValues(frame.distanceNm)) {
-    svg.line(textElement(frame.xOfNm(minutes), frame.bottom() + 18.0, "middle",
-                         decimalText(minutes, minuteDecimals)));
-  }
-  const int feetDecimals = chart::tickDecimals(frame.altitudeFeet.tickStep);
-  for (const double feet : chart::tickValues(frame.altitudeFeet)) {
-    svg.line(textElement(frame.left - 8.0, frame.yOfFeet(feet) + 4.0, "end",
-                         decimalText(feet, feetDecimals)));
-  }
-  svg.line(textElement(frame.left + frame.width / 2.0, frame.bottom() + 38.0, "middle",
-                       "minutes since point 1"));
-  const std::string middleY = coordinateText(frame.top + frame.height / 2.0);
-  svg.line(R"(<text text-anchor="middle" x="22.00")" + xmlAttribute("y", middleY) +
-           xmlAttribute("transform", "rotate(-90 22.00 " + middleY + ")") +
-           ">pressure altitude (ft)</text>");
+  svg.line(R"(<g id="oxygen-axes" stroke="#000000" stroke-width="1">)");
+  svg.line(chart::rectElement(R"( fill="none")", frame.left, frame.top, frame.width, frame.height));
+  writeXAxisMarks(svg, frame, {}, xMarks);
+  writeYAxisMarks(svg, frame, {}, yMarks);
+  svg.line(xmlElement("text",
+                      R"( stroke="none" fill="#000000" text-anchor="middle")" +
+                          xmlAttribute("x", coordinateText(frame.left + frame.width / 2.0)) +
+                          xmlAttribute("y", coordinateText(frame.bottom() + 40.0)),
+                      "minutes since point 1"));
+  writeYAxisTitle(svg, {}, frame, "pressure altitude (ft)");
   svg.line("</g>");
 }
 
 // The stretches above the limit: red bands across the plot, and the path
 // red within them.
-void writeAboveStretches(MarkupText& svg, const chart::PlotFrame& frame,
+void writeAboveStretches(MarkupDocument& svg, const chart::PlotFrame& frame,
                          const ReportOxygen& oxygen, const std::vector<TimeAltitude>& path) {
-  svg.line("<g id=\"oxygen-above\" fill=\"" + std::string(ABOVE_COLOUR) +
-           "\" fill-opacity=\"0.15\" stroke=\"" + std::string(ABOVE_COLOUR) + "\">");
+  svg.line(R"(<g id="oxygen-above")" + xmlAttribute("fill", colour::BELOW) +
+           R"( fill-opacity="0.15")" + xmlAttribute("stroke", colour::BELOW) + ">");
   for (const auto& [from, to] : oxygen.aboveStretches) {
     if (!isShownValue(from) || !isShownValue(to)) continue;
     const double x1 = frame.xOfNm(from);
     const double x2 = frame.xOfNm(to);
-    svg.line("<rect class=\"oxygen-above-stretch\"" + xmlAttribute("x", coordinateText(x1)) +
-             xmlAttribute("y", coordinateText(frame.top)) +
-             xmlAttribute("width", coordinateText(std::max(x2 - x1, 1.0))) +
-             xmlAttribute("height", coordinateText(frame.height)) + R"( stroke="none"/>)");
+    svg.line(chart::rectElement(R"( class="oxygen-above-stretch")", x1, frame.top,
+                                std::max(x2 - x1, 1.0), frame.height, R"( stroke="none")"));
     std::vector<TimeAltitude> part = {{from, pathFeetAt(path, from)}};
     for (const TimeAltitude& at : path) {
       if (at.minutes > from && at.minutes < to) part.push_back(at);
@@ -172,7 +152,14 @@ void writeAboveStretches(MarkupText& svg, const chart::PlotFrame& frame,
   svg.line("</g>");
 }
 
-void writeLeastMargin(MarkupText& svg, const chart::PlotFrame& frame, const ReportOxygen& oxygen) {
+std::string leastMarginLabel(const ReportOxygenEvaluation& least) {
+  return (least.above ? "most above: " + decimalTextRoundedUp(-least.marginFeet, 1)
+                      : "least margin " + decimalTextRoundedDown(least.marginFeet, 1)) +
+         " ft at " + decimalText(least.minutes, 3) + " min";
+}
+
+void writeLeastMargin(MarkupDocument& svg, const chart::PlotFrame& frame,
+                      const ReportOxygen& oxygen) {
   if (!oxygen.least || *oxygen.least >= oxygen.evaluations.size()) return;
   const ReportOxygenEvaluation& least = oxygen.evaluations[*oxygen.least];
   if (!isShownValue(least.limitFeet) || !isShownValue(least.paltFeet)) return;
@@ -180,80 +167,91 @@ void writeLeastMargin(MarkupText& svg, const chart::PlotFrame& frame, const Repo
   const double yPath = frame.yOfFeet(least.paltFeet);
   const double yLimit = frame.yOfFeet(least.limitFeet);
   const bool onTheRight = x < frame.left + frame.width * 0.7;
-  const std::string label =
-      (least.above ? "most above: " + decimalTextRoundedUp(-least.marginFeet, 1)
-                   : "least margin " + decimalTextRoundedDown(least.marginFeet, 1)) +
-      " ft at " + decimalText(least.minutes, 3) + " min";
-  svg.line(R"(<g id="oxygen-least-margin" stroke="#000000" fill="none">)");
-  svg.line(lineElement(x, yPath, x, yLimit, R"( stroke-width="1.5" stroke-dasharray="3 3")"));
-  svg.line("<circle" + xmlAttribute("cx", coordinateText(x)) + xmlAttribute("cy", coordinateText(yPath)) +
-           R"( r="6" stroke-width="1.5"/>)");
-  svg.line("<text" + xmlAttribute("x", coordinateText(x + (onTheRight ? 10.0 : -10.0))) +
-           xmlAttribute("y", coordinateText(std::max(frame.top + 14.0, std::min(yPath, yLimit) - 8.0))) +
-           xmlAttribute("text-anchor", onTheRight ? "start" : "end") +
-           R"( fill="#000000" stroke="#ffffff" stroke-width="3" stroke-linejoin="round")"
-           R"( paint-order="stroke">)" + label + "</text>");
+  const double labelY = std::max(frame.top + 14.0, std::min(yPath, yLimit) - 8.0);
+  svg.line(R"(<g id="oxygen-least-margin")" + xmlAttribute("stroke", colour::LEAST_CLEARANCE) +
+           R"( fill="none">)");
+  svg.line(chart::lineElement({}, x, yPath, x, yLimit,
+                              R"( stroke-width="1.5" stroke-dasharray="3 3")"));
+  svg.line(chart::circleElement({}, x, yPath, R"( r="6" stroke-width="1.5")"));
+  svg.line(xmlElement("text",
+                      xmlAttribute("x", coordinateText(x + (onTheRight ? 10.0 : -10.0))) +
+                          xmlAttribute("y", coordinateText(labelY)) +
+                          xmlAttribute("text-anchor", onTheRight ? "start" : "end") +
+                          xmlAttribute("fill", colour::LEAST_CLEARANCE) +
+                          R"( stroke="#ffffff" stroke-width="3" stroke-linejoin="round")"
+                          R"( paint-order="stroke")",
+                      leastMarginLabel(least)));
   svg.line("</g>");
 }
 
-void writeLegend(MarkupText& svg) {
+void writeLegend(MarkupDocument& svg) {
   const double y = DRAWING_HEIGHT - 10.0;
   double x = PLOT_LEFT;
   svg.line(R"(<g id="oxygen-legend" font-size="11">)");
-  const auto entry = [&](const std::string& style, const std::string& label, double width) {
-    svg.line(lineElement(x, y - 4.0, x + 24.0, y - 4.0, style));
-    svg.line("<text" + xmlAttribute("x", coordinateText(x + 30.0)) +
-             xmlAttribute("y", coordinateText(y)) + ">" + label + "</text>");
+  const auto entry = [&](const Markup& style, std::string_view label, double width) {
+    svg.line(chart::legendLine(x, y, style));
+    svg.line(chart::legendLabel({}, x + 30.0, y, label));
     x += width;
   };
-  entry(" stroke=\"" + std::string(PATH_COLOUR) + "\" stroke-width=\"2.5\"",
+  entry(xmlAttribute("stroke", colour::MAIN_PATH) + R"( stroke-width="2.5")",
         "pressure altitude of the path with the turning decrement", 350.0);
-  entry(" stroke=\"" + std::string(LIMIT_COLOUR) + "\" stroke-width=\"1.5\" stroke-dasharray=\"7 4\"",
+  entry(xmlAttribute("stroke", colour::CLEARANCE_PLANE) +
+            R"( stroke-width="1.5" stroke-dasharray="7 4")",
         "limit of the oxygen profile", 200.0);
-  entry(" stroke=\"" + std::string(ABOVE_COLOUR) + "\" stroke-width=\"4\"",
-        "above the limit", 140.0);
+  entry(xmlAttribute("stroke", colour::BELOW) + R"( stroke-width="4")", "above the limit", 140.0);
   svg.line("</g>");
+}
+
+void writeEvaluationRow(MarkupDocument& page, const ReportOxygenEvaluation& e) {
+  const Markup number = R"( class="number")";
+  const Markup row = e.above ? Markup(R"(<tr class="above" style="background:#fbd3d3">)")
+                             : Markup("<tr>");
+  page.line(row +
+            xmlElement("td", number, decimalText(e.minutes, 3)) +
+            (e.point > 0 ? xmlElement("td", number, std::to_string(e.point))
+                         : Markup(R"(<td class="number">&#8212;</td>)")) +
+            xmlElement("td", number, decimalTextRoundedUp(e.paltFeet, 1)) +
+            xmlElement("td", number, decimalTextRoundedDown(e.limitFeet, 1)) +
+            xmlElement("td", number, decimalTextRoundedDown(e.marginFeet, 1)) +
+            (e.above ? Markup("<td>ABOVE</td>") : Markup("<td>WITHIN</td>")) + "</tr>");
 }
 
 }  // namespace
 
-std::string oxygenVerdictParagraph(const ReportOxygen& oxygen) {
+Markup oxygenVerdictParagraph(const ReportOxygen& oxygen) {
   // The verdict's first word ("within", "ABOVE") stands out in capitals.
   const std::string& text = oxygen.verdictText;
   const std::size_t space = text.find(' ');
   const bool worded = space != std::string::npos && oxygen.least.has_value();
-  const std::string word = oxygen.above ? "<strong style=\"color:#c1121f\">ABOVE</strong>"
-                                        : "<strong style=\"color:#1b7f3b\">WITHIN</strong>";
-  return "<p class=\"verdict-detail\" id=\"oxygen-verdict\">Oxygen: " +
-         (worded ? word + xmlText(text.substr(space)) : xmlText(text)) + ".</p>";
+  const Markup word = oxygen.above ? Markup(R"(<strong style="color:#c1121f">ABOVE</strong>)")
+                                   : Markup(R"(<strong style="color:#1b7f3b">WITHIN</strong>)");
+  return R"(<p class="verdict-detail" id="oxygen-verdict">Oxygen: )" +
+         (worded ? word + markupText(std::string_view(text).substr(space)) : markupText(text)) +
+         ".</p>";
 }
 
 std::string oxygenChartSvg(const ReportOxygen& oxygen) {
   const std::vector<TimeAltitude> path = pathLine(oxygen);
   const chart::PlotFrame frame = frameOf(path, oxygen);
-  const std::string width = decimalText(DRAWING_WIDTH, 0);
-  const std::string height = decimalText(DRAWING_HEIGHT, 0);
-  MarkupText svg;
-  svg.line(R"(<svg xmlns="http://www.w3.org/2000/svg" id="oxygen-drawing" class="oxygen")" +
-           xmlAttribute("width", width) + xmlAttribute("height", height) +
-           xmlAttribute("viewBox", "0 0 " + width + " " + height) +
-           R"( font-family="sans-serif" font-size="12" role="img">)");
+  MarkupDocument svg;
+  svg.line(chart::svgStartTag(R"( id="oxygen-drawing" class="oxygen")", DRAWING_WIDTH,
+                              DRAWING_HEIGHT, R"( role="img")"));
   svg.line("<title>Pressure altitude against the oxygen profile</title>");
-  svg.line(R"(<defs><clipPath id="oxygen-plot-clip"><rect)" + xmlAttribute("x", coordinateText(frame.left)) +
-           xmlAttribute("y", coordinateText(frame.top)) + xmlAttribute("width", coordinateText(frame.width)) +
-           xmlAttribute("height", coordinateText(frame.height)) + "/></clipPath></defs>");
-  svg.line(R"(<rect x="0" y="0")" + xmlAttribute("width", width) + xmlAttribute("height", height) +
-           R"( fill="#ffffff"/>)");
+  svg.line(R"(<defs><clipPath id="oxygen-plot-clip">)" +
+           chart::rectElement({}, frame.left, frame.top, frame.width, frame.height) +
+           "</clipPath></defs>");
+  svg.line(chart::rectElement({}, 0.0, 0.0, DRAWING_WIDTH, DRAWING_HEIGHT, R"( fill="#ffffff")"));
   writeAxes(svg, frame);
   svg.line(R"svg(<g id="oxygen-plot" clip-path="url(#oxygen-plot-clip)">)svg");
-  svg.line("<g id=\"oxygen-limit\">" +
+  svg.line(R"(<g id="oxygen-limit">)" +
            polyline(frame, limitLine(oxygen, frame.distanceNm.high),
-                    " fill=\"none\" stroke=\"" + std::string(LIMIT_COLOUR) +
-                        "\" stroke-width=\"1.5\" stroke-dasharray=\"7 4\"") +
+                    R"( fill="none")" + xmlAttribute("stroke", colour::CLEARANCE_PLANE) +
+                        R"( stroke-width="1.5" stroke-dasharray="7 4")") +
            "</g>");
-  svg.line("<g id=\"oxygen-path\">" +
-           polyline(frame, path, " fill=\"none\" stroke=\"" + std::string(PATH_COLOUR) +
-                                     "\" stroke-width=\"2.5\" stroke-linejoin=\"round\"") +
+  svg.line(R"(<g id="oxygen-path">)" +
+           polyline(frame, path,
+                    R"( fill="none")" + xmlAttribute("stroke", colour::MAIN_PATH) +
+                        R"( stroke-width="2.5" stroke-linejoin="round")") +
            "</g>");
   writeAboveStretches(svg, frame, oxygen, path);
   svg.line("</g>");
@@ -263,17 +261,16 @@ std::string oxygenChartSvg(const ReportOxygen& oxygen) {
   return svg.text();
 }
 
-std::string oxygenSectionHtml(const ReportOxygen& oxygen) {
-  MarkupText page;
+void writeOxygenSection(MarkupDocument& page, const ReportOxygen& oxygen) {
   page.line(R"(<section id="oxygen-view">)");
   page.line("<h2>Oxygen profile</h2>");
-  page.line("<p>" + xmlText("The pressure altitude of the path with the turning decrement against "
-                            "the limit of the oxygen profile " + oxygen.profileFile +
-                            ", at every point and at every row of the profile between two points. "
-                            "Pressure altitudes are rounded up, limits and margins down.") +
-            "</p>");
+  page.line(xmlElement("p", {},
+                       "The pressure altitude of the path with the turning decrement against "
+                       "the limit of the oxygen profile " + oxygen.profileFile +
+                           ", at every point and at every row of the profile between two points. "
+                           "Pressure altitudes are rounded up, limits and margins down."));
   page.line(R"(<div class="drawing">)");
-  page.lines(oxygenChartSvg(oxygen));
+  page.lines(trustedMarkup(oxygenChartSvg(oxygen)));
   page.line("</div>");
   page.line(R"(<div class="table-frame">)");
   page.line(R"(<table class="oxygen" id="oxygen-table">)");
@@ -281,20 +278,11 @@ std::string oxygenSectionHtml(const ReportOxygen& oxygen) {
             "<th class=\"number\">Pressure altitude (ft)</th><th class=\"number\">Limit (ft)</th>"
             "<th class=\"number\">Margin (ft)</th><th>Verdict</th></tr></thead>");
   page.line("<tbody>");
-  for (const ReportOxygenEvaluation& e : oxygen.evaluations) {
-    page.line(std::string(e.above ? R"(<tr class="above" style="background:#fbd3d3">)" : "<tr>") +
-              "<td class=\"number\">" + decimalText(e.minutes, 3) + "</td><td class=\"number\">" +
-              (e.point > 0 ? std::to_string(e.point) : std::string("&#8212;")) +
-              "</td><td class=\"number\">" + decimalTextRoundedUp(e.paltFeet, 1) +
-              "</td><td class=\"number\">" + decimalTextRoundedDown(e.limitFeet, 1) +
-              "</td><td class=\"number\">" + decimalTextRoundedDown(e.marginFeet, 1) + "</td><td>" +
-              (e.above ? "ABOVE" : "WITHIN") + "</td></tr>");
-  }
+  for (const ReportOxygenEvaluation& e : oxygen.evaluations) writeEvaluationRow(page, e);
   page.line("</tbody>");
   page.line("</table>");
   page.line("</div>");
   page.line("</section>");
-  return page.text();
 }
 
 }  // namespace orvek

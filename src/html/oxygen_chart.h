@@ -7,17 +7,17 @@
 #include <string>
 
 #include "html/report_input.h"
+#include "text/xml_text.h"
 
 namespace orvek {
 
 // One paragraph of the banner: "Oxygen: WITHIN ..." or "Oxygen: ABOVE ...".
-std::string oxygenVerdictParagraph(const ReportOxygen& oxygen);
+Markup oxygenVerdictParagraph(const ReportOxygen& oxygen);
 
 // The chart alone, an SVG element for inside the page.
 std::string oxygenChartSvg(const ReportOxygen& oxygen);
 
-// The section "oxygen-view": the chart and the table of evaluations, whole
-// lines of HTML.
-std::string oxygenSectionHtml(const ReportOxygen& oxygen);
+// The section "oxygen-view": the chart and the table of evaluations.
+void writeOxygenSection(MarkupDocument& page, const ReportOxygen& oxygen);
 
 }  // namespace orvek

@@ -456,7 +456,7 @@ std::string reportPageText(const ReportPageInput& input) {
   writeVerdict(page, input, verdict);
   writePlan(page, input);
   writeProfile(page, input);
-  if (input.oxygen) page.lines(oxygenSectionHtml(*input.oxygen));
+  if (input.oxygen) writeOxygenSection(page, *input.oxygen);
   writeFigures(page, input, verdict);
   writeStepTable(page, input, verdict);
   writeRun(page, input);

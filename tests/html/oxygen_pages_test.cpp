@@ -87,7 +87,7 @@ TEST(OxygenChart, WithinTheProfileAndAPageWithoutTheCheck) {
                         {10.0, 2, 10000.0, 10500.0, 500.0, false}};
   oxygen.profileRows = {{0.0, 29100.0}, {12.0, 10100.0}};
   oxygen.least = 0;
-  EXPECT_NE(oxygenVerdictParagraph(oxygen).find(
+  EXPECT_NE(oxygenVerdictParagraph(oxygen).str().find(
                 ">WITHIN</strong> the oxygen profile; least margin 100.0 ft at 0.000 min "
                 "(point 1).</p>"),
             std::string::npos);
@@ -117,8 +117,8 @@ TEST(OxygenBatchPage, AddsTheOxygenColumnsWhenARouteWasChecked) {
   const PageFacts facts = pageFactsOfText(batchPageText(input));
   ASSERT_TRUE(facts.parsed) << facts.parseError;
   ASSERT_EQ(facts.rows.size(), 2u);
-  EXPECT_EQ(facts.rows[0].cells, "High|ABOVE (oxygen)|3|0|0|0|||||ABOVE|-900.1");
-  EXPECT_EQ(facts.rows[1].cells, "West|no terrain check|0|0|0|0|||||WITHIN|100.0");
+  EXPECT_EQ(facts.rows[0].cells, "High|ABOVE (oxygen)|3|0|0|0||||0||ABOVE|-900.1");
+  EXPECT_EQ(facts.rows[1].cells, "West|no terrain check|0|0|0|0||||0||WITHIN|100.0");
   EXPECT_EQ(facts.texts.at("batch-summary"),
             "2 routes: 1 ABOVE (oxygen), 1 no terrain check. Worst routes first.");
   input.routes = {BatchRouteRow{}};
