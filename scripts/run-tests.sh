@@ -24,7 +24,7 @@ case "${1:-}" in
 esac
 "$root/scripts/setup-packages.sh" cmake g++ make libgtest-dev libxml2-utils gdal-bin libgdal-dev \
   librsvg2-bin nettle-dev pkg-config libgeographiclib-dev chromium python3-html5lib \
-  poppler-utils || exit 1
+  poppler-utils proj-data || exit 1
 # shellcheck source=release-options.sh
 source "$root/scripts/release-options.sh"
 jobs=2

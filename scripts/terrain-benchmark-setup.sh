@@ -6,7 +6,7 @@
 build="$root/build/terrain-benchmark"
 
 "$root/scripts/setup-packages.sh" cmake g++ libgdal-dev gdal-bin time nettle-dev pkg-config \
-  libgeographiclib-dev >/dev/null
+  libgeographiclib-dev proj-data >/dev/null
 
 echo "== Release build in $build"
 cmake -S "$root" -B "$build" --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \

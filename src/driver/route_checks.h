@@ -65,9 +65,6 @@ struct RouteFigures {
   double leastLatDeg = 0.0;
   double leastLonDeg = 0.0;
   std::optional<double> largestDeviationNm;  // with --wgs84
-  // The corridor the terrain check ran on: "specified", or "WGS-84" with
-  // --wgs84; empty without a check.
-  std::string corridorPath;
   // With --oxygen: whether the path is above the profile anywhere, and the
   // least margin (limit less pressure altitude).
   std::optional<bool> oxygenAbove;

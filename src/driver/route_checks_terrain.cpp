@@ -186,7 +186,6 @@ RouteFigures RouteChecks::figures() const {
   if (!terrain_ || !terrain_->result) return figures;
   const TerrainCheckResult& result = *terrain_->result;
   figures.terrainChecked = true;
-  figures.corridorPath = options_.wgs84 ? "WGS-84" : "specified";
   figures.steps = static_cast<int>(result.steps.size());
   figures.clearSteps = result.clearSteps;
   figures.belowSteps = result.belowSteps;

@@ -29,12 +29,11 @@ using testing::testData;
 using testing::withRow;
 using testing::writeFile;
 
-std::string golden(const std::string& file) { return readFile(testData("golden/sample/" + file)); }
 
-void writeRoute(const fs::path& folder, const std::string& pathText = golden("PATH_INPUT.txt")) {
+void writeRoute(const fs::path& folder, const std::string& pathText = testing::golden("sample", "PATH_INPUT.txt")) {
   fs::create_directories(folder);
   writeFile(folder / "PATH_INPUT.txt", pathText);
-  writeFile(folder / "TURN_INPUT.txt", golden("TURN_INPUT.txt"));
+  writeFile(folder / "TURN_INPUT.txt", testing::golden("sample", "TURN_INPUT.txt"));
 }
 
 // The rows of a summary, the first field of each split off.
@@ -163,7 +162,7 @@ TEST(BatchSafety, TheBatchPageLinksOnlyTheReportsThisBatchWrote) {
   EXPECT_NE(page.find("Hotel/OrvekREPORT_Hotel.html"), std::string::npos);
   // 300 kt of wind: a warning, and --strict stops the route.
   writeFile(batch / "Hotel" / "PATH_INPUT.txt",
-            withRow(golden("PATH_INPUT.txt"), 14, 56, "          300.0"));
+            withRow(testing::golden("sample", "PATH_INPUT.txt"), 14, 56, "          300.0"));
   EXPECT_EQ(testing::runProgram(work.path(), "", arguments).exitStatus, 1);
   const std::string again = readFile(batch / "OrvekBATCH.html");
   EXPECT_TRUE(fs::exists(batch / "Hotel" / "OrvekREPORT_Hotel.html"));
@@ -221,7 +220,7 @@ TEST(BatchFriction, EachGetsTheAnswerAUserExpects) {
     fs::create_directories(batch);
     for (const std::string& route : c.routes) writeRoute(batch / route);
     if (!c.brokenRoute.empty()) {
-      writeRoute(batch / c.brokenRoute, withRow(golden("PATH_INPUT.txt"), 44, 1,
+      writeRoute(batch / c.brokenRoute, withRow(testing::golden("sample", "PATH_INPUT.txt"), 44, 1,
                                                 " 44   1          0,5    29000.       0.0"));
     }
     const bool inRoute = c.arguments[1] == ".";

@@ -24,7 +24,6 @@ using testing::testData;
 using testing::withRow;
 using testing::writeFile;
 
-std::string golden(const std::string& file) { return readFile(testData("golden/sample/" + file)); }
 
 // The file without one of its rows.
 std::string withoutRow(const std::string& text, int row) {
@@ -43,8 +42,8 @@ struct FrictionCase {
 };
 
 TEST(Friction, EachWarningSaysWhatIsMeant) {
-  const std::string path = golden("PATH_INPUT.txt");
-  const std::string turn = golden("TURN_INPUT.txt");
+  const std::string path = testing::golden("sample", "PATH_INPUT.txt");
+  const std::string turn = testing::golden("sample", "TURN_INPUT.txt");
   // Turn 1 of the sample starts at 28200 ft (row 9).
   const std::string farTurn = withRow(turn, 9, 56, "        700000.");
   const FrictionCase cases[] = {

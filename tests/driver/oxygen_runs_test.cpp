@@ -28,7 +28,6 @@ using testing::testData;
 using testing::withRow;
 using testing::writeFile;
 
-std::string golden(const std::string& file) { return readFile(testData("golden/sample/" + file)); }
 
 // The example route keeps 100 ft under it: 29000 ft at 0 min, 17000 ft
 // from 3.19 to 10.0 min, 10000 ft after 11.4 min.
@@ -37,14 +36,14 @@ constexpr const char* PROFILE = "0, 29100\n0.7, 29100\n3.5, 17100\n10.5, 17100\n
 void writeRoute(const fs::path& folder, const std::string& pathText) {
   fs::create_directories(folder);
   writeFile(folder / "PATH_INPUT.txt", pathText);
-  writeFile(folder / "TURN_INPUT.txt", golden("TURN_INPUT.txt"));
+  writeFile(folder / "TURN_INPUT.txt", testing::golden("sample", "TURN_INPUT.txt"));
 }
 
 // `orvek` alone in its folder: a run with --oxygen needs no hand-over.
 TEST(OxygenDriver, RunsInOrvekWithoutTheTerrainProgram) {
   const ScratchFolder work;
   fs::copy_file(ORVEK_EXECUTABLE, work.path() / "orvek");
-  writeRoute(work.path() / "run", golden("PATH_INPUT.txt"));
+  writeRoute(work.path() / "run", testing::golden("sample", "PATH_INPUT.txt"));
   writeFile(work.path() / "run" / "profile.txt", PROFILE);
   const testing::ProgramRun run = testing::runProgram(
       work.path() / "run", "", {"--name", "West", "--no-wait", "--oxygen", "profile.txt"},
@@ -63,8 +62,8 @@ TEST(OxygenDriver, RunsInOrvekWithoutTheTerrainProgram) {
 TEST(OxygenDriver, BatchReadsTheProfileOnceAndSummarisesEachRoute) {
   const ScratchFolder work;
   writeFile("profile.txt", PROFILE);
-  writeRoute("routes/high", withRow(golden("PATH_INPUT.txt"), 44, 21, "    30000."));
-  writeRoute("routes/west", golden("PATH_INPUT.txt"));
+  writeRoute("routes/high", withRow(testing::golden("sample", "PATH_INPUT.txt"), 44, 21, "    30000."));
+  writeRoute("routes/west", testing::golden("sample", "PATH_INPUT.txt"));
   const testing::ProgramRun run = testing::runProgram(
       work.path(), "", {"--batch", "routes", "-j", "1", "--oxygen", "profile.txt"});
   EXPECT_EQ(run.exitStatus, 3) << run.errors;
@@ -94,7 +93,7 @@ TEST(OxygenDriver, BatchReadsTheProfileOnceAndSummarisesEachRoute) {
 // chart drawn by headless Chromium.
 TEST(OxygenDriver, ReportPageShowsTheVerdictAndChromiumDrawsTheChart) {
   const ScratchFolder work;
-  writeRoute(work.path(), golden("PATH_INPUT.txt"));
+  writeRoute(work.path(), testing::golden("sample", "PATH_INPUT.txt"));
   writeFile("profile.txt",
             "0, 29100\n0.7, 29100\n3.5, 17100\n6, 16900\n8.5, 17100\n10.5, 17100\n12, 10100\n");
   const testing::ProgramRun run = testing::runProgram(

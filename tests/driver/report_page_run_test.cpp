@@ -317,8 +317,8 @@ TEST(ReportPageRun, AHugeStartLongitudeGivesAPageWithoutGraticuleInBoundedMemory
   for (const Case& c : cases) {
     RunFolder folder;
     writeFile(folder.path() / "PATH_INPUT.txt",
-              testing::withRow(golden("PATH_INPUT.txt"), 8, 56, c.longitude));
-    writeFile(folder.path() / "TURN_INPUT.txt", golden("TURN_INPUT.txt"));
+              testing::withRow(golden("sample", "PATH_INPUT.txt"), 8, 56, c.longitude));
+    writeFile(folder.path() / "TURN_INPUT.txt", golden("sample", "TURN_INPUT.txt"));
     std::vector<std::string> arguments = {"--name", "Huge", "--no-wait"};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
     const ProgramRun result = testing::runProgram(folder.path(), "", arguments,

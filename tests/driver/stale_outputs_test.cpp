@@ -21,7 +21,6 @@ using testing::testData;
 using testing::withRow;
 using testing::writeFile;
 
-std::string golden(const std::string& file) { return readFile(testData("golden/sample/" + file)); }
 
 TEST(StaleOutputs, TheNoteNamesOneOrManyFiles) {
   EXPECT_EQ(notReplacedText({}), "");
@@ -58,7 +57,7 @@ struct StaleCase {
 // its stop message ends by naming the earlier outputs, and they are all
 // still the earlier run's files.
 TEST(StaleOutputs, AStopOrAFailureNamesTheEarlierOutputsLeft) {
-  const std::string path = golden("PATH_INPUT.txt");
+  const std::string path = testing::golden("sample", "PATH_INPUT.txt");
   const std::string names =
       " allTracks.txt, OrvekOUT_West.kml, OrvekWGS84_West.csv, OrvekWGS84_West.kml, "
       "OrvekPROFILE_West.svg and OrvekREPORT_West.html are from an earlier run and were not "
@@ -80,7 +79,7 @@ TEST(StaleOutputs, AStopOrAFailureNamesTheEarlierOutputsLeft) {
     SCOPED_TRACE(c.what);
     testing::ScratchFolder folder;
     writeFile(folder.path() / "PATH_INPUT.txt", path);
-    writeFile(folder.path() / "TURN_INPUT.txt", golden("TURN_INPUT.txt"));
+    writeFile(folder.path() / "TURN_INPUT.txt", testing::golden("sample", "TURN_INPUT.txt"));
     const std::vector<std::string> asked = {"--name", "West", "--no-wait", "--report",
                                             "--profile", "--wgs84"};
     std::vector<std::string> arguments = asked;
