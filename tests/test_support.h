@@ -121,6 +121,13 @@ inline std::string firstRows(const std::string& text, std::size_t count) {
   return joinLines(rows);
 }
 
+// A CR LF text without its row `row` (from 1).
+inline std::string withoutRow(const std::string& text, int row) {
+  std::vector<std::string> rows = crlfLines(text);
+  rows.erase(rows.begin() + (row - 1));
+  return joinLines(rows);
+}
+
 // Row `row` (from 1) of a CR LF text cut or padded to column - 1, then
 // `text` from `column` on.
 inline std::string withRow(const std::string& fileText, int row, int column,

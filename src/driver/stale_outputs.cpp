@@ -24,6 +24,7 @@ bool withWgs84(const ProgramOptions& options) { return options.wgs84; }
 bool withTerrain(const ProgramOptions& options) { return !options.terrainFiles.empty(); }
 bool withProfile(const ProgramOptions& options) { return options.profile; }
 bool withReport(const ProgramOptions& options) { return options.report; }
+bool withOxygen(const ProgramOptions& options) { return options.oxygenFile.has_value(); }
 
 constexpr OutputKind OUTPUT_KINDS[] = {
     {"OrvekOUT_", ".kml", always},
@@ -34,6 +35,8 @@ constexpr OutputKind OUTPUT_KINDS[] = {
     {"OrvekTERRAIN_", ".kml", withTerrain},
     {"OrvekPROFILE_", ".svg", withProfile},
     {"OrvekREPORT_", ".html", withReport},
+    {"OrvekOXYGEN_", ".csv", withOxygen},
+    {"OrvekOXYGEN_", ".txt", withOxygen},
 };
 
 }  // namespace

@@ -28,13 +28,7 @@ using testing::readFile;
 using testing::testData;
 using testing::withRow;
 using testing::writeFile;
-
-
-void writeRoute(const fs::path& folder, const std::string& pathText = testing::golden("sample", "PATH_INPUT.txt")) {
-  fs::create_directories(folder);
-  writeFile(folder / "PATH_INPUT.txt", pathText);
-  writeFile(folder / "TURN_INPUT.txt", testing::golden("sample", "TURN_INPUT.txt"));
-}
+using testing::writeRoute;
 
 // The rows of a summary, the first field of each split off.
 std::vector<std::pair<std::string, std::string>> summaryRows(const fs::path& file) {

@@ -22,15 +22,8 @@ using testing::ProgramRun;
 using testing::readFile;
 using testing::testData;
 using testing::withRow;
+using testing::withoutRow;
 using testing::writeFile;
-
-
-// The file without one of its rows.
-std::string withoutRow(const std::string& text, int row) {
-  std::vector<std::string> rows = crlfLines(text);
-  rows.erase(rows.begin() + (row - 1));
-  return testing::joinLines(rows);
-}
 
 struct WarningCase {
   const char* what;

@@ -27,17 +27,11 @@ using testing::ScratchFolder;
 using testing::testData;
 using testing::withRow;
 using testing::writeFile;
-
+using testing::writeRoute;
 
 // The example route keeps 100 ft under it: 29000 ft at 0 min, 17000 ft
 // from 3.19 to 10.0 min, 10000 ft after 11.4 min.
 constexpr const char* PROFILE = "0, 29100\n0.7, 29100\n3.5, 17100\n10.5, 17100\n12, 10100\n";
-
-void writeRoute(const fs::path& folder, const std::string& pathText) {
-  fs::create_directories(folder);
-  writeFile(folder / "PATH_INPUT.txt", pathText);
-  writeFile(folder / "TURN_INPUT.txt", testing::golden("sample", "TURN_INPUT.txt"));
-}
 
 // `orvek` alone in its folder: a run with --oxygen needs no hand-over.
 TEST(OxygenDriver, RunsInOrvekWithoutTheTerrainProgram) {

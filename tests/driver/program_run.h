@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "test_support.h"
+
 namespace orvek::testing {
 
 // The sample run's name typed at the prompt, with the ENTER that ends the
@@ -159,6 +161,15 @@ inline ProgramRun runProgramIntoFile(const std::filesystem::path& folder,
   }
   if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
   return run;
+}
+
+// A route folder holding the two input files: the sample's, or the path
+// text given.
+inline void writeRoute(const std::filesystem::path& folder,
+                       const std::string& pathText = golden("sample", "PATH_INPUT.txt")) {
+  std::filesystem::create_directories(folder);
+  writeFile(folder / "PATH_INPUT.txt", pathText);
+  writeFile(folder / "TURN_INPUT.txt", golden("sample", "TURN_INPUT.txt"));
 }
 
 }  // namespace orvek::testing

@@ -21,7 +21,6 @@ using testing::testData;
 using testing::withRow;
 using testing::writeFile;
 
-
 TEST(StaleOutputs, TheNoteNamesOneOrManyFiles) {
   EXPECT_EQ(notReplacedText({}), "");
   EXPECT_EQ(notReplacedText({"allTracks.txt"}),
@@ -37,11 +36,13 @@ TEST(StaleOutputs, EveryOutputTheOptionsAskForCounts) {
             (std::vector<std::string>{"allTracks.txt", "OrvekOUT_X.kml"}));
   options.wgs84 = options.profile = options.report = true;
   options.terrainFiles = {"model.tif"};
+  options.oxygenFile = "profile.txt";
   EXPECT_EQ(runOutputNames(options, "X"),
             (std::vector<std::string>{"allTracks.txt", "OrvekOUT_X.kml", "OrvekWGS84_X.csv",
                                       "OrvekWGS84_X.kml", "OrvekTERRAIN_X.csv",
                                       "OrvekTERRAIN_X.txt", "OrvekTERRAIN_X.kml",
-                                      "OrvekPROFILE_X.svg", "OrvekREPORT_X.html"}));
+                                      "OrvekPROFILE_X.svg", "OrvekREPORT_X.html",
+                                      "OrvekOXYGEN_X.csv", "OrvekOXYGEN_X.txt"}));
 }
 
 struct StaleCase {

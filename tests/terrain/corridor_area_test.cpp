@@ -165,7 +165,7 @@ std::vector<Place> probes(const ReferenceSegment& segment) {
   return places;
 }
 
-struct Case {
+struct StepCase {
   const char* name;
   Place from;
   double azimuthDeg;
@@ -177,7 +177,7 @@ struct Case {
 
 // Places within the width found outside, and beyond 1.01 x the width found
 // inside, with the first of each.
-std::string misplaced(const Case& test) {
+std::string misplaced(const StepCase& test) {
   const ReferenceSegment segment(test.from, test.azimuthDeg, test.lengthNm, test.widthNm,
                                  test.wgs84);
   Place to = segment.samples().back();
@@ -217,7 +217,7 @@ std::string misplaced(const Case& test) {
 }
 
 TEST(CorridorArea, HoldsEveryPlaceWithinTheWidthAndNoneBeyondOnePerCentMore) {
-  const Case cases[] = {
+  const StepCase cases[] = {
       {"straight, sphere", {10.0, 20.0}, 30.0, 20.0, 5.0, false},
       {"straight, WGS-84", {10.0, 20.0}, 30.0, 20.0, 5.0, true},
       {"bend, first step north", {45.0, 7.0}, 0.0, 20.0, 5.0, false},
@@ -244,7 +244,7 @@ TEST(CorridorArea, HoldsEveryPlaceWithinTheWidthAndNoneBeyondOnePerCentMore) {
        true},
       {"straight, in one piece", {10.0, 20.0}, 30.0, 20.0, 5.0, true, true},
   };
-  for (const Case& test : cases) EXPECT_EQ(misplaced(test), "") << test.name;
+  for (const StepCase& test : cases) EXPECT_EQ(misplaced(test), "") << test.name;
 }
 
 // A route north, then east from point B: the outside of the bend is the

@@ -35,7 +35,7 @@ using testing::writeFile;
 using testing::writeMesaModel;
 using testing::writeModel;
 
-const std::vector<std::string> MESA_VERDICTS = {"CLEAR", "CLEAR", "BELOW", "BELOW", "CLEAR"};
+using testing::MESA_VERDICTS;
 
 // GDAL's messages while a model fails to open go into the error, none to
 // the console.

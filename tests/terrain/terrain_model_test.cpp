@@ -43,7 +43,7 @@ using testing::writeFile;
 using testing::writeMesaModel;
 using testing::writeModel;
 
-const std::vector<std::string> MESA_VERDICTS = {"CLEAR", "CLEAR", "BELOW", "BELOW", "CLEAR"};
+using testing::MESA_VERDICTS;
 const std::vector<double> MESA_LEAST_CLEARANCES = {9000.0, 8000.0, 1500.0, 1125.0, 5000.0};
 
 std::string csvOf(const TerrainCheckResult& result) {

@@ -216,6 +216,8 @@ inline TrackTable sixPointRoute() {
 // least clearances 9000, 8000, 1500, 1125 and 5000 ft (the path taken at
 // its lowest over each cell).
 inline Mesa mesaUnderSteps3And4() { return {20, 21, 30, 31, 5500.0}; }
+inline const std::vector<std::string> MESA_VERDICTS = {"CLEAR", "CLEAR", "BELOW", "BELOW",
+                                                       "CLEAR"};
 
 // The check of a route straight from a track table, with one clearance for
 // every step.

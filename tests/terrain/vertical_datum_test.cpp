@@ -177,10 +177,10 @@ TEST(Egm96GeoidDeathTest, IsAFileErrorNamingProjDataWithoutTheGrid) {
   }
   CSLDestroy(searchPaths);
   ASSERT_FALSE(database.empty());
-  const fs::path folder = fs::path(testing::TempDir()) / "orvek_proj_db_only";
+  const fs::path folder = fs::path(::testing::TempDir()) / "orvek_proj_db_only";
   fs::create_directories(folder);
   fs::copy_file(database, folder / "proj.db", fs::copy_options::overwrite_existing);
-  EXPECT_EXIT(geoidWithProjDataIn(folder), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(geoidWithProjDataIn(folder), ::testing::ExitedWithCode(0), "");
   fs::remove_all(folder);
 }
 
