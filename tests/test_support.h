@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text/text_files.h"
+#include "text/line_sink.h"
 
 namespace orvek::testing {
 

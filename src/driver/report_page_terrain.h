@@ -6,7 +6,7 @@
 #include "html/report_input.h"
 #include "terrain/terrain_check.h"
 #include "terrain/terrain_model.h"
-#include "text/text_files.h"
+#include "text/console.h"
 
 namespace orvek {
 

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "geodesy/wgs84_route.h"
-#include "text/text_files.h"
+#include "text/line_sink.h"
+#include "text/output_file.h"
 
 namespace orvek {
 

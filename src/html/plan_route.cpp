@@ -7,6 +7,7 @@
 
 #include "html/plan_parts.h"
 #include "model/constants.h"
+#include "plane/convex_hull.h"
 #include "profile/level_ends.h"
 #include "text/number_text.h"
 
@@ -63,27 +64,14 @@ std::vector<ReportPlace> presentPlaces(const PlaceLine& line) {
   return places;
 }
 
-// The convex hull of the points, counter-clockwise on the page (Andrew's
-// monotone chain).
-std::vector<SvgPoint> convexHull(std::vector<SvgPoint> points) {
-  std::sort(points.begin(), points.end(), [](const SvgPoint& a, const SvgPoint& b) {
-    return a.x < b.x || (a.x == b.x && a.y < b.y);
-  });
-  if (points.size() < 3) return points;
-  auto cross = [](const SvgPoint& o, const SvgPoint& a, const SvgPoint& b) {
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-  };
-  std::vector<SvgPoint> hull(2 * points.size());
-  std::size_t k = 0;
-  for (const SvgPoint& point : points) {
-    while (k >= 2 && cross(hull[k - 2], hull[k - 1], point) <= 0.0) --k;
-    hull[k++] = point;
-  }
-  for (std::size_t i = points.size() - 1, lower = k + 1; i > 0; --i) {
-    while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i - 1]) <= 0.0) --k;
-    hull[k++] = points[i - 1];
-  }
-  hull.resize(k - 1);
+// The convex hull of the points, its corners in the order of the plane
+// helpers' hull.
+std::vector<SvgPoint> convexHull(const std::vector<SvgPoint>& points) {
+  std::vector<PlanePoint> plane;
+  plane.reserve(points.size());
+  for (const SvgPoint& point : points) plane.push_back({point.x, point.y});
+  std::vector<SvgPoint> hull;
+  for (const std::size_t corner : convexHullCorners(plane)) hull.push_back(points[corner]);
   return hull;
 }
 

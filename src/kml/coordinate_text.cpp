@@ -13,6 +13,8 @@
 
 #include "model/constants.h"
 #include "model/run_stop.h"
+#include "text/file_path.h"
+#include "text/temporary_names.h"
 
 namespace orvek {
 

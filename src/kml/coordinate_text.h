@@ -5,9 +5,10 @@
 
 #include <string>
 
+#include "model/run_stop.h"
 #include "model/track_table.h"
 #include "text/fixed_fields.h"
-#include "text/text_files.h"
+#include "text/line_sink.h"
 
 namespace orvek {
 

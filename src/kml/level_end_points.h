@@ -4,7 +4,7 @@
 
 #include "kml/coordinate_text.h"
 #include "model/track_table.h"
-#include "text/text_files.h"
+#include "text/line_sink.h"
 
 namespace orvek {
 

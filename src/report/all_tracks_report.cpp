@@ -4,8 +4,8 @@
 
 #include "report/disclaimer.h"
 #include "text/fixed_fields.h"
+#include "text/line_sink.h"
 #include "text/plain_text.h"
-#include "text/text_files.h"
 
 namespace orvek {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "model/track_table.h"
-#include "text/text_files.h"
+#include "text/line_sink.h"
 
 namespace orvek {
 

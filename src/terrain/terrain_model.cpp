@@ -17,8 +17,8 @@
 #include "terrain/gdal_input_files.h"
 #include "terrain/gdal_messages.h"
 #include "terrain/terrain_model_gdal.h"
+#include "text/file_path.h"
 #include "text/local_input_check.h"
-#include "text/text_files.h"
 #include "text/visible_text.h"
 
 namespace orvek {

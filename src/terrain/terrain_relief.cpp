@@ -20,7 +20,6 @@
 #include "model/constants.h"
 #include "model/run_stop.h"
 #include "terrain/gdal_messages.h"
-#include "text/text_files.h"
 
 namespace orvek {
 

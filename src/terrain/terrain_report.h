@@ -11,7 +11,9 @@
 #include "model/run_identity.h"
 #include "terrain/terrain_check.h"
 #include "terrain/terrain_model.h"
-#include "text/text_files.h"
+#include "text/console.h"
+#include "text/line_sink.h"
+#include "text/output_file.h"
 
 namespace orvek {
 

@@ -20,6 +20,7 @@
 #include "model/run_stop.h"
 #include "report/all_tracks_report.h"
 #include "test_support.h"
+#include "text/output_file.h"
 
 namespace orvek {
 namespace {

@@ -11,6 +11,7 @@
 #include "kml_test_support.h"
 #include "model/run_stop.h"
 #include "test_support.h"
+#include "text/file_path.h"
 
 namespace orvek {
 namespace {

@@ -8,7 +8,7 @@
 #include "kml/kml_document.h"
 #include "model/track_table.h"
 #include "test_support.h"
-#include "text/text_files.h"
+#include "text/output_file.h"
 
 namespace orvek::testing {
 

@@ -17,9 +17,9 @@
 #include "model/run_stop.h"
 #include "terrain/terrain_check.h"
 #include "terrain/terrain_model.h"
-#include "text/text_files.h"
 #include "terrain_models.h"
 #include "test_support.h"
+#include "text/file_path.h"
 
 namespace orvek {
 namespace {

@@ -19,7 +19,6 @@
 #include "model/run_stop.h"
 #include "terrain/terrain_check.h"
 #include "terrain/terrain_report.h"
-#include "text/text_files.h"
 #include "terrain_models.h"
 #include "test_support.h"
 
