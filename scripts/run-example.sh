@@ -26,8 +26,9 @@ status=0
 printf 'Oxygen_12min_West\n\n' |
   "$root/build/release/orvek" --terrain example-terrain.tif --profile --report --oxygen "$root/example/OXYGEN_12MIN.txt" || status=$?
 echo
-echo "Exit status $status (3: the check found steps below the clearance or without"
-echo "data, as the invented terrain is made to show); the files of the run are in"
+echo "Exit status $status (3: a requirement failed: the invented terrain comes within the"
+echo "clearance on one step and leaves another without data, as it is made to show);"
+echo "the files of the run are in"
 echo "$run_dir:"
 ls -l "$run_dir"
 echo
