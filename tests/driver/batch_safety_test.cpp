@@ -40,25 +40,6 @@ std::vector<std::pair<std::string, std::string>> summaryRows(const fs::path& fil
   return rows;
 }
 
-// The batch started in `folder` with standard input, output and error on
-// /dev/null; its process number.
-pid_t startBatch(const fs::path& folder, std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), "orvek");
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  const pid_t child = fork();
-  if (child == 0) {
-    if (chdir(folder.c_str()) != 0) _exit(126);
-    const int nowhere = open("/dev/null", O_RDWR);
-    dup2(nowhere, 0);
-    dup2(nowhere, 1);
-    dup2(nowhere, 2);
-    execv(ORVEK_EXECUTABLE, argv.data());
-    _exit(127);
-  }
-  return child;
-}
 
 // Waits until the file exists (a route done); false after two minutes.
 bool waitFor(const fs::path& file) {
@@ -97,7 +78,7 @@ TEST(BatchSafety, ARouteFolderSwappedForALinkMidBatchIsAFileError) {
   writeRoute(outside.path());
   std::vector<std::string> arguments = {"--batch", "routes", "-j", "1"};
   arguments.insert(arguments.end(), EVERY_OUTPUT.begin(), EVERY_OUTPUT.end());
-  const pid_t child = startBatch(work.path(), arguments);
+  const pid_t child = testing::startQuietly(work.path(), arguments);
   ASSERT_TRUE(waitFor(batch / "r00" / ROUTE_CONSOLE_FILE));
   ASSERT_FALSE(fs::exists(batch / "r29" / ROUTE_CONSOLE_FILE)) << "the batch ran too fast";
   fs::rename(batch / "r29", work.path() / "r29 moved");
@@ -123,7 +104,7 @@ TEST(BatchSafety, TwoStopSignalsStillLeaveTheSummaryOfThisBatch) {
   writeFile(batch / BATCH_SUMMARY_FILE, "an earlier batch's summary\r\n");
   writeFile(batch / "OrvekBATCH.html", "an earlier batch's page\r\n");
   std::vector<std::string> arguments = {"--batch", "routes", "-j", "2", "--profile", "--wgs84"};
-  const pid_t child = startBatch(work.path(), arguments);
+  const pid_t child = testing::startQuietly(work.path(), arguments);
   ASSERT_TRUE(waitFor(batch / "r00" / ROUTE_CONSOLE_FILE));
   kill(child, SIGINT);
   std::this_thread::sleep_for(std::chrono::milliseconds(5));

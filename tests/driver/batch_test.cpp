@@ -365,21 +365,7 @@ TEST_F(BatchTest, AStopSignalLeavesNoTemporaryFileAndASummaryOfTheRoutesDone) {
   }
   std::vector<std::string> arguments = {"--batch", "routes", "-j", "2"};
   arguments.insert(arguments.end(), options.begin(), options.end());
-  std::vector<char*> argv;
-  std::string program = "orvek";
-  argv.push_back(program.data());
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  const pid_t child = fork();
-  if (child == 0) {
-    if (chdir(work.path().c_str()) != 0) _exit(126);
-    const int nowhere = open("/dev/null", O_RDWR);
-    dup2(nowhere, 0);
-    dup2(nowhere, 1);
-    dup2(nowhere, 2);
-    execv(ORVEK_EXECUTABLE, argv.data());
-    _exit(127);
-  }
+  const pid_t child = testing::startQuietly(work.path(), arguments);
   // The signal once the first routes are done.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while (!fs::exists(batch / "clear" / ROUTE_CONSOLE_FILE) &&

@@ -163,6 +163,26 @@ inline ProgramRun runProgramIntoFile(const std::filesystem::path& folder,
   return run;
 }
 
+// The program started in `folder` with standard input, output and error on
+// /dev/null; its process number.
+inline pid_t startQuietly(const std::filesystem::path& folder, std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "orvek");
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    const int nowhere = open("/dev/null", O_RDWR);
+    dup2(nowhere, 0);
+    dup2(nowhere, 1);
+    dup2(nowhere, 2);
+    execv(ORVEK_EXECUTABLE, argv.data());
+    _exit(127);
+  }
+  return child;
+}
+
 // A route folder holding the two input files: the sample's, or the path
 // text given.
 inline void writeRoute(const std::filesystem::path& folder,

@@ -13,6 +13,7 @@
 
 #include "driver/program_run.h"
 #include "driver/signal_run.h"
+#include "route_runs.h"
 #include "terrain_models.h"
 #include "test_support.h"
 
@@ -21,7 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ModelBand;
-using testing::ModelGrid;
 using testing::readFile;
 using testing::ScratchFolder;
 using testing::testData;
@@ -39,14 +39,7 @@ void writeRouteAndModel(const fs::path& folder) {
   for (const char* name : {"PATH_INPUT.txt", "TURN_INPUT.txt"}) {
     writeFile(folder / name, readFile(testData(std::string("golden/sample/") + name)));
   }
-  ModelGrid grid;
-  grid.columns = 200;
-  grid.rows = 120;
-  grid.west = -78.8;
-  grid.north = 0.5;
-  grid.cellWidth = 0.01;
-  grid.cellHeight = 0.01;
-  testing::writeModel((folder / "model.tif").string(), grid, ModelBand{},
+  testing::writeModel((folder / "model.tif").string(), route_runs::sampleRouteGrid(), ModelBand{},
                       [](int, int) { return 500.0; });
 }
 
