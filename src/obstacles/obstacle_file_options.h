@@ -1,0 +1,34 @@
+// What the user says of an obstacle file's fields: which field holds the
+// obstacles' tops and in what unit, and which holds their names.  Without
+// GDAL, so that the option parsers of the plain program may name it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace orvek {
+
+enum class ObstacleHeightUnit { Feet, Metres };
+
+// "ft" or "m".
+inline const char* obstacleHeightUnitText(ObstacleHeightUnit unit) {
+  return unit == ObstacleHeightUnit::Metres ? "m" : "ft";
+}
+
+// The field of an obstacle's top above mean sea level, and its unit.
+struct ObstacleHeightField {
+  std::string name;
+  ObstacleHeightUnit unit = ObstacleHeightUnit::Feet;
+};
+
+struct ObstacleFileOptions {
+  // The field of the tops (--obstacle-height); without it, the first field
+  // of each layer named amsl_ft or AMSL_HT (feet) or amsl_m (metres), in
+  // any case.
+  std::optional<ObstacleHeightField> heightField;
+  // The field of the names (--obstacle-name); without it, the first of
+  // name, OBSTCL_NM and id that the layer has, in any case.
+  std::optional<std::string> nameField;
+};
+
+}  // namespace orvek
