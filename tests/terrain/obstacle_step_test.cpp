@@ -1,0 +1,273 @@
+// The obstacles of one step: hand-worked cases under a 12,000 ft path with
+// 2,000 ft required, and a brute-force reference (the winding number for
+// the area, an explicit projection onto the step) on generated steps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "obstacles/obstacle_index.h"
+#include "terrain/obstacle_step.h"
+
+namespace orvek {
+namespace obstacle_step_tests {
+namespace {
+
+using Polygon = std::vector<ObstacleAreaCorner>;
+
+// A box of latitude and longitude as a polygon, counter-clockwise.
+Polygon boxPolygon(double south, double west, double north, double east) {
+  return {{south, west}, {south, east}, {north, east}, {north, west}};
+}
+
+// The step along the equator from 10 E to 10.1 E, its area 0.05 degree to
+// each side; areas reaching 0.1 degree before or beyond it; and the step
+// from 179.95 E to 179.95 W across the 180th meridian.
+enum class StepArea { Strip, FromBefore, BeyondEnd, AcrossMeridian };
+
+ObstacleStepInput stepWithArea(StepArea area) {
+  ObstacleStepInput step;
+  step.fromLonDeg = 10.0;
+  step.toLonDeg = 10.1;
+  switch (area) {
+    case StepArea::Strip: step.area = {boxPolygon(-0.05, 10.0, 0.05, 10.1)}; break;
+    case StepArea::FromBefore: step.area = {boxPolygon(-0.05, 9.9, 0.05, 10.1)}; break;
+    case StepArea::BeyondEnd: step.area = {boxPolygon(-0.05, 10.0, 0.05, 10.2)}; break;
+    case StepArea::AcrossMeridian:
+      step.fromLonDeg = 179.95;
+      step.toLonDeg = -179.95;
+      step.area = {boxPolygon(-0.05, 179.95, 0.05, 180.05)};
+      break;
+  }
+  return step;
+}
+
+struct HandCase {
+  const char* what;
+  StepArea area;
+  double latDeg, lonDeg, topFeet;
+  double fromFeet, toFeet, allowanceFeet;
+  bool counted;
+  double fraction, pathFeet, clearanceFeet, marginFeet;
+  bool below;
+};
+
+// Required clearance 2,000 ft throughout; fractions, altitudes and
+// clearances worked by hand.
+constexpr HandCase HAND_CASES[] = {
+    // what                       area                  lat     lon      top    from   to    allow
+    {"mast inside",               StepArea::Strip,      0.01,   10.05,   10500, 12000, 12000, 0,
+     true, 0.5, 12000, 1500, -500, true},
+    {"mast just outside",         StepArea::Strip,      0.0501, 10.05,   10500, 12000, 12000, 0,
+     false, 0, 0, 0, 0, false},
+    {"mast on the edge",          StepArea::Strip,      0.05,   10.05,   10500, 12000, 12000, 0,
+     true, 0.5, 12000, 1500, -500, true},
+    {"tower well clear",          StepArea::Strip,      0.0,    10.02,   9000,  12000, 12000, 0,
+     true, 0.2, 12000, 3000, 1000, false},
+    {"clearance equal to required", StepArea::Strip,    -0.03,  10.08,   10000, 12000, 12000, 0,
+     true, 0.8, 12000, 2000, 0, false},
+    {"before the first point",    StepArea::FromBefore, 0.02,   9.95,    7000,  10000, 12000, 0,
+     true, 0.0, 10000, 3000, 1000, false},
+    {"beyond the second point",   StepArea::BeyondEnd,  -0.02,  10.15,   10500, 10000, 12000, 0,
+     true, 1.0, 12000, 1500, -500, true},
+    {"with the allowance",        StepArea::Strip,      0.01,   10.05,   10500, 12000, 12000, 150,
+     true, 0.5, 12000, 1350, -650, true},
+    {"allowance on a clear one",  StepArea::Strip,      0.0,    10.02,   9000,  12000, 12000, 1000,
+     true, 0.2, 12000, 2000, 0, false},
+    {"across the 180th meridian", StepArea::AcrossMeridian, 0.01, -179.99, 10500, 12000, 12000, 0,
+     true, 0.6, 12000, 1500, -500, true},
+};
+
+TEST(ObstacleStep, HandWorkedCases) {
+  for (const HandCase& c : HAND_CASES) {
+    SCOPED_TRACE(c.what);
+    ObstacleStepInput step = stepWithArea(c.area);
+    step.fromFeet = c.fromFeet;
+    step.toFeet = c.toFeet;
+    step.requiredFeet = 2000.0;
+    step.allowanceFeet = c.allowanceFeet;
+    const ObstacleIndex index({{"mast", c.latDeg, c.lonDeg, c.topFeet, 0}});
+    const ObstacleStepResult result = checkStepObstacles(step, index);
+    EXPECT_EQ(result.requiredFeet, 2000.0);
+    ASSERT_EQ(result.count(), c.counted ? 1u : 0u);
+    if (!c.counted) {
+      EXPECT_EQ(result.least(), nullptr);
+      continue;
+    }
+    const StepObstacle& found = result.obstacles[0];
+    EXPECT_EQ(result.leastIndex, 0);
+    EXPECT_NEAR(found.alongFraction, c.fraction, 1e-9);
+    EXPECT_NEAR(found.pathFeet, c.pathFeet, 1e-6);
+    EXPECT_NEAR(found.clearanceFeet, c.clearanceFeet, 1e-6);
+    EXPECT_NEAR(found.marginFeet, c.marginFeet, 1e-6);
+    EXPECT_EQ(found.below, c.below);
+  }
+}
+
+TEST(ObstacleStep, OrderedAlongTheStepThenByNameAndTheFirstLeastDecides) {
+  ObstacleStepInput step = stepWithArea(StepArea::FromBefore);
+  // Two overlapping pieces: an obstacle in both counts once.
+  step.area.push_back(boxPolygon(-0.05, 10.0, 0.05, 10.1));
+  step.fromFeet = 12000.0;
+  step.toFeet = 12000.0;
+  step.requiredFeet = 2000.0;
+  const ObstacleIndex index({{"Delta", 0.0, 10.08, 10500, 0},
+                             {"Bravo", 0.01, 10.03, 10500, 0},
+                             {"Outside", 0.2, 10.03, 11900, 0},
+                             {"Alpha", -0.01, 10.03, 10500, 0},
+                             {"Charlie", 0.0, 10.01, 9000, 0},
+                             {"Zulu", 0.03, 9.95, 8000, 0},
+                             {"Yankee", -0.03, 9.92, 8000, 0}});
+  const ObstacleStepResult result = checkStepObstacles(step, index);
+  std::vector<std::string> names;
+  for (const StepObstacle& found : result.obstacles) {
+    names.push_back(index.obstacles()[found.obstacle].name);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Yankee", "Zulu", "Charlie", "Alpha", "Bravo",
+                                             "Delta"}));
+  EXPECT_EQ(result.leastIndex, 3);  // Alpha: 1,500 ft like Bravo and Delta, and first
+}
+
+// The reference: the winding number of the polygon around the place
+// (Sunday's crossing rule; places exactly on an edge are not generated).
+int windingNumber(const Polygon& polygon, double latDeg, double lonDeg) {
+  int winding = 0;
+  for (std::size_t i = 0; i < polygon.size(); ++i) {
+    const ObstacleAreaCorner& a = polygon[i];
+    const ObstacleAreaCorner& b = polygon[(i + 1) % polygon.size()];
+    const double side =
+        (b.lonDeg - a.lonDeg) * (latDeg - a.latDeg) - (lonDeg - a.lonDeg) * (b.latDeg - a.latDeg);
+    if (a.latDeg <= latDeg && b.latDeg > latDeg && side > 0) ++winding;
+    if (a.latDeg > latDeg && b.latDeg <= latDeg && side < 0) --winding;
+  }
+  return winding;
+}
+
+// The reference's fraction: the place projected onto the step in feet
+// north and east of its first point (a degree of latitude 364566.9 ft as
+// a float, of longitude that times the cosine of the first latitude), the
+// foot of the perpendicular clamped to the segment.
+double projectedFraction(const ObstacleStepInput& step, double latDeg, double lonDeg) {
+  const double feetPerDeg = static_cast<double>(364566.9f);
+  const double cosine = std::cos(step.fromLatDeg * 3.14159265358979323846 / 180.0);
+  auto eastOf = [&](double lon) {
+    double d = lon - step.fromLonDeg;
+    while (d >= 180.0) d -= 360.0;
+    while (d < -180.0) d += 360.0;
+    return d * feetPerDeg * cosine;
+  };
+  const double stepNorth = (step.toLatDeg - step.fromLatDeg) * feetPerDeg;
+  const double stepEast = eastOf(step.toLonDeg);
+  const double north = (latDeg - step.fromLatDeg) * feetPerDeg;
+  const double east = eastOf(lonDeg);
+  const double lengthSquared = stepNorth * stepNorth + stepEast * stepEast;
+  const double t = (north * stepNorth + east * stepEast) / lengthSquared;
+  return t < 0.0 ? 0.0 : t > 1.0 ? 1.0 : t;
+}
+
+// A step of random place, direction and length; its area a rectangle
+// about it, reaching before and beyond it, cut into two pieces across.
+ObstacleStepInput generatedStep(std::mt19937& random) {
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  ObstacleStepInput step;
+  step.fromLatDeg = -60.0 + 120.0 * unit(random);
+  step.fromLonDeg = -180.0 + 360.0 * unit(random);
+  const double heading = 6.283185307179586 * unit(random);
+  const double length = 0.02 + 0.3 * unit(random);
+  const double dLat = length * std::cos(heading), dLon = length * std::sin(heading);
+  step.toLatDeg = step.fromLatDeg + dLat;
+  step.toLonDeg = step.fromLonDeg + dLon;
+  if (step.toLonDeg >= 180.0) step.toLonDeg -= 360.0;
+  if (step.toLonDeg < -180.0) step.toLonDeg += 360.0;
+  const double width = 0.01 + 0.1 * unit(random), reach = 0.1 * unit(random);
+  const double uLat = dLat / length, uLon = dLon / length;  // along the step
+  auto corner = [&](double along, double across) {
+    return ObstacleAreaCorner{step.fromLatDeg + uLat * along - uLon * across,
+                              step.fromLonDeg + uLon * along + uLat * across};
+  };
+  const double cut = length * unit(random);
+  step.area = {{corner(-reach, -width), corner(cut, -width), corner(cut, width),
+                corner(-reach, width)},
+               {corner(cut, width), corner(cut, -width), corner(length + reach, -width),
+                corner(length + reach, width)}};
+  step.fromFeet = 3000.0 + 20000.0 * unit(random);
+  step.toFeet = unit(random) < 0.3 ? step.fromFeet : 3000.0 + 20000.0 * unit(random);
+  step.requiredFeet = unit(random) < 0.5 ? 2000.0 : 1000.0;
+  step.allowanceFeet = unit(random) < 0.5 ? 0.0 : 250.0;
+  return step;
+}
+
+// Obstacles around the step's first point; longitudes in [-180, 180).
+std::vector<Obstacle> obstaclesAround(const ObstacleStepInput& step, std::mt19937& random) {
+  std::uniform_real_distribution<double> near(-0.6, 0.6);
+  std::uniform_real_distribution<double> top(0.0, 25000.0);
+  std::uniform_int_distribution<int> letter(0, 3);
+  std::vector<Obstacle> obstacles;
+  for (int i = 0; i < 400; ++i) {
+    double lon = step.fromLonDeg + near(random);
+    if (lon >= 180.0) lon -= 360.0;
+    if (lon < -180.0) lon += 360.0;
+    obstacles.push_back({std::string(1, static_cast<char>('A' + letter(random))),
+                         step.fromLatDeg + near(random), lon, top(random), 0});
+  }
+  obstacles.push_back(obstacles[7]);  // the same place twice: ordered by name, then index
+  return obstacles;
+}
+
+TEST(ObstacleStep, AgreesWithABruteForceReference) {
+  std::mt19937 random(2929);
+  int counted = 0;
+  for (int c = 0; c < 300; ++c) {
+    const ObstacleStepInput step = generatedStep(random);
+    const std::vector<Obstacle> obstacles = obstaclesAround(step, random);
+    std::vector<StepObstacle> expected;
+    for (std::uint32_t i = 0; i < obstacles.size(); ++i) {
+      const Obstacle& o = obstacles[i];
+      double lon = o.lonDeg;
+      while (lon - step.fromLonDeg > 180.0) lon -= 360.0;
+      while (lon - step.fromLonDeg < -180.0) lon += 360.0;
+      if (windingNumber(step.area[0], o.latDeg, lon) == 0 &&
+          windingNumber(step.area[1], o.latDeg, lon) == 0) {
+        continue;
+      }
+      StepObstacle e;
+      e.obstacle = i;
+      e.alongFraction = projectedFraction(step, o.latDeg, lon);
+      e.pathFeet = step.fromFeet + e.alongFraction * (step.toFeet - step.fromFeet);
+      e.clearanceFeet = e.pathFeet - o.topFeet - step.allowanceFeet;
+      e.below = e.clearanceFeet < step.requiredFeet;
+      expected.push_back(e);
+    }
+    std::stable_sort(expected.begin(), expected.end(), [&](const auto& a, const auto& b) {
+      if (a.alongFraction != b.alongFraction) return a.alongFraction < b.alongFraction;
+      return obstacles[a.obstacle].name < obstacles[b.obstacle].name;
+    });
+    const ObstacleIndex index(obstacles);
+    const ObstacleStepResult result = checkStepObstacles(step, index);
+    ASSERT_EQ(result.count(), expected.size()) << "case " << c;
+    counted += static_cast<int>(expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+      const StepObstacle& got = result.obstacles[k];
+      ASSERT_EQ(got.obstacle, expected[k].obstacle) << "case " << c << ", row " << k;
+      EXPECT_NEAR(got.alongFraction, expected[k].alongFraction, 1e-9);
+      EXPECT_NEAR(got.clearanceFeet, expected[k].clearanceFeet, 1e-6);
+      EXPECT_NEAR(got.marginFeet, expected[k].clearanceFeet - step.requiredFeet, 1e-6);
+      EXPECT_EQ(got.below, expected[k].below);
+    }
+    if (!expected.empty()) {
+      std::size_t least = 0;
+      for (std::size_t k = 1; k < expected.size(); ++k) {
+        if (expected[k].clearanceFeet < expected[least].clearanceFeet) least = k;
+      }
+      EXPECT_EQ(result.leastIndex, static_cast<int>(least)) << "case " << c;
+    }
+  }
+  EXPECT_GT(counted, 2000);  // the cases do put obstacles in the areas
+}
+
+}  // namespace
+}  // namespace obstacle_step_tests
+}  // namespace orvek
