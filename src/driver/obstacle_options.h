@@ -1,0 +1,29 @@
+// The values of the options of the obstacle check: the field of the
+// obstacles' tops (--obstacle-height), the field of their names
+// (--obstacle-name) and the vertical allowance added to every top
+// (--obstacle-error).  Each parser takes the value as typed and gives it,
+// or the usage error that names the option.
+#pragma once
+
+#include <string>
+#include <variant>
+
+#include "driver/options.h"
+#include "obstacles/obstacle_file_options.h"
+
+namespace orvek {
+
+// --obstacle-height FIELD[:m|:ft]: a field name, with the unit of its
+// values after a colon (m or ft in any case; feet when none is given).
+// A field whose name holds a colon is named with its unit after it
+// ("top:agl:ft").
+std::variant<ObstacleHeightField, UsageError> parseObstacleHeight(const std::string& value);
+
+// --obstacle-name FIELD: a field name, not empty.
+std::variant<std::string, UsageError> parseObstacleName(const std::string& value);
+
+// --obstacle-error FT: feet added to every obstacle's top, a finite
+// decimal number, 0 or more.
+std::variant<double, UsageError> parseObstacleErrorFeet(const std::string& value);
+
+}  // namespace orvek
