@@ -85,8 +85,9 @@ Dataset openObstacleDataset(const std::string& name, const std::string& path,
                             const GdalMessages& messages) {
   GDALDriverH driver = GDALIdentifyDriverEx(name.c_str(), GDAL_OF_VECTOR, nullptr, nullptr);
   const bool csv = driver && EQUAL(GDALGetDriverShortName(driver), "CSV");
-  Dataset dataset(GDALOpenEx(name.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR,
-                             nullptr, csv ? CSV_OPEN_OPTIONS : nullptr, nullptr));
+  const unsigned flags = GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR;
+  Dataset dataset(
+      GDALOpenEx(name.c_str(), flags, nullptr, csv ? CSV_OPEN_OPTIONS : nullptr, nullptr));
   if (!dataset) {
     throw FileError("cannot open the obstacle file", path,
                     messages.text("GDAL does not read it as a vector file"));
@@ -269,9 +270,9 @@ ObstacleFile readObstacleFile(const std::string& name, const ObstacleFileOptions
   reading.options = &options;
   reading.fileIndex = fileIndex;
   checkObstacleInputFiles(name);
-  prepareOgr();
   {
     GdalMessages messages;
+    prepareOgr();
     const Dataset dataset = openObstacleDataset(name, reading.path, messages);
     const int layers = GDALDatasetGetLayerCount(dataset.get());
     for (int i = 0; i < layers; ++i) readLayer(GDALDatasetGetLayer(dataset.get(), i), reading);
@@ -279,7 +280,9 @@ ObstacleFile readObstacleFile(const std::string& name, const ObstacleFileOptions
   ObstacleFileFacts& facts = reading.file.facts;
   facts.obstaclesRead = static_cast<std::int64_t>(reading.file.obstacles.size());
   facts.featuresSkipped = reading.notPoints + reading.withoutTop;
-  if (facts.featuresSkipped > 0) facts.warnings.insert(facts.warnings.begin(), skippedWarning(reading));
+  if (facts.featuresSkipped > 0) {
+    facts.warnings.insert(facts.warnings.begin(), skippedWarning(reading));
+  }
   facts.sha256 = isVirtualFileName(name) ? std::string() : sha256OfFile(name);
   return std::move(reading.file);
 }

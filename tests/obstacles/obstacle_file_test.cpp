@@ -44,7 +44,8 @@ void writeThreeAsGeoJson(const std::string& file) {
             "{\"type\":\"FeatureCollection\",\"features\":[\n"
             "{\"type\":\"Feature\",\"properties\":{\"name\":\"Mast A\",\"amsl_ft\":10500},"
             "\"geometry\":{\"type\":\"Point\",\"coordinates\":[7.25,45.5]}},\n"
-            "{\"type\":\"Feature\",\"properties\":{\"name\":\"Tower, \\\"B\\\"\",\"amsl_ft\":3200.5},"
+            "{\"type\":\"Feature\",\"properties\":"
+            "{\"name\":\"Tower, \\\"B\\\"\",\"amsl_ft\":3200.5},"
             "\"geometry\":{\"type\":\"Point\",\"coordinates\":[7.4,45.61]}},\n"
             "{\"type\":\"Feature\",\"properties\":{\"name\":\"Turbine C\",\"amsl_ft\":2950},"
             "\"geometry\":{\"type\":\"Point\",\"coordinates\":[7.05,45.705]}}\n"
@@ -125,6 +126,21 @@ TEST(ObstacleFile, EveryFormatGivesTheSameObstacles) {
     EXPECT_EQ(facts.obstaclesRead, 3);
     EXPECT_EQ(facts.featuresSkipped, 0);
     EXPECT_EQ(facts.warnings.size(), c.warnings);
+  }
+}
+
+TEST(ObstacleFile, CsvPlacesFromEveryPairOfColumnNames) {
+  for (const char* columns :
+       {"lon,lat", "longitude,latitude", "x,y", "LON,LAT", "Longitude,Latitude", "X,Y"}) {
+    SCOPED_TRACE(columns);
+    ScratchFolder folder;
+    writeFile("pair.csv", std::string("id,") + columns + ",AMSL_HT\r\nM-1,7.25,45.5,1000\r\n");
+    const ObstacleFile file = readObstacleFile("pair.csv", {});
+    ASSERT_EQ(file.obstacles.size(), 1u);
+    EXPECT_EQ(file.obstacles[0].name, "M-1");
+    EXPECT_EQ(file.obstacles[0].lonDeg, 7.25);
+    EXPECT_EQ(file.obstacles[0].latDeg, 45.5);
+    EXPECT_EQ(file.obstacles[0].topFeet, 1000.0);
   }
 }
 
