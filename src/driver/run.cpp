@@ -87,7 +87,8 @@ void checkTurnCount(int turnCount) {
   }
 }
 
-void constructTurns(RunData& run, Console& console, LineSink& tracksFile) {
+void constructTurns(RunData& run, Console& console, LineSink& tracksFile,
+                    PositionRecord* record) {
   ListingOutput listing{console, tracksFile};
   for (int k = 1; k <= run.turns.turnCount; ++k) {
     if (k >= 2) {
@@ -99,7 +100,8 @@ void constructTurns(RunData& run, Console& console, LineSink& tracksFile) {
         run.table, run.parameters.pointCount, run.turns.turns[k - 1], TURN_HEADING_STEP,
         [&listing](const TrackTable& table, int point) {
           writeListingLine(listing, table, point);
-        }));
+        },
+        record));
   }
 }
 
@@ -318,7 +320,7 @@ void computeProjection(RunData& run, Console& console, LineSink& tracksFile) {
   TrackTable& table = run.table;
   int& pointCount = run.parameters.pointCount;
   const PathInput& path = run.path;
-  const PositionRecording recording(run.positionRecord ? &*run.positionRecord : nullptr);
+  PositionRecord* const record = run.positionRecord ? &*run.positionRecord : nullptr;
 
   table.reset();
   std::vector<std::string> warnings;
@@ -330,13 +332,13 @@ void computeProjection(RunData& run, Console& console, LineSink& tracksFile) {
   for (const std::string& warning : warnings) console.warn(warning);
   checkStartLatitude(path);
   buildInitialTrack(table, pointCount, path.startLatitude, path.startLongitude,
-                    path.trueBearing);
+                    path.trueBearing, record);
   checkTurnCount(run.turns.turnCount);
-  constructTurns(run, console, tracksFile);
+  constructTurns(run, console, tracksFile, record);
   normaliseHeadings(table, pointCount);
   table.copyMainPathToWithoutDecrement(pointCount);
   applyTurningGradientDecrement(table, pointCount, run.turns.turns, run.turns.turnCount,
-                                run.turns.applyDecrementInLevelFlight);
+                                run.turns.applyDecrementInLevelFlight, record);
   for (const CollapsedTurn& turn : collapsedTurns(table, pointCount, run.turnArcs)) {
     console.warn("turn " + std::to_string(turn.turn) +
                  " is not flown in the path with the turning decrement: points " +
@@ -344,7 +346,7 @@ void computeProjection(RunData& run, Console& console, LineSink& tracksFile) {
                  " coincide");
   }
   applyAltitudeType(path.altitudeType, path.deltaIsa, pointCount, table);
-  applyWindDrift(path.windSpeed, path.windFromDirection, pointCount, table);
+  applyWindDrift(path.windSpeed, path.windFromDirection, pointCount, table, record);
   const bool splayOn = path.splayFlag == 1.0f;
   if (splayOn) buildSplayLimits(path.splayDistance, table, pointCount);
   checkProjectionIsFinite(table, pointCount, splayOn);
