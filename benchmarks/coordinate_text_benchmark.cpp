@@ -9,7 +9,8 @@
 #include "kml/coordinate_text.h"
 #include "model/track_table.h"
 #include "text/fixed_fields.h"
-#include "text/text_files.h"
+#include "text/file_path.h"
+#include "text/line_sink.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ class NullSink : public orvek::LineSink {
 
 // The three numbers of a tuple in turn, as the coordinate lines convert them.
 void numberTextThroughScratchFile(benchmark::State& state) {
-  orvek::ScratchPad scratch;
+  orvek::ScratchPad scratch{orvek::RunFolder{}};
   const float values[] = {-78.512139f, -0.03008f, 8839.2f};
   const orvek::FieldList* fields[] = {&orvek::longitudeField(), &orvek::latitudeField(),
                                       &orvek::altitudeField()};
@@ -34,7 +35,7 @@ void numberTextThroughScratchFile(benchmark::State& state) {
 BENCHMARK(numberTextThroughScratchFile);
 
 void coordinateLineThroughScratchFile(benchmark::State& state) {
-  orvek::ScratchPad scratch;
+  orvek::ScratchPad scratch{orvek::RunFolder{}};
   orvek::TrackTable table;
   table(orvek::WithDecrement, orvek::LAT, 1) = -0.03008f;
   table(orvek::WithDecrement, orvek::LONG, 1) = -78.512139f;

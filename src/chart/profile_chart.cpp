@@ -82,9 +82,10 @@ std::string profileSvgText(const ProfileChartInput& input) {
   return svg.text();
 }
 
-void writeProfileSvg(const std::string& fileName, const ProfileChartInput& input) {
+void writeProfileSvg(const RunFolder& folder, const std::string& fileName,
+                     const ProfileChartInput& input) {
   const std::string text = profileSvgText(input);
-  OutputTextFile file(fileName);
+  OutputTextFile file(folder, fileName);
   file.write(text);
   file.close();
 }

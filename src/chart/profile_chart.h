@@ -10,6 +10,7 @@
 
 #include "geometry/turn_construction.h"
 #include "model/track_table.h"
+#include "text/file_path.h"
 
 namespace orvek {
 
@@ -94,8 +95,9 @@ std::string profileSvgFileName(const std::string& runName);
 // need such a value is not drawn.
 std::string profileSvgText(const ProfileChartInput& input);
 
-// Writes (creates or replaces) the document; a file that cannot be written
-// throws FileError.
-void writeProfileSvg(const std::string& fileName, const ProfileChartInput& input);
+// Writes (creates or replaces) the document in `folder`; a file that cannot
+// be written throws FileError.
+void writeProfileSvg(const RunFolder& folder, const std::string& fileName,
+                     const ProfileChartInput& input);
 
 }  // namespace orvek

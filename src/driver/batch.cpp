@@ -122,7 +122,9 @@ std::vector<std::string> routeFolders(const fs::path& folder, Console& console) 
       }
     }
   }
-  if (error) throw FileError("cannot read the folder", fullPath(folder.string()), error.message());
+  if (error) {
+    throw FileError("cannot read the folder", workingFolderPath(folder.string()), error.message());
+  }
   std::sort(names.begin(), names.end());
   std::sort(skipped.begin(), skipped.end());
   for (const std::string& reason : skipped) {
@@ -266,15 +268,10 @@ std::string minutesText(double seconds) {
   return text;
 }
 
-// The batch folder, open for the whole batch: every route folder is opened
-// inside it, never through a link.
-struct BatchFolder {
-  int descriptor;
-  std::string path;
-};
-
-// One route in its folder; its console into OrvekCONSOLE.txt there.
-RouteOutcome runBatchRoute(const ProgramOptions& options, const BatchFolder& batch,
+// One route in its folder, opened inside the batch folder (open for the
+// whole batch) and never through a link; its console into OrvekCONSOLE.txt
+// there.
+RouteOutcome runBatchRoute(const ProgramOptions& options, const RunFolder& batch,
                            const std::string& name, std::unique_ptr<TerrainSession>& terrain,
                            const std::atomic<bool>& stopRequested) {
   RouteOutcome outcome;
@@ -291,10 +288,10 @@ RouteOutcome runBatchRoute(const ProgramOptions& options, const BatchFolder& bat
   std::istringstream noInput;
   Console console(noInput, text, text);
   try {
-    const RunFolderScope scope(batch.descriptor, batch.path, name);
+    const RunFolder folder = batch.enterWithoutLinks(name);
     if (!terrain) terrain = std::make_unique<TerrainSession>(options);
-    outcome = runRoute(options, runName, *terrain, console, &stopRequested);
-    OutputTextFile consoleFile(ROUTE_CONSOLE_FILE);
+    outcome = runRoute(options, folder, runName, *terrain, console, &stopRequested);
+    OutputTextFile consoleFile(folder, ROUTE_CONSOLE_FILE);
     consoleFile.write(text.str());
     consoleFile.close();
   } catch (const FileError& error) {
@@ -333,17 +330,17 @@ BatchRouteRow batchPageRow(const BatchRoute& route) {
   return row;
 }
 
-// The summary files in the batch folder (the thread's run folder), each
-// replacing an earlier batch's: without --report an earlier page is
-// removed, so that it is never left beside this batch's summary.
-void writeSummaries(const ProgramOptions& options, const std::vector<BatchRoute>& routes,
-                    const std::string& startTime) {
-  OutputTextFile summary(BATCH_SUMMARY_FILE);
+// The summary files in the batch folder, each replacing an earlier batch's:
+// without --report an earlier page is removed, so that it is never left
+// beside this batch's summary.
+void writeSummaries(const ProgramOptions& options, const RunFolder& batch,
+                    const std::vector<BatchRoute>& routes, const std::string& startTime) {
+  OutputTextFile summary(batch, BATCH_SUMMARY_FILE);
   summary.write(batchSummaryCsv(routes));
   summary.close();
   if (!options.report) {
-    if (::unlinkat(run_folder::descriptor(), BATCH_PAGE_FILE, 0) != 0 && errno != ENOENT) {
-      throw FileError("cannot remove the earlier batch's page", fullPath(BATCH_PAGE_FILE),
+    if (::unlinkat(batch.descriptor(), BATCH_PAGE_FILE, 0) != 0 && errno != ENOENT) {
+      throw FileError("cannot remove the earlier batch's page", batch.fullPath(BATCH_PAGE_FILE),
                       std::strerror(errno));
     }
     return;
@@ -352,7 +349,7 @@ void writeSummaries(const ProgramOptions& options, const std::vector<BatchRoute>
   page.utcDateTime = startTime;
   page.programVersion = withoutTrailingBlanks(RunParameters::PROGRAM_VERSION);
   for (const BatchRoute& route : routes) page.routes.push_back(batchPageRow(route));
-  writeBatchPage(".", page);
+  writeBatchPage(batch, page);
 }
 
 }  // namespace
@@ -463,7 +460,7 @@ void showProgress(RouteQueue& queue, int workers, std::size_t total,
 }
 
 // The workers run the routes until none is left or a stop is asked for.
-void runRoutes(const ProgramOptions& options, const BatchFolder& batch,
+void runRoutes(const ProgramOptions& options, const RunFolder& batch,
                const std::vector<std::string>& names, int workers, RouteQueue& queue,
                const std::atomic<bool>& stopRequested, std::vector<std::thread>& threads) {
   for (int w = 0; w < workers; ++w) {
@@ -494,25 +491,25 @@ int runBatch(const ProgramOptions& options, Console& console) {
     console.errors().write(*usage + "\n");
     return EXIT_USAGE;
   }
-  const fs::path folder = fullPath(*options.batchFolder);
+  const fs::path folder = workingFolderPath(*options.batchFolder);
+  const RunFolder working;
   ProgramOptions routeOptionsBase = routeOptions(options);
-  routeOptionsBase.terrainFiles = modelNamesInRunFolder(options.terrainFiles);
+  routeOptionsBase.terrainFiles = modelNamesInRunFolder(working, options.terrainFiles);
 
   std::vector<std::string> names;
-  std::optional<RunFolderScope> batchScope;
+  RunFolder batch;
   try {
     names = routeFolders(folder, console);
     // Read once, from the folder the program started in, for every route.
-    readOxygenProfileIfAsked(routeOptionsBase);
+    readOxygenProfileIfAsked(working, routeOptionsBase);
     // The model is opened once here, so that a model that does not open is
     // one report, not one per route.
     const TerrainSession check(routeOptionsBase);
-    batchScope.emplace(folder.string());
+    batch = working.enter(folder.string());
   } catch (const FileError& error) {
     writeFileErrorReport(console, error);
     return EXIT_FILE_ERROR;
   }
-  const BatchFolder batch{run_folder::descriptor(), folder.string()};
 
   const int hardware = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const int workers =
@@ -528,7 +525,7 @@ int runBatch(const ProgramOptions& options, Console& console) {
   // The stop signals stay blocked until the summary is written.
   const std::vector<BatchRoute> routes = queue.finished();
   try {
-    writeSummaries(options, routes, startTime);
+    writeSummaries(options, batch, routes, startTime);
   } catch (const FileError& error) {
     writeFileErrorReport(console, error);
     return EXIT_FILE_ERROR;

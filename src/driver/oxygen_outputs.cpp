@@ -8,10 +8,10 @@
 
 namespace orvek {
 
-void readOxygenProfileIfAsked(ProgramOptions& options) {
+void readOxygenProfileIfAsked(const RunFolder& folder, ProgramOptions& options) {
   if (!options.oxygenFile) return;
   options.oxygenProfile =
-      std::make_shared<const OxygenProfile>(readOxygenProfile(*options.oxygenFile));
+      std::make_shared<const OxygenProfile>(readOxygenProfile(folder, *options.oxygenFile));
 }
 
 void warnOxygenTimeReversals(const ProgramOptions& options, const RunData& run,
@@ -27,7 +27,7 @@ std::optional<OxygenCheckResult> writeOxygenIfAsked(const ProgramOptions& option
   if (!options.oxygenProfile) return std::nullopt;
   OxygenCheckResult result =
       checkOxygen(oxygenPathOf(run.table, run.parameters.pointCount), *options.oxygenProfile);
-  writeOxygenFiles(result, *options.oxygenProfile, run.identity);
+  writeOxygenFiles(run.folder, result, *options.oxygenProfile, run.identity);
   return result;
 }
 

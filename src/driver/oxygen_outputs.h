@@ -14,12 +14,13 @@
 #include "html/report_input.h"
 #include "oxygen/oxygen_check.h"
 #include "text/console.h"
+#include "text/file_path.h"
 
 namespace orvek {
 
 // Reads the profile named by --oxygen into options.oxygenProfile, the name
-// taken in the folder the program is in.  Throws FileError.
-void readOxygenProfileIfAsked(ProgramOptions& options);
+// taken in `folder`.  Throws FileError.
+void readOxygenProfileIfAsked(const RunFolder& folder, ProgramOptions& options);
 
 // With --oxygen, right after the projection: a warning for every step of
 // the path with the decrement whose time goes backwards (before --strict
@@ -27,7 +28,8 @@ void readOxygenProfileIfAsked(ProgramOptions& options);
 void warnOxygenTimeReversals(const ProgramOptions& options, const RunData& run,
                              Console& console);
 
-// With --oxygen: the check of the run's path, its two files written.
+// With --oxygen: the check of the run's path, its two files written in the
+// run's folder.
 // Throws FileError.
 std::optional<OxygenCheckResult> writeOxygenIfAsked(const ProgramOptions& options,
                                                     const RunData& run);

@@ -19,7 +19,7 @@ ProfileChartInput profileChartInput(const ProgramOptions& options, const RunData
 void writeProfilePicture(const ProgramOptions& options, const RunData& run,
                          std::optional<ChartTerrain> terrain) {
   if (!options.profile) return;
-  writeProfileSvg(profileSvgFileName(run.parameters.runName),
+  writeProfileSvg(run.folder, profileSvgFileName(run.parameters.runName),
                   profileChartInput(options, run, std::move(terrain)));
 }
 

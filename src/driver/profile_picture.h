@@ -16,8 +16,8 @@ namespace orvek {
 ProfileChartInput profileChartInput(const ProgramOptions& options, const RunData& run,
                                     std::optional<ChartTerrain> terrain);
 
-// Writes OrvekPROFILE_<run name>.svg when --profile asks for it.  Throws
-// FileError.
+// Writes OrvekPROFILE_<run name>.svg in the run's folder when --profile
+// asks for it.  Throws FileError.
 void writeProfilePicture(const ProgramOptions& options, const RunData& run,
                          std::optional<ChartTerrain> terrain);
 

@@ -57,7 +57,7 @@ void writeRunReportPage(const ProgramOptions& options, const RunData& run, Repor
     console.warn(rangeWarning);
     page.warnings.push_back(rangeWarning);
   }
-  writeReportPage(reportPageFileName(run.parameters.runName), page);
+  writeReportPage(run.folder, reportPageFileName(run.parameters.runName), page);
 }
 
 void writeReportPageName(const ProgramOptions& options, Console& console, const RunData& run) {

@@ -19,7 +19,8 @@ namespace orvek {
 ReportPageInput reportPageInput(const ProgramOptions& options, const RunData& run,
                                 const std::optional<ChartTerrain>& chartTerrain);
 
-// Writes OrvekREPORT_<run name>.html when --report asks for it; a route
+// Writes OrvekREPORT_<run name>.html in the run's folder when --report asks
+// for it; a route
 // whose map lies beyond the earth's range gets a plan view without
 // graticule and relief, and a warning on the console and the page.  Throws
 // FileError.

@@ -133,6 +133,7 @@ void RouteChecks::writeOutputs(const RunData& run) {
     const bool splayOn = run.path.splayFlag == 1.0f;
     TerrainReportContext context;
     context.identity = run.identity;
+    context.folder = run.folder;
     // With --wgs84 the corridor checked is the one the aircraft flies on
     // the ellipsoid.
     const TerrainRoute route = wgs84 ? terrainRouteOfWgs84(*wgs84, splayOn)

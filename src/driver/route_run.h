@@ -12,6 +12,7 @@
 #include "driver/route_checks.h"
 #include "model/run_stop.h"
 #include "text/console.h"
+#include "text/file_path.h"
 
 namespace orvek {
 
@@ -38,20 +39,21 @@ struct RouteInterrupted {};
 void writeFileErrorReport(Console& console, const FileError& error);
 
 // Model names as the run's folder gives them: a relative name by its full
-// path in that folder (GDAL opens names from the working folder, which the
+// path in `folder` (GDAL opens names from the working folder, which the
 // program never changes); GDAL's virtual names (/vsimem/, /vsicurl/) and
 // full paths as given.
-std::vector<std::string> modelNamesInRunFolder(const std::vector<std::string>& names);
+std::vector<std::string> modelNamesInRunFolder(const RunFolder& folder,
+                                               const std::vector<std::string>& names);
 
-// Runs the route in the run's folder (the thread's RunFolderScope, or the
-// working folder), on `console`, the model opened in `terrain`; reports
+// Runs the route in `folder` (the working folder, the folder of --dir or a
+// batch route's folder), on `console`, the model opened in `terrain`; reports
 // file errors and stops on the console and waits for Enter at the end
 // unless the options say --no-wait.  `stopRequested` is the flag a batch
 // sets when a stop signal comes (none for a single run, which a stop
 // signal ends at once): once set, the route starts no further file and
 // throws RouteInterrupted, the only exception it throws.
-RouteOutcome runRoute(const ProgramOptions& options, const std::optional<std::string>& runName,
-                      TerrainSession& terrain, Console& console,
-                      const std::atomic<bool>* stopRequested = nullptr);
+RouteOutcome runRoute(const ProgramOptions& options, const RunFolder& folder,
+                      const std::optional<std::string>& runName, TerrainSession& terrain,
+                      Console& console, const std::atomic<bool>* stopRequested = nullptr);
 
 }  // namespace orvek

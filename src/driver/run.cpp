@@ -69,13 +69,13 @@ std::string readRunNameOrStop(Console& console) {
 }
 
 // The run as the outputs that name their run show it.
-RunIdentity runIdentityOf(const std::string& runName) {
+RunIdentity runIdentityOf(const RunFolder& folder, const std::string& runName) {
   RunIdentity identity;
   identity.runName = withoutTrailingBlanks(runName);
   identity.utcDateTime = utcDateTimeText(std::time(nullptr));
   identity.programVersion = withoutTrailingBlanks(RunParameters::PROGRAM_VERSION);
   for (const char* input : {PATH_INPUT_FILE, TURN_INPUT_FILE}) {
-    identity.inputs.push_back({fullPath(input), sha256OfFile(input)});
+    identity.inputs.push_back({folder.fullPath(input), sha256OfFile(folder, input)});
   }
   return identity;
 }
@@ -87,7 +87,8 @@ void checkTurnCount(int turnCount) {
   }
 }
 
-void constructTurns(RunData& run, Console& console, LineSink& tracksFile) {
+void constructTurns(RunData& run, Console& console, LineSink& tracksFile,
+                    PositionRecord* record) {
   ListingOutput listing{console, tracksFile};
   for (int k = 1; k <= run.turns.turnCount; ++k) {
     if (k >= 2) {
@@ -99,7 +100,8 @@ void constructTurns(RunData& run, Console& console, LineSink& tracksFile) {
         run.table, run.parameters.pointCount, run.turns.turns[k - 1], TURN_HEADING_STEP,
         [&listing](const TrackTable& table, int point) {
           writeListingLine(listing, table, point);
-        }));
+        },
+        record));
   }
 }
 
@@ -269,15 +271,15 @@ void runProjection(Console& console, RunData& run, const ProgramOptions& options
                    const std::optional<std::string>& runName, RouteChecks& checks,
                    std::vector<FileError>& laterErrors, ProjectionTrace& trace,
                    const std::atomic<bool>* stopRequested) {
-  writeSampleFiles();
+  writeSampleFiles(run.folder);
   stopHereIfRequested(stopRequested);
-  OutputTextFile tracksFile(TRACKS_FILE, OutputMode::ReplaceAtOnce);  // emptied at once
+  OutputTextFile tracksFile(run.folder, TRACKS_FILE, OutputMode::ReplaceAtOnce);  // emptied at once
   try {
     writeBanner(console);
     if (!runName) writePrompt(console);
 
     run.parameters.runName = runName ? *runName : readRunNameOrStop(console);
-    trace.earlier.emplace(runOutputNames(options, run.parameters.runName));
+    trace.earlier.emplace(run.folder, runOutputNames(options, run.parameters.runName));
     computeProjection(run, console, tracksFile);
     warnOxygenTimeReversals(options, run, console);
     checkStrict(options, console);
@@ -286,13 +288,13 @@ void runProjection(Console& console, RunData& run, const ProgramOptions& options
     // allTracks.txt takes its name only once the KML document is complete, so
     // that a run that fails or is stopped while writing the document leaves
     // the earlier report and document together.
-    OutputTextFile allTracksFile(ALL_TRACKS_FILE);
+    OutputTextFile allTracksFile(run.folder, ALL_TRACKS_FILE);
     writeAllTracksReport(allTracksFile, run.table, run.parameters.pointCount,
                          RunParameters::PROGRAM_VERSION, run.parameters.runName, run.path,
                          run.turns);
-    OutputTextFile kmlFile(kmlFileName(run.parameters.runName));
-    writeKmlDocument(kmlFile, run.table, run.parameters.pointCount, run.path.splayFlag,
-                     run.parameters.runName);
+    OutputTextFile kmlFile(run.folder, kmlFileName(run.parameters.runName));
+    writeKmlDocument(kmlFile, run.folder, run.table, run.parameters.pointCount,
+                     run.path.splayFlag, run.parameters.runName);
     nameReportAndDocument(allTracksFile, kmlFile);
     stopHereIfRequested(stopRequested);
     run.warnings = console.warningTexts();
@@ -318,25 +320,25 @@ void computeProjection(RunData& run, Console& console, LineSink& tracksFile) {
   TrackTable& table = run.table;
   int& pointCount = run.parameters.pointCount;
   const PathInput& path = run.path;
-  const PositionRecording recording(run.positionRecord ? &*run.positionRecord : nullptr);
+  PositionRecord* const record = run.positionRecord ? &*run.positionRecord : nullptr;
 
   table.reset();
   std::vector<std::string> warnings;
-  readInputFiles(table, run.path, run.turns, pointCount, &warnings);
-  run.identity = runIdentityOf(run.parameters.runName);
+  readInputFiles(run.folder, table, run.path, run.turns, pointCount, &warnings);
+  run.identity = runIdentityOf(run.folder, run.parameters.runName);
   const std::vector<std::string> implausible =
-      implausibleValueWarnings(table, pointCount, run.path, run.turns);
+      implausibleValueWarnings(run.folder, table, pointCount, run.path, run.turns);
   warnings.insert(warnings.end(), implausible.begin(), implausible.end());
   for (const std::string& warning : warnings) console.warn(warning);
   checkStartLatitude(path);
   buildInitialTrack(table, pointCount, path.startLatitude, path.startLongitude,
-                    path.trueBearing);
+                    path.trueBearing, record);
   checkTurnCount(run.turns.turnCount);
-  constructTurns(run, console, tracksFile);
+  constructTurns(run, console, tracksFile, record);
   normaliseHeadings(table, pointCount);
   table.copyMainPathToWithoutDecrement(pointCount);
   applyTurningGradientDecrement(table, pointCount, run.turns.turns, run.turns.turnCount,
-                                run.turns.applyDecrementInLevelFlight);
+                                run.turns.applyDecrementInLevelFlight, record);
   for (const CollapsedTurn& turn : collapsedTurns(table, pointCount, run.turnArcs)) {
     console.warn("turn " + std::to_string(turn.turn) +
                  " is not flown in the path with the turning decrement: points " +
@@ -344,7 +346,7 @@ void computeProjection(RunData& run, Console& console, LineSink& tracksFile) {
                  " coincide");
   }
   applyAltitudeType(path.altitudeType, path.deltaIsa, pointCount, table);
-  applyWindDrift(path.windSpeed, path.windFromDirection, pointCount, table);
+  applyWindDrift(path.windSpeed, path.windFromDirection, pointCount, table, record);
   const bool splayOn = path.splayFlag == 1.0f;
   if (splayOn) buildSplayLimits(path.splayDistance, table, pointCount);
   checkProjectionIsFinite(table, pointCount, splayOn);
@@ -379,26 +381,27 @@ int runOrvek(const std::vector<std::string>& arguments, std::istream& consoleIn,
   // The folder of --dir is the run's folder, opened before any file is
   // touched; every file of the run is opened in it (the process keeps its
   // working folder), and model names, like every path, are taken in it.
-  std::optional<RunFolderScope> folder;
+  RunFolder folder;
   ProgramOptions runOptions = options;
   std::optional<TerrainSession> terrain;
   try {
-    if (options.folder) folder.emplace(*options.folder);
-    runOptions.terrainFiles = modelNamesInRunFolder(options.terrainFiles);
-    readOxygenProfileIfAsked(runOptions);
+    if (options.folder) folder = RunFolder().enter(*options.folder);
+    runOptions.terrainFiles = modelNamesInRunFolder(folder, options.terrainFiles);
+    readOxygenProfileIfAsked(folder, runOptions);
     terrain.emplace(runOptions);
   } catch (const FileError& error) {
     writeFileErrorReport(console, error);
     return EXIT_FILE_ERROR;
   }
-  const RouteOutcome outcome = runRoute(runOptions, runName, *terrain, console);
+  const RouteOutcome outcome = runRoute(runOptions, folder, runName, *terrain, console);
   return finalStatus(console, outcome.exitStatus);
 }
 
-std::vector<std::string> modelNamesInRunFolder(const std::vector<std::string>& names) {
+std::vector<std::string> modelNamesInRunFolder(const RunFolder& folder,
+                                               const std::vector<std::string>& names) {
   std::vector<std::string> full;
   for (const std::string& name : names) {
-    full.push_back(!name.empty() && name.front() != '/' ? fullPath(name) : name);
+    full.push_back(!name.empty() && name.front() != '/' ? folder.fullPath(name) : name);
   }
   return full;
 }
@@ -412,12 +415,13 @@ void writeFileErrorReport(Console& console, const FileError& error) {
   if (!error.advice().empty()) report.writeMessage({"  ", error.advice()});
 }
 
-RouteOutcome runRoute(const ProgramOptions& options, const std::optional<std::string>& runName,
-                      TerrainSession& terrain, Console& console,
-                      const std::atomic<bool>* stopRequested) {
+RouteOutcome runRoute(const ProgramOptions& options, const RunFolder& folder,
+                      const std::optional<std::string>& runName, TerrainSession& terrain,
+                      Console& console, const std::atomic<bool>* stopRequested) {
   RouteOutcome outcome;
   std::vector<FileError> laterErrors;
   RunData run;
+  run.folder = folder;
   ProjectionTrace trace;
   const auto noteFileError = [&](const FileError& error) {
     writeFileErrorReport(console, error);

@@ -1,5 +1,5 @@
 // The run driver: one run of the program from the sample files to the wait
-// for Enter, in the working folder.
+// for Enter, in the run's folder.
 #pragma once
 
 #include <istream>
@@ -13,12 +13,16 @@
 #include "model/run_identity.h"
 #include "model/track_table.h"
 #include "text/console.h"
+#include "text/file_path.h"
 #include "text/line_sink.h"
 
 namespace orvek {
 
 // Everything a run works on, owned by the driver for the whole run.
 struct RunData {
+  // The folder the run reads its input files from and writes its outputs
+  // in: the working folder, the folder of --dir or a batch route's folder.
+  RunFolder folder;
   TrackTable table;
   PathInput path;
   TurnInput turns;

@@ -3,8 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <utility>
+
 #include "report/all_tracks_report.h"
-#include "text/file_path.h"
 #include "text/plain_text.h"
 
 namespace orvek {
@@ -51,11 +52,12 @@ std::vector<std::string> runOutputNames(const ProgramOptions& options,
   return names;
 }
 
-EarlierOutputs::EarlierOutputs(const std::vector<std::string>& names) {
+EarlierOutputs::EarlierOutputs(RunFolder folder, const std::vector<std::string>& names)
+    : folder_(std::move(folder)) {
   for (const std::string& name : names) {
     struct stat status {};
     // A folder or a link at the name is no output of a run.
-    if (::fstatat(run_folder::descriptor(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+    if (::fstatat(folder_.descriptor(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(status.st_mode)) {
       continue;
     }
@@ -68,8 +70,7 @@ std::vector<std::string> EarlierOutputs::notReplaced() const {
   std::vector<std::string> names;
   for (const Earlier& file : earlier_) {
     struct stat status {};
-    if (::fstatat(run_folder::descriptor(), file.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) !=
-        0) {
+    if (::fstatat(folder_.descriptor(), file.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
       continue;
     }
     // A replaced file is a new file under the name: another inode, or one

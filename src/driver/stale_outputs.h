@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "driver/options.h"
+#include "text/file_path.h"
 
 namespace orvek {
 
@@ -21,7 +22,7 @@ std::vector<std::string> runOutputNames(const ProgramOptions& options, const std
 // what file, taken before the run writes any of them.
 class EarlierOutputs {
  public:
-  explicit EarlierOutputs(const std::vector<std::string>& names);
+  EarlierOutputs(RunFolder folder, const std::vector<std::string>& names);
 
   // Those that are still the same files (not replaced since), in the
   // order given.
@@ -35,6 +36,7 @@ class EarlierOutputs {
     long changedSeconds;
     long changedNanoseconds;
   };
+  RunFolder folder_;
   std::vector<Earlier> earlier_;
 };
 

@@ -23,7 +23,7 @@ std::optional<Wgs84Route> wgs84RouteIfAsked(const ProgramOptions& options, const
 }
 
 std::vector<std::string> writeWgs84Outputs(const Wgs84Route& route, const RunData& run) {
-  writeWgs84Files(route, run.parameters.runName);
+  writeWgs84Files(run.folder, route, run.parameters.runName);
   return wgs84SummaryLines(route, run.parameters.runName);
 }
 

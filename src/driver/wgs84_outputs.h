@@ -19,7 +19,7 @@ namespace orvek {
 // route cannot be laid on the ellipsoid.
 std::optional<Wgs84Route> wgs84RouteIfAsked(const ProgramOptions& options, const RunData& run);
 
-// Writes OrvekWGS84_<run name>.csv and .kml and returns the lines of the
+// Writes OrvekWGS84_<run name>.csv and .kml in the run's folder and returns the lines of the
 // console summary (the largest deviation and the two file names).  Throws
 // FileError.
 std::vector<std::string> writeWgs84Outputs(const Wgs84Route& route, const RunData& run);

@@ -154,10 +154,10 @@ void writeWgs84Kml(LineSink& out, const Wgs84Route& route, const std::string& ru
   out.writeLine("</kml>");
 }
 
-void writeWgs84Files(const Wgs84Route& route, const std::string& runName) {
-  OutputTextFile csv(wgs84CsvFileName(runName));
+void writeWgs84Files(const RunFolder& folder, const Wgs84Route& route, const std::string& runName) {
+  OutputTextFile csv(folder, wgs84CsvFileName(runName));
   writeWgs84Csv(csv, route);
-  OutputTextFile kml(wgs84KmlFileName(runName));
+  OutputTextFile kml(folder, wgs84KmlFileName(runName));
   writeWgs84Kml(kml, route, runName);
   nameAsOneSet({&csv, &kml});
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "geodesy/wgs84_route.h"
+#include "text/file_path.h"
 #include "text/line_sink.h"
 #include "text/output_file.h"
 
@@ -24,9 +25,9 @@ void writeWgs84Csv(LineSink& out, const Wgs84Route& route);
 // largest deviation.
 void writeWgs84Kml(LineSink& out, const Wgs84Route& route, const std::string& runName);
 
-// Both files, written whole into the working folder and named as one set
+// Both files, written whole into `folder` (the run's) and named as one set
 // (nameAsOneSet): a stop leaves both earlier files or both new ones.
-void writeWgs84Files(const Wgs84Route& route, const std::string& runName);
+void writeWgs84Files(const RunFolder& folder, const Wgs84Route& route, const std::string& runName);
 
 // "largest deviation 0.49 nm (2,980 ft) at point 6 of the main path", or
 // "no points to compare" for a route without points.

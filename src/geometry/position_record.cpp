@@ -4,29 +4,16 @@
 
 namespace orvek {
 
-namespace {
-
-// The record of the route this thread computes, or null.
-thread_local PositionRecord* activeRecord = nullptr;
-
-}  // namespace
-
-PositionRecording::PositionRecording(PositionRecord* record) : previous_(activeRecord) {
-  activeRecord = record;
-}
-
-PositionRecording::~PositionRecording() { activeRecord = previous_; }
-
-void recordPositionStep(float fromLatDeg, float fromLonDeg, float headingDeg,
-                        float alongFeet, float crossFeet, GeoPosition to) {
-  if (!activeRecord) return;
-  activeRecord->steps.push_back(
+void recordPositionStep(PositionRecord* record, float fromLatDeg, float fromLonDeg,
+                        float headingDeg, float alongFeet, float crossFeet, GeoPosition to) {
+  if (!record) return;
+  record->steps.push_back(
       {fromLatDeg, fromLonDeg, headingDeg, alongFeet, crossFeet, to.lat, to.lon});
 }
 
-void recordUndriftedMainPath(const TrackTable& table, int pointCount) {
-  if (!activeRecord) return;
-  std::vector<GeoPosition>& path = activeRecord->undriftedMainPath;
+void recordUndriftedMainPath(PositionRecord* record, const TrackTable& table, int pointCount) {
+  if (!record) return;
+  std::vector<GeoPosition>& path = record->undriftedMainPath;
   path.clear();
   const int lastPoint = std::min(pointCount, MAX_POINTS);
   for (int p = 1; p <= lastPoint; ++p) {

@@ -4,9 +4,9 @@
 // straight legs after a turn, the floor test's moves), in the order made,
 // and the positions just before the wind moved them.
 //
-// Nothing is recorded unless a PositionRecording is alive on the calling
-// thread; each thread records into its own record, so routes computed in
-// several threads at once keep apart.
+// The computation takes the record as a parameter (null when none is kept)
+// and hands it down to every call that places a position, so that routes
+// computed in several threads at once each fill their own.
 #pragma once
 
 #include <vector>
@@ -36,26 +36,12 @@ struct PositionRecord {
   std::vector<GeoPosition> undriftedMainPath;
 };
 
-// While alive, the calls of this thread are recorded into `record` (none
-// when it is null); the recording that was active before comes back when it
-// ends.
-class PositionRecording {
- public:
-  explicit PositionRecording(PositionRecord* record);
-  ~PositionRecording();
-  PositionRecording(const PositionRecording&) = delete;
-  PositionRecording& operator=(const PositionRecording&) = delete;
+// Adds one call to `record`; nothing when it is null.
+void recordPositionStep(PositionRecord* record, float fromLatDeg, float fromLonDeg,
+                        float headingDeg, float alongFeet, float crossFeet, GeoPosition to);
 
- private:
-  PositionRecord* previous_;
-};
-
-// Adds one call to this thread's record, if one is being kept.
-void recordPositionStep(float fromLatDeg, float fromLonDeg, float headingDeg,
-                        float alongFeet, float crossFeet, GeoPosition to);
-
-// Keeps points 1 to pointCount of the main path before the wind moves them,
-// if a record is being kept.
-void recordUndriftedMainPath(const TrackTable& table, int pointCount);
+// Keeps points 1 to pointCount of the main path before the wind moves them
+// in `record`; nothing when it is null.
+void recordUndriftedMainPath(PositionRecord* record, const TrackTable& table, int pointCount);
 
 }  // namespace orvek

@@ -38,13 +38,14 @@ RunStop unusableRadiusStop(const TurnSpec& turn) {
 class TurnWalk {
  public:
   TurnWalk(TrackTable& table, int& pointCount, const TurnSpec& turn,
-           float headingStep, const PointListener& listPoint)
+           float headingStep, const PointListener& listPoint, PositionRecord* record)
       : table_(table),
         pointCount_(pointCount),
         turn_(turn),
         signedStepDeg_(turn.headingChange >= 0.0f ? std::fabs(headingStep)
                                                   : -std::fabs(headingStep)),
-        listPoint_(listPoint) {}
+        listPoint_(listPoint),
+        record_(record) {}
 
   TurnArcExtent walk();
 
@@ -75,6 +76,7 @@ class TurnWalk {
   const TurnSpec& turn_;
   const float signedStepDeg_;  // +step for a right turn, -step for a left one
   const PointListener& listPoint_;
+  PositionRecord* const record_;  // null when no record is kept
 
   // The arc state.
   float latDeg_ = 0.0f;
@@ -125,7 +127,7 @@ TurnArcExtent TurnWalk::walk() {
       continueArcFrom(p);
     } else if (!turnUnfinished() && p >= 2 && onFinalHeading() &&
                trk(p) > start) {
-      continueStraightFromPreviousPoint(table_, p);  // on the final heading
+      continueStraightFromPreviousPoint(table_, p, record_);  // on the final heading
     }
     // Otherwise (no heading change, or the accumulated change went past it
     // without meeting it) the point stays as it is.
@@ -204,7 +206,7 @@ void TurnWalk::arcStepTowards(int p) {
   const ChordOffsets chord = chordOffsets(deltaDeg, radius);
   const ArcPosition end = arcAdvance(latDeg_, lonDeg_, headingDeg_,
                                      chord.along, chord.cross, deltaDeg);
-  recordPositionStep(latDeg_, lonDeg_, headingDeg_, chord.along, chord.cross,
+  recordPositionStep(record_, latDeg_, lonDeg_, headingDeg_, chord.along, chord.cross,
                      {end.lat, end.lon});
   accumulatedDeg_ = accumulatedDeg_ + deltaDeg;
   latDeg_ = end.lat;
@@ -252,7 +254,7 @@ void TurnWalk::insertTurnStartPoint(int p) {
     for (int q = 1; q <= QUANTITY_COUNT; ++q) interpolate(p, fraction, v, q);
   }
   // On the straight track, from the point before at the interpolated TRK.
-  continueStraightFromPreviousPoint(table_, p);
+  continueStraightFromPreviousPoint(table_, p, record_);
 }
 
 void TurnWalk::insertArcPoint(int p, const ArcPosition& end) {
@@ -273,8 +275,9 @@ void TurnWalk::insertArcPoint(int p, const ArcPosition& end) {
 }  // namespace
 
 TurnArcExtent constructTurn(TrackTable& table, int& pointCount, const TurnSpec& turn,
-                            float headingStep, const PointListener& listPoint) {
-  return TurnWalk(table, pointCount, turn, headingStep, listPoint).walk();
+                            float headingStep, const PointListener& listPoint,
+                            PositionRecord* record) {
+  return TurnWalk(table, pointCount, turn, headingStep, listPoint, record).walk();
 }
 
 }  // namespace orvek

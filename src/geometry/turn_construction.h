@@ -7,6 +7,8 @@
 
 namespace orvek {
 
+struct PositionRecord;
+
 // Called for every point the walk lists, in order (the track listing).
 using PointListener = std::function<void(const TrackTable& table, int point)>;
 
@@ -25,8 +27,10 @@ struct TurnArcExtent {
 // points it inserts and handing every point of the walk to listPoint;
 // returns the stretch its arc covers.  A turn that would need more than
 // MAX_POINTS points, or whose arc begins with a radius that is not a
-// positive number, throws RunStop.
+// positive number, throws RunStop.  Every position step of the walk goes
+// into `record` when one is given.
 TurnArcExtent constructTurn(TrackTable& table, int& pointCount, const TurnSpec& turn,
-                            float headingStep, const PointListener& listPoint);
+                            float headingStep, const PointListener& listPoint,
+                            PositionRecord* record = nullptr);
 
 }  // namespace orvek

@@ -1,7 +1,6 @@
 #include "html/batch_page.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "html/markup.h"
 #include "html/page_style.h"
@@ -168,9 +167,9 @@ std::string batchPageText(const BatchPageInput& input) {
   return page.text();
 }
 
-void writeBatchPage(const std::string& folder, const BatchPageInput& input) {
+void writeBatchPage(const RunFolder& folder, const BatchPageInput& input) {
   const std::string text = batchPageText(input);
-  OutputTextFile file((std::filesystem::path(folder) / BATCH_PAGE_FILE).string());
+  OutputTextFile file(folder, BATCH_PAGE_FILE);
   file.write(text);
   file.close();
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "text/file_path.h"
+
 namespace orvek {
 
 inline constexpr const char* BATCH_PAGE_FILE = "OrvekBATCH.html";
@@ -47,8 +49,8 @@ std::vector<BatchRouteRow> worstRoutesFirst(std::vector<BatchRouteRow> routes);
 // The whole page, UTF-8, every line ending in CR LF.
 std::string batchPageText(const BatchPageInput& input);
 
-// Writes (creates or replaces) folder/OrvekBATCH.html; a file that cannot
-// be written throws FileError.
-void writeBatchPage(const std::string& folder, const BatchPageInput& input);
+// Writes (creates or replaces) OrvekBATCH.html in `folder`; a file that
+// cannot be written throws FileError.
+void writeBatchPage(const RunFolder& folder, const BatchPageInput& input);
 
 }  // namespace orvek

@@ -465,9 +465,10 @@ std::string reportPageText(const ReportPageInput& input) {
   return page.text();
 }
 
-void writeReportPage(const std::string& fileName, const ReportPageInput& input) {
+void writeReportPage(const RunFolder& folder, const std::string& fileName,
+                     const ReportPageInput& input) {
   const std::string text = reportPageText(input);
-  OutputTextFile file(fileName);
+  OutputTextFile file(folder, fileName);
   file.write(text);
   file.close();
 }

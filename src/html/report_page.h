@@ -8,6 +8,7 @@
 #include <string>
 
 #include "html/report_input.h"
+#include "text/file_path.h"
 
 namespace orvek {
 
@@ -18,8 +19,9 @@ std::string reportPageFileName(const std::string& runName);
 // file, a name or a path is escaped.
 std::string reportPageText(const ReportPageInput& input);
 
-// Writes (creates or replaces) the page; a file that cannot be written
-// throws FileError.
-void writeReportPage(const std::string& fileName, const ReportPageInput& input);
+// Writes (creates or replaces) the page in `folder`; a file that cannot be
+// written throws FileError.
+void writeReportPage(const RunFolder& folder, const std::string& fileName,
+                     const ReportPageInput& input);
 
 }  // namespace orvek

@@ -144,10 +144,12 @@ void readTurnInput(InputTextFile& file, TurnInput& turns) {
 
 }  // namespace
 
-void readInputFiles(TrackTable& table, PathInput& path, TurnInput& turns, int& pointCount,
-                    std::vector<std::string>* warnings) {
-  InputTextFile pathFile(PATH_INPUT_FILE, copySampleAdvice(SAMPLE_PATH_INPUT_FILE, PATH_INPUT_FILE));
-  InputTextFile turnFile(TURN_INPUT_FILE, copySampleAdvice(SAMPLE_TURN_INPUT_FILE, TURN_INPUT_FILE));
+void readInputFiles(const RunFolder& folder, TrackTable& table, PathInput& path,
+                    TurnInput& turns, int& pointCount, std::vector<std::string>* warnings) {
+  InputTextFile pathFile(folder, PATH_INPUT_FILE,
+                         copySampleAdvice(SAMPLE_PATH_INPUT_FILE, PATH_INPUT_FILE));
+  InputTextFile turnFile(folder, TURN_INPUT_FILE,
+                         copySampleAdvice(SAMPLE_TURN_INPUT_FILE, TURN_INPUT_FILE));
   readPathInput(pathFile, table, path, pointCount);
   readTurnInput(turnFile, turns);
   if (!warnings) return;

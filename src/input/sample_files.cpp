@@ -121,8 +121,8 @@ std::string joinLines(const char* const (&lines)[N]) {
   return text;
 }
 
-void writeSampleFile(const std::string& name, const std::string& text) {
-  OutputTextFile file(name);
+void writeSampleFile(const RunFolder& folder, const std::string& name, const std::string& text) {
+  OutputTextFile file(folder, name);
   file.write(text);
   file.close();
 }
@@ -133,9 +133,9 @@ std::string samplePathInputText() { return joinLines(SAMPLE_PATH_LINES); }
 
 std::string sampleTurnInputText() { return joinLines(SAMPLE_TURN_LINES); }
 
-void writeSampleFiles() {
-  writeSampleFile(SAMPLE_PATH_INPUT_FILE, samplePathInputText());
-  writeSampleFile(SAMPLE_TURN_INPUT_FILE, sampleTurnInputText());
+void writeSampleFiles(const RunFolder& folder) {
+  writeSampleFile(folder, SAMPLE_PATH_INPUT_FILE, samplePathInputText());
+  writeSampleFile(folder, SAMPLE_TURN_INPUT_FILE, sampleTurnInputText());
 }
 
 }  // namespace orvek

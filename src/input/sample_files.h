@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "text/file_path.h"
+
 namespace orvek {
 
 inline constexpr const char* SAMPLE_PATH_INPUT_FILE = "Sample_PATH_INPUT.txt";
@@ -12,7 +14,7 @@ inline constexpr const char* SAMPLE_TURN_INPUT_FILE = "Sample_TURN_INPUT.txt";
 std::string samplePathInputText();
 std::string sampleTurnInputText();
 
-// Writes (creates or replaces) both sample files in the working folder.
-void writeSampleFiles();
+// Writes (creates or replaces) both sample files in the run's folder.
+void writeSampleFiles(const RunFolder& folder);
 
 }  // namespace orvek

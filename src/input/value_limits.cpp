@@ -7,7 +7,6 @@
 
 #include "input/input_files.h"
 #include "model/run_stop.h"
-#include "text/file_path.h"
 
 namespace orvek {
 
@@ -54,10 +53,18 @@ std::string valueText(float value) {
   return std::string(text, written.ptr);
 }
 
-std::string warningAt(const ValuePlace& place, const std::string& text) {
-  return fullPath(place.file) + ", row " + std::to_string(place.row) + ", columns " +
-         std::to_string(place.firstColumn) + "-" + std::to_string(place.lastColumn) + ": " +
-         text;
+// The warnings found so far, and the run's folder, in which they name the
+// input files.
+struct Warnings {
+  const RunFolder& folder;
+  std::vector<std::string> texts;
+};
+
+void addWarning(Warnings& warnings, const ValuePlace& place, const std::string& text) {
+  warnings.texts.push_back(warnings.folder.fullPath(place.file) + ", row " +
+                           std::to_string(place.row) + ", columns " +
+                           std::to_string(place.firstColumn) + "-" +
+                           std::to_string(place.lastColumn) + ": " + text);
 }
 
 bool isWithin(float value, const ValueLimit& limit) {
@@ -74,16 +81,15 @@ std::string rangeText(const ValueLimit& limit) {
   return "from " + valueText(limit.lowest) + " to " + valueText(limit.highest) + unit;
 }
 
-void checkRange(std::vector<std::string>& warnings, const ValuePlace& place, float value,
+void checkRange(Warnings& warnings, const ValuePlace& place, float value,
                 const ValueLimit& limit, const std::string& what) {
   if (isWithin(value, limit)) return;
-  warnings.push_back(warningAt(place, what + " is " + valueText(value) + " " + limit.unit +
-                                          ", beyond what a flight can mean (" +
-                                          rangeText(limit) + ")"));
+  addWarning(warnings, place,
+             what + " is " + valueText(value) + " " + limit.unit +
+                 ", beyond what a flight can mean (" + rangeText(limit) + ")");
 }
 
-void checkTrackPoints(std::vector<std::string>& warnings, const TrackTable& table,
-                      int pointCount) {
+void checkTrackPoints(Warnings& warnings, const TrackTable& table, int pointCount) {
   for (int p = 1; p <= pointCount; ++p) {
     checkRange(warnings, pointRow(p, 1), table(WithDecrement, Palt, p), ALTITUDE_LIMIT,
                "the altitude of point " + std::to_string(p));
@@ -91,20 +97,20 @@ void checkTrackPoints(std::vector<std::string>& warnings, const TrackTable& tabl
     const float distance = table(WithDecrement, TRK, p);
     const float distanceBefore = table(WithDecrement, TRK, p - 1);
     if (distance < distanceBefore) {
-      warnings.push_back(warningAt(
-          pointRow(p, 0), "the track distance of point " + std::to_string(p) + ", " +
-                              valueText(distance) + " ft, is less than that of point " +
-                              std::to_string(p - 1) + ", " + valueText(distanceBefore) +
-                              " ft: track distances go down, and the point is placed back "
-                              "along the track"));
+      addWarning(warnings, pointRow(p, 0),
+                 "the track distance of point " + std::to_string(p) + ", " +
+                     valueText(distance) + " ft, is less than that of point " +
+                     std::to_string(p - 1) + ", " + valueText(distanceBefore) +
+                     " ft: track distances go down, and the point is placed back "
+                     "along the track");
     }
     const float time = table(WithDecrement, Time, p);
     const float timeBefore = table(WithDecrement, Time, p - 1);
     if (time < timeBefore) {
-      warnings.push_back(warningAt(
-          pointRow(p, 2), "the time of point " + std::to_string(p) + ", " + valueText(time) +
-                              " min, is less than that of point " + std::to_string(p - 1) +
-                              ", " + valueText(timeBefore) + " min: times go down"));
+      addWarning(warnings, pointRow(p, 2),
+                 "the time of point " + std::to_string(p) + ", " + valueText(time) +
+                     " min, is less than that of point " + std::to_string(p - 1) + ", " +
+                     valueText(timeBefore) + " min: times go down");
     }
   }
 }
@@ -126,7 +132,7 @@ TrackDistanceRange trackDistanceRange(const TrackTable& table, int pointCount) {
   return range;
 }
 
-void checkTurns(std::vector<std::string>& warnings, const TrackTable& table, int pointCount,
+void checkTurns(Warnings& warnings, const TrackTable& table, int pointCount,
                 const TurnInput& turns) {
   const int turnCount = std::min(turns.turnCount, MAX_TURNS);
   for (int k = 0; k < turnCount; ++k) {
@@ -134,8 +140,8 @@ void checkTurns(std::vector<std::string>& warnings, const TrackTable& table, int
     const std::string name = "turn " + std::to_string(k + 1);
     const ValuePlace heading = turnRow(TURN_HEADING_CHANGE_ROWS[k]);
     if (turn.headingChange == 0.0f) {
-      warnings.push_back(warningAt(heading, "the heading change of " + name +
-                                                " is 0 degrees: the turn changes nothing"));
+      addWarning(warnings, heading,
+                 "the heading change of " + name + " is 0 degrees: the turn changes nothing");
     } else {
       checkRange(warnings, heading, turn.headingChange, HEADING_CHANGE_LIMIT,
                  "the heading change of " + name);
@@ -144,19 +150,19 @@ void checkTurns(std::vector<std::string>& warnings, const TrackTable& table, int
     if (pointCount >= 1) {
       const TrackDistanceRange range = trackDistanceRange(table, std::min(pointCount, MAX_POINTS));
       if (turn.startDistance < range.lowestFeet || turn.startDistance >= range.highestFeet) {
-        warnings.push_back(warningAt(
-            start, "the start of " + name + ", " + valueText(turn.startDistance) +
+        addWarning(warnings, start,
+                   "the start of " + name + ", " + valueText(turn.startDistance) +
                        " ft, lies outside the route's track distances (" +
                        valueText(range.lowestFeet) + " to " + valueText(range.highestFeet) +
-                       " ft): the turn is not flown as planned"));
+                       " ft): the turn is not flown as planned");
       }
     }
     if (k > 0 && turn.startDistance < turns.turns[static_cast<std::size_t>(k - 1)].startDistance) {
-      warnings.push_back(warningAt(
-          start, "the start of " + name + ", " + valueText(turn.startDistance) +
+      addWarning(warnings, start,
+                 "the start of " + name + ", " + valueText(turn.startDistance) +
                      " ft, lies before the start of turn " + std::to_string(k) + ", " +
                      valueText(turns.turns[static_cast<std::size_t>(k - 1)].startDistance) +
-                     " ft: the turns are built in their order in the file"));
+                     " ft: the turns are built in their order in the file");
     }
   }
 }
@@ -170,10 +176,11 @@ void checkStartLatitude(const PathInput& path) {
                  "        Re-Start, and enter a latitude from -90. to 90. (north positive)."}};
 }
 
-std::vector<std::string> implausibleValueWarnings(const TrackTable& table, int pointCount,
+std::vector<std::string> implausibleValueWarnings(const RunFolder& folder,
+                                                  const TrackTable& table, int pointCount,
                                                   const PathInput& path,
                                                   const TurnInput& turns) {
-  std::vector<std::string> warnings;
+  Warnings warnings{folder, {}};
   checkRange(warnings, pathRow(8), path.startLongitude, START_LONGITUDE_LIMIT,
              "the start longitude");
   checkRange(warnings, pathRow(11), path.deltaIsa, DELTA_ISA_LIMIT, "the ISA deviation");
@@ -184,7 +191,7 @@ std::vector<std::string> implausibleValueWarnings(const TrackTable& table, int p
   }
   checkTrackPoints(warnings, table, std::min(pointCount, MAX_POINTS));
   checkTurns(warnings, table, pointCount, turns);
-  return warnings;
+  return warnings.texts;
 }
 
 }  // namespace orvek

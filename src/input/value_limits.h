@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/track_table.h"
+#include "text/file_path.h"
 
 namespace orvek {
 
@@ -33,14 +34,15 @@ inline constexpr ValueLimit HEADING_CHANGE_LIMIT = {"heading change", -360.0f, 3
 // Stops the run (RunStop) when the start latitude lies beyond +-90 degrees.
 void checkStartLatitude(const PathInput& path);
 
-// The warnings about values beyond their limits, each naming the file by its
-// full path, the row, the columns, the value and why: the start longitude,
-// the ISA deviation, the wind speed, the splay distance (when the splay is
-// on), the altitudes of the track points, track distances and times that
-// go down, and for turns 1 to turnCount only: a heading change of 0 or
-// beyond +-360 degrees, a start outside the route's track distances or
-// before the previous turn's start.
-std::vector<std::string> implausibleValueWarnings(const TrackTable& table, int pointCount,
+// The warnings about values beyond their limits, each naming the file (in
+// `folder`, the run's) by its full path, the row, the columns, the value
+// and why: the start longitude, the ISA deviation, the wind speed, the
+// splay distance (when the splay is on), the altitudes of the track
+// points, track distances and times that go down, and for turns 1 to
+// turnCount only: a heading change of 0 or beyond +-360 degrees, a start
+// outside the route's track distances or before the previous turn's start.
+std::vector<std::string> implausibleValueWarnings(const RunFolder& folder,
+                                                  const TrackTable& table, int pointCount,
                                                   const PathInput& path,
                                                   const TurnInput& turns);
 

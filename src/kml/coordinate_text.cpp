@@ -10,10 +10,10 @@
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "model/constants.h"
 #include "model/run_stop.h"
-#include "text/file_path.h"
 #include "text/temporary_names.h"
 
 namespace orvek {
@@ -45,25 +45,25 @@ const FieldList& altitudeField() {
 
 namespace {
 
-// The working folder, for the reports on the scratch file, which has no
+// The run's folder, for the reports on the scratch file, which has no
 // name of its own.
-std::string scratchFolder() { return fullPath("."); }
+std::string scratchFolder(const RunFolder& folder) { return folder.fullPath("."); }
 
-// An unnamed file in the working folder; -1 with errno set when it cannot
-// be had.
-int openUnnamedFile() {
-  return ::openat(run_folder::descriptor(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+// An unnamed file in the run's folder; -1 with errno set when it cannot be
+// had.
+int openUnnamedFile(const RunFolder& runFolder) {
+  return ::openat(runFolder.descriptor(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
 }
 
 // A file under a name no other file has, removed as soon as it is open.
 // The name is held for removal on a stop for the moment it exists.
-int openRemovedNameFile() {
+int openRemovedNameFile(const RunFolder& runFolder) {
   static std::atomic<unsigned> counter = 0;
   const std::string prefix = ".orvek-scratch." + std::to_string(::getpid()) + "-";
-  const int folder = run_folder::descriptor();
+  const int folder = runFolder.descriptor();
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string name = prefix + std::to_string(++counter) + ".tmp";
-    const int slot = temporary_names::hold(fullPath(name));
+    const int slot = temporary_names::hold(runFolder.fullPath(name));
     if (slot < 0) return -1;
     const int descriptor = ::openat(folder, name.c_str(),
                                     O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -99,11 +99,11 @@ bool offersNoUnnamedFiles(int error) {
 
 }  // namespace
 
-ScratchPad::ScratchPad(ScratchFileKind kind) {
-  descriptor_ = kind == ScratchFileKind::Unnamed ? openUnnamedFile() : -1;
+ScratchPad::ScratchPad(RunFolder folder, ScratchFileKind kind) : folder_(std::move(folder)) {
+  descriptor_ = kind == ScratchFileKind::Unnamed ? openUnnamedFile(folder_) : -1;
   if (kind == ScratchFileKind::RemovedName ||
       (descriptor_ < 0 && offersNoUnnamedFiles(errno))) {
-    descriptor_ = openRemovedNameFile();
+    descriptor_ = openRemovedNameFile(folder_);
   }
   if (descriptor_ < 0) fail("cannot create the scratch file", errno);
   // The space is reserved before the pages are mapped, so that a full disk
@@ -131,7 +131,7 @@ void ScratchPad::release() {
 
 void ScratchPad::fail(const char* cause, int error) {
   release();
-  throw FileError(cause, scratchFolder(), error != 0 ? std::strerror(error) : "");
+  throw FileError(cause, scratchFolder(folder_), error != 0 ? std::strerror(error) : "");
 }
 
 char* ScratchPad::writeNumberText(float value, const FieldList& field, char* out) {

@@ -7,6 +7,7 @@
 
 #include "model/run_stop.h"
 #include "model/track_table.h"
+#include "text/file_path.h"
 #include "text/fixed_fields.h"
 #include "text/line_sink.h"
 
@@ -14,7 +15,7 @@ namespace orvek {
 
 // The name of the scratch file shared by every run in earlier versions of
 // the program.  The scratch file is now private to the run: a file of this
-// name in the working folder is never opened, changed or deleted.
+// name in the run's folder is never opened, changed or deleted.
 inline constexpr const char* SCRATCH_PAD_FILE = "SCRATCH_PAD";
 
 // Single-precision factor from feet (Elev) to the metres of a coordinate.
@@ -24,21 +25,21 @@ const FieldList& longitudeField();  // F10.5, degrees
 const FieldList& latitudeField();   // F9.5, degrees
 const FieldList& altitudeField();   // F9.3, metres
 
-// How the private scratch file comes to be: an unnamed file in the working
+// How the private scratch file comes to be: an unnamed file in the run's
 // folder, or, where the file system offers none, a file created under a
 // name of its own and removed at once.  Both are files that no other run,
 // link or user can reach.
 enum class ScratchFileKind { Unnamed, RemovedName };
 
 // The run's scratch file, open from construction until closeAndRemove(): a
-// private file in the working folder whose space is reserved when it is
+// private file in the run's folder whose space is reserved when it is
 // opened and which is mapped into memory, so that a number is written into
 // the file's pages and read back from them with no system call.  A full
 // disk is therefore a failure to open the scratch file, never a fault while
-// a number is written.  Failures throw FileError naming the working folder.
+// a number is written.  Failures throw FileError naming the run's folder.
 class ScratchPad {
  public:
-  explicit ScratchPad(ScratchFileKind kind = ScratchFileKind::Unnamed);
+  explicit ScratchPad(RunFolder folder, ScratchFileKind kind = ScratchFileKind::Unnamed);
   // Unmaps and closes the file if closeAndRemove() has not (the file goes
   // with its last descriptor); never throws.
   ~ScratchPad();
@@ -62,6 +63,7 @@ class ScratchPad {
   [[noreturn]] void fail(const char* cause, int error);
   void release();
 
+  RunFolder folder_;
   int descriptor_ = -1;
   char* pages_ = nullptr;      // the file's pages, FILE_BYTES long
   std::size_t lineBytes_ = 0;  // the length of the field line in the file

@@ -146,9 +146,9 @@ void writeKmlContent(LineSink& kml, ScratchPad& scratch, const TrackTable& table
   writeKmlLine(kml, NONE, "</kml>");
 }
 
-void writeKmlDocument(LineSink& kml, const TrackTable& table, int pointCount, float splayFlag,
-                      const std::string& runName) {
-  ScratchPad scratch;
+void writeKmlDocument(LineSink& kml, const RunFolder& folder, const TrackTable& table,
+                      int pointCount, float splayFlag, const std::string& runName) {
+  ScratchPad scratch(folder);
   writeKmlContent(kml, scratch, table, pointCount, splayFlag, runName);
   scratch.closeAndRemove();
 }

@@ -5,6 +5,7 @@
 
 #include "kml/coordinate_text.h"
 #include "model/track_table.h"
+#include "text/file_path.h"
 #include "text/line_sink.h"
 
 namespace orvek {
@@ -22,10 +23,11 @@ std::string kmlDocumentName(const std::string& runName);
 
 // Writes the whole KML document of the run into `kml`, the file named
 // kmlFileName(runName), with its coordinates turned into text through a
-// scratch file of its own, which is removed at the end.  The caller closes
-// the file: the run gives it its name together with allTracks.txt.
-void writeKmlDocument(LineSink& kml, const TrackTable& table, int pointCount, float splayFlag,
-                      const std::string& runName);
+// scratch file of its own in `folder` (the run's), which is removed at the
+// end.  The caller closes the file: the run gives it its name together with
+// allTracks.txt.
+void writeKmlDocument(LineSink& kml, const RunFolder& folder, const TrackTable& table,
+                      int pointCount, float splayFlag, const std::string& runName);
 
 // The document written into an open destination, with an open scratch file.
 void writeKmlContent(LineSink& kml, ScratchPad& scratch, const TrackTable& table,

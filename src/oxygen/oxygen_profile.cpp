@@ -65,7 +65,8 @@ std::optional<double> numberIn(std::string_view field) {
 
 class ProfileReader {
  public:
-  explicit ProfileReader(const std::string& name) : file_(name), path_(fullPath(name)) {}
+  ProfileReader(const RunFolder& folder, const std::string& name)
+      : file_(folder, name), path_(file_.fullPath()) {}
 
   std::vector<OxygenProfileRow> rows() {
     std::vector<OxygenProfileRow> rows;
@@ -145,14 +146,14 @@ class ProfileReader {
 
 }  // namespace
 
-OxygenProfile readOxygenProfile(const std::string& name) {
+OxygenProfile readOxygenProfile(const RunFolder& folder, const std::string& name) {
   OxygenProfile profile;
   {
-    ProfileReader reader(name);
+    ProfileReader reader(folder, name);
     profile.rows = reader.rows();
   }
-  profile.fullPath = fullPath(name);
-  profile.sha256 = sha256OfFile(name);
+  profile.fullPath = folder.fullPath(name);
+  profile.sha256 = sha256OfFile(folder, name);
   return profile;
 }
 

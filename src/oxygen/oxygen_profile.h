@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "text/file_path.h"
+
 namespace orvek {
 
 struct OxygenProfileRow {
@@ -22,14 +24,14 @@ struct OxygenProfile {
   std::vector<OxygenProfileRow> rows;  // at least two, times rising from 0
 };
 
-// Reads the profile, its name taken in the run's folder.  The file must be
+// Reads the profile, its name taken in `folder`.  The file must be
 // a regular file.  Lines that are blank or start with '#' are skipped, and
 // so is a first line of column names; every other line holds two numbers
 // (a comma, blanks or a tab between them).  Throws FileError naming the
 // file, the line and what is wrong: a line that is not two numbers, a value
 // that is not a finite number, a first time other than 0, a time that does
 // not increase, fewer than two rows.
-OxygenProfile readOxygenProfile(const std::string& name);
+OxygenProfile readOxygenProfile(const RunFolder& folder, const std::string& name);
 
 // The limit at `minutes` since the start: linear between rows, the last
 // altitude after the last row and the first before the first.

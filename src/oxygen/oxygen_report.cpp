@@ -131,11 +131,11 @@ void writeOxygenTable(LineSink& out, const OxygenCheckResult& result,
   out.writeLine("Oxygen check: " + oxygenVerdictText(result));
 }
 
-void writeOxygenFiles(const OxygenCheckResult& result, const OxygenProfile& profile,
-                      const RunIdentity& identity) {
-  OutputTextFile csv(oxygenCsvFileName(identity.runName));
+void writeOxygenFiles(const RunFolder& folder, const OxygenCheckResult& result,
+                      const OxygenProfile& profile, const RunIdentity& identity) {
+  OutputTextFile csv(folder, oxygenCsvFileName(identity.runName));
   writeOxygenCsv(csv, result);
-  OutputTextFile table(oxygenTableFileName(identity.runName));
+  OutputTextFile table(folder, oxygenTableFileName(identity.runName));
   writeOxygenTable(table, result, profile, identity);
   nameAsOneSet({&csv, &table});
 }

@@ -11,6 +11,7 @@
 #include "model/run_identity.h"
 #include "oxygen/oxygen_check.h"
 #include "oxygen/oxygen_profile.h"
+#include "text/file_path.h"
 #include "text/line_sink.h"
 
 namespace orvek {
@@ -33,10 +34,10 @@ void writeOxygenCsv(LineSink& out, const OxygenCheckResult& result);
 void writeOxygenTable(LineSink& out, const OxygenCheckResult& result,
                       const OxygenProfile& profile, const RunIdentity& identity);
 
-// The two files of the run, written whole into the working folder and
+// The two files of the run, written whole into `folder` (the run's) and
 // named as one set.
-void writeOxygenFiles(const OxygenCheckResult& result, const OxygenProfile& profile,
-                      const RunIdentity& identity);
+void writeOxygenFiles(const RunFolder& folder, const OxygenCheckResult& result,
+                      const OxygenProfile& profile, const RunIdentity& identity);
 
 // The verdict in one line: "within the oxygen profile; least margin X ft at
 // T min (point P)" or "ABOVE the oxygen profile from T1 to T2 min; most

@@ -105,7 +105,7 @@ float scaledTimeMinutes(const TrackTable& table, int p) {
 // turn) to where the line from p-1 through its altitude reaches floorFeet.
 void moveOntoFloor(TrackTable& table, int p, float floorFeet, bool turning,
                    const std::array<TurnSpec, MAX_TURNS>& turns,
-                   int currentTurn) {
+                   int currentTurn, PositionRecord* record) {
   const float stepFeet = stepLengthFeet(table, p);
   const float previousAltitude = table(WithDecrement, Palt, p - 1);
   // A step of no length, or one that neither climbs nor descends, never
@@ -143,7 +143,7 @@ void moveOntoFloor(TrackTable& table, int p, float floorFeet, bool turning,
   const float fromHeading = table(WithDecrement, Thdg, p - 1);
   const ArcPosition moved =
       arcAdvance(fromLat, fromLon, fromHeading, alongFeet, crossFeet, arcDeg);
-  recordPositionStep(fromLat, fromLon, fromHeading, alongFeet, crossFeet,
+  recordPositionStep(record, fromLat, fromLon, fromHeading, alongFeet, crossFeet,
                      {moved.lat, moved.lon});
   table(WithDecrement, LAT, p) = moved.lat;
   table(WithDecrement, LONG, p) = moved.lon;
@@ -183,7 +183,7 @@ void decrementEverywhere(TrackTable& table, int pointCount,
 // is cut back where it reaches the next level-off altitude.
 void decrementProtectingLevels(TrackTable& table, int pointCount,
                                const std::array<TurnSpec, MAX_TURNS>& turns,
-                               int turnCount) {
+                               int turnCount, PositionRecord* record) {
   const std::vector<LevelSegment> segments = buildLevelSegments(table, pointCount);
   int currentTurn = 0;
   std::size_t floorSegment = 0;  // first segment whose last point is at or after p
@@ -215,7 +215,7 @@ void decrementProtectingLevels(TrackTable& table, int pointCount,
           decrementedAltitudeFeet(table, p, turning, turns, currentTurn);
     }
     if (hasFloor && table(WithDecrement, Palt, p) < floorFeet) {
-      moveOntoFloor(table, p, floorFeet, turning, turns, currentTurn);
+      moveOntoFloor(table, p, floorFeet, turning, turns, currentTurn, record);
     }
     table(WithDecrement, Time, p) = scaledTimeMinutes(table, p);
   }
@@ -225,11 +225,12 @@ void decrementProtectingLevels(TrackTable& table, int pointCount,
 
 void applyTurningGradientDecrement(TrackTable& table, int pointCount,
                                    const std::array<TurnSpec, MAX_TURNS>& turns,
-                                   int turnCount, int applyDecrementInLevelFlight) {
+                                   int turnCount, int applyDecrementInLevelFlight,
+                                   PositionRecord* record) {
   if (applyDecrementInLevelFlight == 1) {
     decrementEverywhere(table, pointCount, turns, turnCount);
   } else {
-    decrementProtectingLevels(table, pointCount, turns, turnCount);
+    decrementProtectingLevels(table, pointCount, turns, turnCount, record);
   }
 }
 

@@ -54,8 +54,8 @@ void driftVariant(float windSpeedKnots, float windFromDirectionDeg,
 }  // namespace
 
 void applyWindDrift(float windSpeed, float windFromDirection, int pointCount,
-                    TrackTable& table) {
-  recordUndriftedMainPath(table, pointCount);
+                    TrackTable& table, PositionRecord* record) {
+  recordUndriftedMainPath(record, table, pointCount);
   driftVariant(windSpeed, windFromDirection, pointCount, WithDecrement, table);
   driftVariant(windSpeed, windFromDirection, pointCount, WithoutDecrement, table);
 }

@@ -4,8 +4,11 @@
 
 namespace orvek {
 
-// Drifts variants 2 and 4 by a constant wind from the initial point on.
+struct PositionRecord;
+
+// Drifts variants 2 and 4 by a constant wind from the initial point on; the
+// main path as it stood before goes into `record` when one is given.
 void applyWindDrift(float windSpeed, float windFromDirection, int pointCount,
-                    TrackTable& table);
+                    TrackTable& table, PositionRecord* record = nullptr);
 
 }  // namespace orvek

@@ -59,7 +59,8 @@ void collectSources(const CPLXMLNode* node, const std::filesystem::path& vrtFold
 void checkFiles(const std::string& name, const std::string& what, int depth,
                 std::set<std::string>& seen) {
   checkLocalInputFile(name, what);
-  if (isVirtualFileName(name) || depth >= MAX_VRT_DEPTH || !seen.insert(fullPath(name)).second) {
+  if (isVirtualFileName(name) || depth >= MAX_VRT_DEPTH ||
+      !seen.insert(workingFolderPath(name)).second) {
     return;
   }
   std::error_code error;

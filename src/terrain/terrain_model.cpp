@@ -43,7 +43,7 @@ void prepareGdal() {
 }
 
 std::string modelPath(const std::string& name) {
-  return isVirtualFileName(name) ? name : fullPath(name);
+  return isVirtualFileName(name) ? name : workingFolderPath(name);
 }
 
 std::string lowerCase(std::string text) {

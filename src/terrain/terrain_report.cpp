@@ -339,11 +339,11 @@ void writeTerrainKml(LineSink& out, const TerrainCheckResult& result, const std:
 void writeTerrainFiles(const TerrainCheckResult& result, const TerrainModel& model,
                        float splayDistanceFeet, const TerrainReportContext& context) {
   const std::string& runName = context.identity.runName;
-  OutputTextFile csv(terrainCsvFileName(runName));
+  OutputTextFile csv(context.folder, terrainCsvFileName(runName));
   writeTerrainCsv(csv, result);
-  OutputTextFile table(terrainTableFileName(runName));
+  OutputTextFile table(context.folder, terrainTableFileName(runName));
   writeTerrainTable(table, result, model, splayDistanceFeet, context);
-  OutputTextFile kml(terrainKmlFileName(runName));
+  OutputTextFile kml(context.folder, terrainKmlFileName(runName));
   writeTerrainKml(kml, result, runName);
   nameAsOneSet({&csv, &table, &kml});
 }

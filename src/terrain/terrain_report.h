@@ -12,6 +12,7 @@
 #include "terrain/terrain_check.h"
 #include "terrain/terrain_model.h"
 #include "text/console.h"
+#include "text/file_path.h"
 #include "text/line_sink.h"
 #include "text/output_file.h"
 
@@ -31,6 +32,8 @@ struct TerrainReportContext {
   std::string corridorPath = CORRIDOR_PATH_SPECIFIED;
   // Further header lines, after the corridor, as they are.
   std::vector<std::string> extraHeaderLines;
+  // The folder the check's files are written in: the run's.
+  RunFolder folder;
 };
 
 // A requirement as the outputs print it, rounded up to 0.1 ft: for the
@@ -57,7 +60,7 @@ void writeTerrainTable(LineSink& out, const TerrainCheckResult& result, const Te
 void writeTerrainKml(LineSink& out, const TerrainCheckResult& result, const std::string& runName);
 
 // The three files of the run named in the context, written whole into the
-// working folder and named as one set (nameAsOneSet): a stop leaves the
+// context's folder and named as one set (nameAsOneSet): a stop leaves the
 // three earlier files or the three new ones.
 void writeTerrainFiles(const TerrainCheckResult& result, const TerrainModel& model,
                        float splayDistanceFeet, const TerrainReportContext& context);

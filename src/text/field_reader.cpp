@@ -5,7 +5,6 @@
 #include <string>
 
 #include "model/run_stop.h"
-#include "text/file_path.h"
 #include "text/number_text.h"
 
 namespace orvek {
@@ -67,7 +66,7 @@ class RecordReader {
           last == 0 ? "row " + std::to_string(last + 1) + " is missing: the file is empty"
                     : "row " + std::to_string(last + 1) +
                           " is missing: the file ends after row " + std::to_string(last);
-      throw FileError("end-of-file during read", fullPath(file_.name()), where,
+      throw FileError("end-of-file during read", file_.fullPath(), where,
                       advice_ ? advice_(file_) : std::string());
     }
     column_ = 1;
@@ -80,7 +79,7 @@ class RecordReader {
     const std::string field = fieldText(line_, column_, static_cast<std::size_t>(width));
     const std::optional<float> value = parseRealField(field, decimals);
     if (!value) {
-      throw FileError("input conversion error", fullPath(file_.name()),
+      throw FileError("input conversion error", file_.fullPath(),
                       "row " + std::to_string(file_.lineNumber()) + ", " +
                           columnsText(column_, static_cast<std::size_t>(width)) + ": \"" +
                           printable(field) + "\" is not a number (or is too large)");

@@ -36,11 +36,11 @@ std::string sha256Hex(std::string_view bytes) {
   return hexText(digest, SHA256_DIGEST_SIZE);
 }
 
-std::string sha256OfFile(const std::string& name) {
+std::string sha256OfFile(const RunFolder& folder, const std::string& name) {
   const int descriptor =
-      ::openat(run_folder::descriptor(), name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      ::openat(folder.descriptor(), name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) {
-    throw FileError("cannot read the file", fullPath(name), std::strerror(errno));
+    throw FileError("cannot read the file", folder.fullPath(name), std::strerror(errno));
   }
   sha256_ctx context;
   sha256_init(&context);
@@ -51,7 +51,7 @@ std::string sha256OfFile(const std::string& name) {
     if (got < 0) {
       const int error = errno;
       ::close(descriptor);
-      throw FileError("cannot read the file", fullPath(name), std::strerror(error));
+      throw FileError("cannot read the file", folder.fullPath(name), std::strerror(error));
     }
     if (got == 0) break;
     sha256_update(&context, static_cast<std::size_t>(got), piece);

@@ -5,13 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "text/file_path.h"
+
 namespace orvek {
 
 // 64 lower-case hexadecimal digits.
 std::string sha256Hex(std::string_view bytes);
 
-// The SHA-256 of the file's bytes; throws FileError (naming the file by its
-// full path) when it cannot be read.
-std::string sha256OfFile(const std::string& name);
+// The SHA-256 of the bytes of the file `name` in `folder`; throws FileError
+// (naming the file by its full path) when it cannot be read.
+std::string sha256OfFile(const RunFolder& folder, const std::string& name);
 
 }  // namespace orvek

@@ -1,43 +1,48 @@
 // File names as the program opens and reports them.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace orvek {
 
-// The full path of a name in the run's folder, for error reports.
-std::string fullPath(const std::string& name);
+// The full path of a name taken in the process's working folder, which the
+// program never changes: where the command line's names and GDAL's are
+// taken.  The name as given when the working folder cannot be had.
+std::string workingFolderPath(const std::string& name);
 
-// The folder a run names its files in.  A single run works in the
-// process's working folder (which --dir enters before any file is touched);
-// in a batch, whose threads share one working folder, each worker names the
-// folder of the route it runs, and every file of the route is opened
-// relative to that folder: the process never changes folder.
-namespace run_folder {
-
-// The folder's descriptor for the *at() calls: AT_FDCWD for the working
-// folder.
-int descriptor();
-
-}  // namespace run_folder
-
-// Makes `folder` the run's folder for this thread while it lives.  Throws
-// FileError when the folder cannot be opened.
-class RunFolderScope {
+// The folder a run names its files in, handed to everything that opens or
+// reports one of its files.  A single run works in the working folder, or
+// in the folder of --dir; each route of a batch in its own folder, opened
+// inside the batch folder, so that routes run by several threads at once
+// keep apart.  Every file of the run is opened relative to the folder's
+// descriptor: the process never changes folder.  Copies share the open
+// folder, which is closed with the last of them.
+class RunFolder {
  public:
-  explicit RunFolderScope(const std::string& folder);
-  // The folder `name` (one name, no slash) inside the folder open as
-  // `parentDescriptor` (whose full path is `parentPath`), never through a
+  // The working folder.
+  RunFolder() = default;
+
+  // The folder `folder` taken in this one (a link to a folder is followed).
+  // Throws FileError when it cannot be opened.
+  RunFolder enter(const std::string& folder) const;
+  // The folder `name` (one name, no slash) inside this one, never through a
   // symbolic link: a name that is a link, or was swapped for one, throws
   // FileError and nothing is opened through it.
-  RunFolderScope(int parentDescriptor, const std::string& parentPath, const std::string& name);
-  ~RunFolderScope();
-  RunFolderScope(const RunFolderScope&) = delete;
-  RunFolderScope& operator=(const RunFolderScope&) = delete;
+  RunFolder enterWithoutLinks(const std::string& name) const;
+
+  // The folder's descriptor for the *at() calls: AT_FDCWD for the working
+  // folder.
+  int descriptor() const;
+  // The full path of `name` taken in this folder, for reports.
+  std::string fullPath(const std::string& name) const;
 
  private:
-  int previousDescriptor_;
-  std::string previousPath_;
+  struct Open;
+  explicit RunFolder(std::shared_ptr<const Open> open) : open_(std::move(open)) {}
+
+  std::shared_ptr<const Open> open_;  // null for the working folder
 };
 
 }  // namespace orvek

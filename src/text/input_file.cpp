@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "model/run_stop.h"
-#include "text/file_path.h"
 
 namespace orvek {
 
@@ -32,9 +31,8 @@ std::string refusalOfNonRegularFile(int descriptor) {
   return "Not a regular file";
 }
 
-// The folder a name lies in, by its full path.
-std::string folderOf(const std::string& name) {
-  const std::string path = fullPath(name);
+// The folder a file lies in, by its full path.
+std::string folderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == 0 ? "/" : path.substr(0, slash);
 }
@@ -54,19 +52,19 @@ int wholeNumberIn(std::string_view text) {
 
 }  // namespace
 
-InputTextFile::InputTextFile(std::string name, std::string missingAdvice)
-    : name_(std::move(name)) {
+InputTextFile::InputTextFile(RunFolder folder, std::string name, std::string missingAdvice)
+    : folder_(std::move(folder)), name_(std::move(name)) {
   descriptor_ = openForReading(missingAdvice);
   const std::string refusal = refusalOfNonRegularFile(descriptor_);
   if (!refusal.empty()) {
     ::close(descriptor_);
-    throw FileError("cannot read the file", fullPath(name_), refusal);
+    throw FileError("cannot read the file", fullPath(), refusal);
   }
 }
 
 // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
 int InputTextFile::openForReading(const std::string& missingAdvice) {
-  const int folder = run_folder::descriptor();
+  const int folder = folder_.descriptor();
   const int descriptor = ::openat(folder, name_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor >= 0) return descriptor;
   const int error = errno;
@@ -74,7 +72,7 @@ int InputTextFile::openForReading(const std::string& missingAdvice) {
   struct stat link {};
   const bool danglingLink = ::fstatat(folder, name_.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0 &&
                             S_ISLNK(link.st_mode);
-  throw FileError("not found in " + folderOf(name_), fullPath(name_),
+  throw FileError("not found in " + folderOf(fullPath()), fullPath(),
                   danglingLink ? "Is a symbolic link to a file that does not exist"
                                : std::strerror(error),
                   missingAdvice);
@@ -85,7 +83,7 @@ InputTextFile::~InputTextFile() {
 }
 
 void InputTextFile::fail(const std::string& cause, int error) const {
-  throw FileError(cause, fullPath(name_), std::strerror(error));
+  throw FileError(cause, fullPath(), std::strerror(error));
 }
 
 // Reads the next piece of the file after what is still unread; false at the
@@ -103,7 +101,7 @@ bool InputTextFile::fillBuffer() {
   if (got < 0) {
     const int error = errno;
     buffer_.resize(kept);
-    throw FileError("cannot read the file", fullPath(name_), std::strerror(error));
+    throw FileError("cannot read the file", fullPath(), std::strerror(error));
   }
   buffer_.resize(kept + static_cast<std::size_t>(got));
   if (got == 0) ended_ = true;
@@ -133,7 +131,7 @@ bool InputTextFile::nextLine(std::string& line) {
 }
 
 void InputTextFile::failLineTooLong() const {
-  throw FileError("line too long", fullPath(name_),
+  throw FileError("line too long", fullPath(),
                   "row " + std::to_string(lineNumber_ + 1) + " holds more than " +
                       std::to_string(MAX_LINE_BYTES) +
                       " characters (the rows of this file are under 100)");
@@ -152,7 +150,7 @@ void InputTextFile::checkRowNumber() {
 
 void InputTextFile::addWarning(int row, std::size_t firstColumn, std::size_t width,
                                const std::string& text) {
-  warnings_.push_back(fullPath(name_) + ", row " + std::to_string(row) + ", columns " +
+  warnings_.push_back(fullPath() + ", row " + std::to_string(row) + ", columns " +
                       std::to_string(firstColumn) + "-" +
                       std::to_string(firstColumn + width - 1) + ": " + text);
 }

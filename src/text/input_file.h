@@ -5,16 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "text/file_path.h"
+
 namespace orvek {
 
-// A text file read line by line; a line may end in LF or CR LF.
+// A text file read line by line, its name taken in `folder` (the run's); a
+// line may end in LF or CR LF.
 class InputTextFile {
  public:
   // A missing file is a file error "not found in <folder>", with
   // `missingAdvice` as its advice; it is not created.  A name that is not a
   // regular file (a folder, a FIFO, a device) is refused without waiting
   // for it.  A symbolic link to a regular file is read like the file.
-  explicit InputTextFile(std::string name, std::string missingAdvice = {});
+  InputTextFile(RunFolder folder, std::string name, std::string missingAdvice = {});
   ~InputTextFile();
   InputTextFile(const InputTextFile&) = delete;
   InputTextFile& operator=(const InputTextFile&) = delete;
@@ -27,6 +30,8 @@ class InputTextFile {
   // The number of the last line returned (0 before the first).
   int lineNumber() const { return lineNumber_; }
   const std::string& name() const { return name_; }
+  // The file's full path, for reports.
+  std::string fullPath() const { return folder_.fullPath(name_); }
   // True when the file held no line at all when the first read met its end.
   bool wasEmpty() const { return lineNumber_ == 0; }
   // The last line returned, without its line end.
@@ -50,6 +55,7 @@ class InputTextFile {
   [[noreturn]] void fail(const std::string& cause, int error) const;
   [[noreturn]] void failLineTooLong() const;
 
+  RunFolder folder_;
   std::string name_;
   int descriptor_ = -1;
   std::string buffer_;

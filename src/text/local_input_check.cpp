@@ -69,7 +69,7 @@ void checkLocalInputFile(const std::string& name, const std::string& what) {
   std::error_code error;
   const fs::file_status status = fs::status(name, error);
   if (error || status.type() == fs::file_type::not_found) return;
-  const std::string path = fullPath(name);
+  const std::string path = workingFolderPath(name);
   if (status.type() != fs::file_type::regular) {
     throw FileError(what + " is not a regular file", visibleText(path),
                     std::string("it is ") + fileKind(status));

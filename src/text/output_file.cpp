@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "model/run_stop.h"
-#include "text/file_path.h"
 #include "text/temporary_names.h"
 
 namespace orvek {
@@ -51,7 +50,8 @@ std::string temporaryNameFor(const std::string& name) {
 
 }  // namespace
 
-OutputTextFile::OutputTextFile(std::string name, OutputMode mode) : name_(std::move(name)) {
+OutputTextFile::OutputTextFile(RunFolder folder, std::string name, OutputMode mode)
+    : folder_(std::move(folder)), name_(std::move(name)) {
   openTemporary();
   if (mode == OutputMode::ReplaceAtOnce) takeName();
   buffer_.reserve(OUTPUT_HELD_BYTES);
@@ -63,9 +63,9 @@ void OutputTextFile::openTemporary() {
   constexpr unsigned ATTEMPTS = 100;
   for (unsigned attempt = 0; attempt < ATTEMPTS; ++attempt) {
     temporaryName_ = temporaryNameFor(name_);
-    temporarySlot_ = temporary_names::hold(fullPath(temporaryName_));
+    temporarySlot_ = temporary_names::hold(folder_.fullPath(temporaryName_));
     if (temporarySlot_ < 0) fail("cannot create the file", errno);
-    descriptor_ = ::openat(run_folder::descriptor(), temporaryName_.c_str(),
+    descriptor_ = ::openat(folder_.descriptor(), temporaryName_.c_str(),
                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, NEW_FILE_MODE);
     if (descriptor_ >= 0) return;
     const int error = errno;
@@ -79,7 +79,7 @@ void OutputTextFile::openTemporary() {
 
 void OutputTextFile::takeName() {
   if (temporaryName_.empty()) return;
-  const int folder = run_folder::descriptor();
+  const int folder = folder_.descriptor();
   const int error =
       ::renameat(folder, temporaryName_.c_str(), folder, name_.c_str()) == 0 ? 0 : errno;
   if (error != 0) {
@@ -96,7 +96,7 @@ void OutputTextFile::takeName() {
 OutputTextFile::~OutputTextFile() {
   if (!temporaryName_.empty()) {
     if (descriptor_ >= 0) ::close(descriptor_);
-    ::unlinkat(run_folder::descriptor(), temporaryName_.c_str(), 0);
+    ::unlinkat(folder_.descriptor(), temporaryName_.c_str(), 0);
     temporary_names::release(temporarySlot_);
     return;
   }
@@ -133,7 +133,7 @@ void OutputTextFile::finish() {
   descriptor_ = -1;
   if (error == 0) return;
   if (!temporaryName_.empty()) {
-    ::unlinkat(run_folder::descriptor(), temporaryName_.c_str(), 0);
+    ::unlinkat(folder_.descriptor(), temporaryName_.c_str(), 0);
     temporary_names::release(temporarySlot_);
     temporarySlot_ = -1;
     temporaryName_.clear();
@@ -149,7 +149,7 @@ void OutputTextFile::close() {
 void OutputTextFile::fail(const std::string& cause, int error) const {
   std::string detail;
   if (error != 0) detail = std::strerror(error);
-  throw FileError(cause, fullPath(name_), detail);
+  throw FileError(cause, folder_.fullPath(name_), detail);
 }
 
 void nameAsOneSet(std::initializer_list<OutputTextFile*> files) {

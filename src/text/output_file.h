@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "text/file_path.h"
 #include "text/line_sink.h"
 
 namespace orvek {
@@ -22,14 +23,14 @@ enum class OutputMode {
   ReplaceAtOnce,
 };
 
-// A text file written for the run.  Lines are collected in memory and
-// reach the file in pieces of 64 KiB, the rest when it is closed.  Failures
-// throw FileError naming the file by its full path (the final name, never a
-// temporary one).
+// A text file written for the run, its name taken in `folder` (the run's).
+// Lines are collected in memory and reach the file in pieces of 64 KiB, the
+// rest when it is closed.  Failures throw FileError naming the file by its
+// full path (the final name, never a temporary one).
 class OutputTextFile : public LineSink {
  public:
-  explicit OutputTextFile(std::string name,
-                          OutputMode mode = OutputMode::ReplaceWhenComplete);
+  OutputTextFile(RunFolder folder, std::string name,
+                 OutputMode mode = OutputMode::ReplaceWhenComplete);
   // A file that was to be replaced when complete and was not closed leaves
   // the earlier file as it was and removes its temporary file; a file that
   // took its name at once gets the lines written so far.  Never throws.
@@ -54,6 +55,7 @@ class OutputTextFile : public LineSink {
   void flushBuffer();
   [[noreturn]] void fail(const std::string& cause, int error) const;
 
+  RunFolder folder_;
   std::string name_;
   std::string temporaryName_;  // empty once the file has its name
   int temporarySlot_ = -1;     // the temporary name's place among the names a stop removes

@@ -2,8 +2,8 @@
 // by SIGINT, SIGTERM or SIGHUP removes every name held here before it ends
 // with the signal; the handlers are installed when the first name is held
 // (a signal that was ignored stays ignored).  Names are held by their full
-// path (fullPath), so that the handler finds them whatever folder the run
-// or a batch's route writes in.
+// path (RunFolder::fullPath), so that the handler finds them whatever folder
+// the run or a batch's route writes in.
 // hold() returns the name's place, or -1 with errno set when the name is too
 // long (ENAMETOOLONG) or too many names are held at once (EMFILE).
 #pragma once

@@ -91,7 +91,7 @@ class ProfileChartTest : public ::testing::Test {
  protected:
   // Writes the picture into the scratch folder and checks it as a whole.
   std::string validPicture(const ProfileChartInput& input, const std::string& fileName) {
-    writeProfileSvg(fileName, input);
+    writeProfileSvg(RunFolder{}, fileName, input);
     EXPECT_TRUE(testing::isValidPicture(folder.path() / fileName)) << fileName;
     return testing::readFile(folder.path() / fileName);
   }
@@ -545,11 +545,11 @@ TEST_F(ProfileChartTest, DocumentIsSelfContained) {
 TEST_F(ProfileChartTest, FileHoldsTheDocumentText) {
   const RunData run = projectGoldenInputs("sample");
   const ProfileChartInput input = chartInputOf(run, SAMPLE_RUN_NAME);
-  writeProfileSvg(profileSvgFileName(SAMPLE_RUN_NAME), input);
+  writeProfileSvg(RunFolder{}, profileSvgFileName(SAMPLE_RUN_NAME), input);
   EXPECT_EQ(testing::readFile("OrvekPROFILE_Oxygen_12min_West.svg"), profileSvgText(input));
   EXPECT_EQ(profileSvgFileName("Oxygen_12min_West" + std::string(23, ' ')),
             "OrvekPROFILE_Oxygen_12min_West.svg");
-  EXPECT_THROW(writeProfileSvg("no-such-folder/picture.svg", input), FileError);
+  EXPECT_THROW(writeProfileSvg(RunFolder{}, "no-such-folder/picture.svg", input), FileError);
 }
 
 TEST_F(ProfileChartTest, NamesAreWrittenAsXmlText) {

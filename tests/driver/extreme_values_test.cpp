@@ -230,13 +230,13 @@ TEST_F(RandomInputTest, ExtremeValuesEndInOutputsOrAStop) {
       continue;
     }
     ASSERT_TRUE(wgs84RouteIsLaidOrStopsAtAPole(run)) << "draw " << draw;
-    OutputTextFile report(ALL_TRACKS_FILE);
+    OutputTextFile report(RunFolder{}, ALL_TRACKS_FILE);
     writeAllTracksReport(report, run.table, run.parameters.pointCount,
                          RunParameters::PROGRAM_VERSION, run.parameters.runName, run.path,
                          run.turns);
     report.close();
-    OutputTextFile kml(kmlFileName(run.parameters.runName));
-    writeKmlDocument(kml, run.table, run.parameters.pointCount, run.path.splayFlag,
+    OutputTextFile kml(RunFolder{}, kmlFileName(run.parameters.runName));
+    writeKmlDocument(kml, RunFolder{}, run.table, run.parameters.pointCount, run.path.splayFlag,
                      run.parameters.runName);
     kml.close();
     ASSERT_TRUE(std::filesystem::exists(kmlFileName(run.parameters.runName)));

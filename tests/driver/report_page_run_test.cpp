@@ -40,19 +40,19 @@ fs::path scriptPath(const std::string& name) {
 
 // A folder of its own for a run, kept for the tests of one binary and
 // removed at the end.
-class RunFolder {
+class TemporaryFolder {
  public:
-  RunFolder() {
+  TemporaryFolder() {
     std::string pattern = (fs::temp_directory_path() / "orvek-report-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }
-  ~RunFolder() {
+  ~TemporaryFolder() {
     std::error_code ignored;
     fs::remove_all(path_, ignored);
   }
-  RunFolder(const RunFolder&) = delete;
-  RunFolder& operator=(const RunFolder&) = delete;
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
   const fs::path& path() const { return path_; }
 
  private:
@@ -67,7 +67,7 @@ void writeSampleInputs(const fs::path& folder) {
 // The example run: the sample inputs over the example's invented terrain,
 // with --terrain, --profile and --report, made once.
 struct ExampleRun {
-  RunFolder folder;
+  TemporaryFolder folder;
   ProgramRun run;
   bool terrainMade = false;
 
@@ -118,7 +118,7 @@ std::vector<std::string> cellsOf(const std::string& joined) {
 }
 
 TEST(ReportPageRun, PlainRunWritesACompletePageAndChangesNoOtherFile) {
-  RunFolder folder;
+  TemporaryFolder folder;
   writeSampleInputs(folder.path());
   const ProgramRun run =
       testing::runProgram(folder.path(), "", {"--name", RUN_NAME, "--no-wait", "--report"});
@@ -158,7 +158,7 @@ TEST(ReportPageRun, PlainRunWritesACompletePageAndChangesNoOtherFile) {
 // A run name and a folder holding < & > " ' : the page names both as they
 // are, escaped in its text and percent-encoded in its links.
 TEST(ReportPageRun, NamesAndPathsWithMarkupCharactersAreEscaped) {
-  RunFolder top;
+  TemporaryFolder top;
   const fs::path folder = top.path() / "in <&>\"' folder";
   fs::create_directories(folder);
   writeSampleInputs(folder);
@@ -186,7 +186,7 @@ TEST(ReportPageRun, NamesAndPathsWithMarkupCharactersAreEscaped) {
 }
 
 TEST(ReportPageRun, HelpListsTheReportOption) {
-  RunFolder folder;
+  TemporaryFolder folder;
   const ProgramRun run = testing::runProgram(folder.path(), "", {"--help"});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_NE(run.console.find("  --report        write the report page OrvekREPORT_<run name>.html"),
@@ -256,7 +256,7 @@ TEST(ReportPageRun, StepTableHoldsTheChecksCsvRows) {
 TEST(ReportPageRun, ChromiumDrawsAndPrintsTheExamplePage) {
   const ExampleRun& example = exampleRun();
   ASSERT_TRUE(fs::exists(example.folder.path() / PAGE));
-  RunFolder browser;
+  TemporaryFolder browser;
   const fs::path png = browser.path() / "page.png";
   const fs::path pdf = browser.path() / "page.pdf";
   const std::string chromium =
@@ -315,7 +315,7 @@ TEST(ReportPageRun, AHugeStartLongitudeGivesAPageWithoutGraticuleInBoundedMemory
       {"1.E20", {"--report"}, true},
   };
   for (const Case& c : cases) {
-    RunFolder folder;
+    TemporaryFolder folder;
     writeFile(folder.path() / "PATH_INPUT.txt",
               testing::withRow(golden("sample", "PATH_INPUT.txt"), 8, 56, c.longitude));
     writeFile(folder.path() / "TURN_INPUT.txt", golden("sample", "TURN_INPUT.txt"));

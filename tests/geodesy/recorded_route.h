@@ -43,7 +43,7 @@ using testing::sampleTurnInput;
 // turns, the headings normalised and the copy taken, the decrement, the
 // altitudes, the wind and the splay, all recorded.
 inline void computeRecordedRoute(RecordedRoute& route, const std::vector<TrackRow>& rows) {
-  const PositionRecording recording(&route.record);
+  PositionRecord* const record = &route.record;
   TrackTable& table = route.table;
   const PathInput& path = route.path;
   table.reset();
@@ -54,16 +54,18 @@ inline void computeRecordedRoute(RecordedRoute& route, const std::vector<TrackRo
     table(WithDecrement, Time, p) = rows[p - 1].timeMinutes;
   }
   buildInitialTrack(table, route.pointCount, path.startLatitude, path.startLongitude,
-                    path.trueBearing);
+                    path.trueBearing, record);
   for (int k = 1; k <= route.turns.turnCount; ++k) {
-    constructTurn(table, route.pointCount, route.turns.turns[k - 1], TURN_HEADING_STEP, nullptr);
+    constructTurn(table, route.pointCount, route.turns.turns[k - 1], TURN_HEADING_STEP, nullptr,
+                  record);
   }
   normaliseHeadings(table, route.pointCount);
   table.copyMainPathToWithoutDecrement(route.pointCount);
   applyTurningGradientDecrement(table, route.pointCount, route.turns.turns,
-                                route.turns.turnCount, route.turns.applyDecrementInLevelFlight);
+                                route.turns.turnCount, route.turns.applyDecrementInLevelFlight,
+                                record);
   applyAltitudeType(path.altitudeType, path.deltaIsa, route.pointCount, table);
-  applyWindDrift(path.windSpeed, path.windFromDirection, route.pointCount, table);
+  applyWindDrift(path.windSpeed, path.windFromDirection, route.pointCount, table, record);
   if (path.splayFlag == 1.0f) buildSplayLimits(path.splayDistance, table, route.pointCount);
 }
 

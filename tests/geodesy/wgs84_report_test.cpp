@@ -208,7 +208,7 @@ TEST(Wgs84Report, TheFilesOfTheSampleRouteAreReadByXmllintAndOgrinfo) {
   const Wgs84Route wgs84 =
       buildWgs84Route(route.record, route.table, route.pointCount, route.path);
   testing::ScratchFolder folder;
-  writeWgs84Files(wgs84, "Oxygen_12min_West");
+  writeWgs84Files(RunFolder{}, wgs84, "Oxygen_12min_West");
   const std::vector<std::string> csv =
       crlfLines(testing::readFile(folder.path() / "OrvekWGS84_Oxygen_12min_West.csv"));
   ASSERT_EQ(csv.size(), 1u + 3u * 64u);

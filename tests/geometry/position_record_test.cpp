@@ -1,6 +1,6 @@
 // The record of how the main path's positions were made: it changes no
 // position, holds every call that made one, each exactly as made, and is
-// kept only while a recording is alive on the thread that computes.
+// kept only in the record the computation was given.
 #include "geometry/position_record.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,6 @@
 #include <bit>
 #include <cstdint>
 #include <set>
-#include <thread>
 #include <utility>
 
 #include "geometry/initial_track.h"
@@ -20,8 +19,9 @@ namespace {
 
 using testing::SAMPLE_TURNS;
 
-// The sample track with its three turns; returns the point count.
-int buildSampleRoute(TrackTable& table) {
+// The sample track with its three turns, its steps recorded into `record`
+// unless it is null; returns the point count.
+int buildSampleRoute(TrackTable& table, PositionRecord* record = nullptr) {
   table.reset();
   const float rows[][3] = {{0.0f, 29000.0f, 0.0f},      {25951.0f, 29000.0f, 0.6f},
                            {119377.0f, 17000.0f, 3.4f}, {321798.0f, 17000.0f, 10.0f},
@@ -33,9 +33,9 @@ int buildSampleRoute(TrackTable& table) {
     table(WithDecrement, Palt, pointCount) = row[1];
     table(WithDecrement, Time, pointCount) = row[2];
   }
-  buildInitialTrack(table, pointCount, -0.030080f, -78.512139f, 172.69f);
+  buildInitialTrack(table, pointCount, -0.030080f, -78.512139f, 172.69f, record);
   for (const TurnSpec& turn : SAMPLE_TURNS) {
-    constructTurn(table, pointCount, turn, TURN_HEADING_STEP, nullptr);
+    constructTurn(table, pointCount, turn, TURN_HEADING_STEP, nullptr, record);
   }
   return pointCount;
 }
@@ -49,11 +49,7 @@ TEST(PositionRecord, RecordingChangesNoValueOfTheTable) {
   const int plainCount = buildSampleRoute(plain);
   TrackTable recorded;
   PositionRecord record;
-  int recordedCount = 0;
-  {
-    const PositionRecording recording(&record);
-    recordedCount = buildSampleRoute(recorded);
-  }
+  const int recordedCount = buildSampleRoute(recorded, &record);
   ASSERT_EQ(recordedCount, plainCount);
   for (int p = 1; p <= MAX_POINTS; ++p) {
     for (int v = LeftSplay; v <= WithoutDecrement; ++v) {
@@ -73,11 +69,7 @@ TEST(PositionRecord, RecordingChangesNoValueOfTheTable) {
 TEST(PositionRecord, EveryPositionIsMadeByARecordedCallFromAnEarlierOne) {
   TrackTable table;
   PositionRecord record;
-  int pointCount = 0;
-  {
-    const PositionRecording recording(&record);
-    pointCount = buildSampleRoute(table);
-  }
+  const int pointCount = buildSampleRoute(table, &record);
   std::set<std::pair<std::uint32_t, std::uint32_t>> made = {
       bitsOf(table(WithDecrement, LAT, 1), table(WithDecrement, LONG, 1))};
   for (std::size_t i = 0; i < record.steps.size(); ++i) {
@@ -94,29 +86,32 @@ TEST(PositionRecord, EveryPositionIsMadeByARecordedCallFromAnEarlierOne) {
   }
 }
 
-TEST(PositionRecord, NothingIsRecordedOutsideARecordingOrOnAnotherThread) {
-  PositionRecord outer;
-  PositionRecord inner;
+// Each call goes into the record it names, in order, and a call without a
+// record goes nowhere.
+TEST(PositionRecord, EachCallGoesIntoTheRecordItIsGivenAndNoneWithoutOne) {
+  PositionRecord first;
+  PositionRecord second;
   const GeoPosition to{1.0f, 2.0f};
-  recordPositionStep(0.0f, 0.0f, 90.0f, 100.0f, 0.0f, to);  // no recording: dropped
-  {
-    const PositionRecording recordingOuter(&outer);
-    recordPositionStep(0.0f, 0.0f, 90.0f, 100.0f, 0.0f, to);
-    {
-      const PositionRecording recordingInner(&inner);
-      recordPositionStep(0.0f, 0.0f, 90.0f, 200.0f, 0.0f, to);
-      // Another thread has no recording of its own: its calls go nowhere.
-      std::thread other([&] { recordPositionStep(0.0f, 0.0f, 90.0f, 300.0f, 0.0f, to); });
-      other.join();
-    }
-    recordPositionStep(0.0f, 0.0f, 90.0f, 400.0f, 0.0f, to);
-  }
-  recordPositionStep(0.0f, 0.0f, 90.0f, 500.0f, 0.0f, to);
-  ASSERT_EQ(outer.steps.size(), 2u);
-  EXPECT_EQ(outer.steps[0].alongFeet, 100.0f);
-  EXPECT_EQ(outer.steps[1].alongFeet, 400.0f);
-  ASSERT_EQ(inner.steps.size(), 1u);
-  EXPECT_EQ(inner.steps[0].alongFeet, 200.0f);
+  recordPositionStep(nullptr, 0.0f, 0.0f, 90.0f, 100.0f, 0.0f, to);  // no record: dropped
+  recordPositionStep(&first, 0.0f, 0.0f, 90.0f, 200.0f, 0.0f, to);
+  recordPositionStep(&second, 0.0f, 0.0f, 90.0f, 300.0f, 0.0f, to);
+  recordPositionStep(&first, 0.0f, 0.0f, 90.0f, 400.0f, 0.0f, to);
+  ASSERT_EQ(first.steps.size(), 2u);
+  EXPECT_EQ(first.steps[0].alongFeet, 200.0f);
+  EXPECT_EQ(first.steps[1].alongFeet, 400.0f);
+  ASSERT_EQ(second.steps.size(), 1u);
+  EXPECT_EQ(second.steps[0].alongFeet, 300.0f);
+}
+
+// A route computed without a record leaves the record of another route
+// as it was.
+TEST(PositionRecord, ARouteWithoutARecordAddsToNone) {
+  TrackTable table;
+  PositionRecord record;
+  buildSampleRoute(table, &record);
+  const std::size_t steps = record.steps.size();
+  buildSampleRoute(table);
+  EXPECT_EQ(record.steps.size(), steps);
 }
 
 }  // namespace

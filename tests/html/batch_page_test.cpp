@@ -77,7 +77,7 @@ TEST(BatchPageTest, PageListsEveryRouteLinkedToItsPage) {
   input.routes.push_back(route("Stale", 1));  // stopped: its page is from an earlier batch
   input.routes.back().reportWritten = false;
   testing::ScratchFolder folder;
-  writeBatchPage(folder.path().string(), input);
+  writeBatchPage(RunFolder().enter(folder.path().string()), input);
   const std::filesystem::path page = folder.path() / BATCH_PAGE_FILE;
   ASSERT_TRUE(std::filesystem::exists(page));
   const std::string text = testing::readFile(page);
@@ -111,9 +111,13 @@ TEST(BatchPageTest, PageListsEveryRouteLinkedToItsPage) {
             std::string::npos);
 }
 
+// The batch folder removed while the batch ran.
 TEST(BatchPageTest, AFolderThatCannotBeWrittenIsAFileError) {
   testing::ScratchFolder folder;
-  EXPECT_THROW(writeBatchPage((folder.path() / "missing").string(), BatchPageInput{}), FileError);
+  std::filesystem::create_directory(folder.path() / "gone");
+  const RunFolder gone = RunFolder().enter("gone");
+  std::filesystem::remove(folder.path() / "gone");
+  EXPECT_THROW(writeBatchPage(gone, BatchPageInput{}), FileError);
 }
 
 }  // namespace

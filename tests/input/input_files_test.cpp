@@ -239,7 +239,7 @@ TEST_F(InputFilesTest, ACountAbove200StopsBeforeAnyPointRowIsRead) {
     TurnInput turns;
     int count = 0;
     try {
-      readInputFiles(table, path, turns, count);
+      readInputFiles(RunFolder{}, table, path, turns, count);
       ADD_FAILURE() << c.countText << ": no stop";
     } catch (const RunStop& stop) {
       EXPECT_EQ(count, c.pointCount) << c.countText;
@@ -334,7 +334,7 @@ class SampleFilesTest : public ::testing::Test {
 TEST_F(SampleFilesTest, WritesTheSampleFilesByteForByte) {
   // An older, longer file of the same name is replaced, not overwritten in part.
   writeFile(SAMPLE_PATH_INPUT_FILE, std::string(5000, 'x'));
-  writeSampleFiles();
+  writeSampleFiles(RunFolder{});
   EXPECT_EQ(readFile(SAMPLE_PATH_INPUT_FILE),
             readFile(testData("golden/sample/Sample_PATH_INPUT.txt")));
   EXPECT_EQ(readFile(SAMPLE_TURN_INPUT_FILE),

@@ -96,7 +96,7 @@ inline InputReadResult readInputFilesOfWorkingFolder() {
   InputReadResult r;
   r.table.reset();
   try {
-    readInputFiles(r.table, r.path, r.turns, r.pointCount);
+    readInputFiles(RunFolder{}, r.table, r.path, r.turns, r.pointCount);
     r.kind = InputReadResult::Kind::Values;
     r.problem = detail::valuesProblem(r);
   } catch (const FileError& error) {

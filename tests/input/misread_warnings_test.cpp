@@ -34,7 +34,7 @@ Read readTexts(const std::string& pathText, const std::string& turnText) {
   Read read;
   TrackTable table;
   table.reset();
-  readInputFiles(table, read.path, read.turns, read.pointCount, &read.warnings);
+  readInputFiles(RunFolder{}, table, read.path, read.turns, read.pointCount, &read.warnings);
   return read;
 }
 

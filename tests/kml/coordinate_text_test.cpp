@@ -40,7 +40,7 @@ TEST(NumberText, IsTheFieldWithoutItsBlanks) {
       {UNSET_VALUE, latitudeField, "*********"},
   };
   ScratchFolder folder;
-  ScratchPad scratch;
+  ScratchPad scratch{RunFolder{}};
   for (const NumberCase& c : cases) {
     EXPECT_EQ(scratch.numberText(c.value, c.field()), c.expected) << c.value;
   }
@@ -63,7 +63,7 @@ TEST(CoordinateLine, IsThirteenBlanksTheTupleAndBlanksTo93) {
       {UNSET_VALUE, UNSET_VALUE, UNSET_VALUE, "**********,*********,*********"},
   };
   ScratchFolder folder;
-  ScratchPad scratch;
+  ScratchPad scratch{RunFolder{}};
   for (const TupleCase& c : cases) {
     TrackTable table;
     setPoint(table, RightSplay, 7, c.latitude, c.longitude, c.elevFeet);
@@ -77,7 +77,7 @@ TEST(CoordinateLine, IsThirteenBlanksTheTupleAndBlanksTo93) {
 
 TEST(CoordinateLine, OfTheSampleStartHas53TrailingBlanks) {
   ScratchFolder folder;
-  ScratchPad scratch;
+  ScratchPad scratch{RunFolder{}};
   TrackTable table;
   setPoint(table, WithDecrement, 1, -0.03008f, -78.512139f, 29000.0f);
   TextSink kml;

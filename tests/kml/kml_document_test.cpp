@@ -96,7 +96,7 @@ Lines expectedStyleBlock() {
 Lines writtenLines(const TrackTable& table, int pointCount, float splayFlag,
                    const std::string& runName) {
   ScratchFolder folder;
-  ScratchPad scratch;
+  ScratchPad scratch{RunFolder{}};
   TextSink kml;
   writeKmlContent(kml, scratch, table, pointCount, splayFlag, runName);
   scratch.closeAndRemove();
@@ -277,7 +277,7 @@ TEST(KmlDocumentFile, ThatCannotBeCreatedStopsTheRunNamingTheFile) {
       ADD_FAILURE() << "no error for " << name;
     } catch (const FileError& error) {
       EXPECT_EQ(error.cause(), "cannot create the file");
-      EXPECT_EQ(error.path(), fullPath(kmlFileName(name)));
+      EXPECT_EQ(error.path(), workingFolderPath(kmlFileName(name)));
       EXPECT_FALSE(error.detail().empty());
     }
     EXPECT_FALSE(std::filesystem::exists(SCRATCH_PAD_FILE));

@@ -20,8 +20,8 @@ inline const std::string END_BANNER = "       ****  Polygon for Terrain Clearanc
 // opened under its name, written, closed.
 inline void writeKmlFile(const TrackTable& table, int pointCount, float splayFlag,
                          const std::string& runName) {
-  OutputTextFile kml(kmlFileName(runName));
-  writeKmlDocument(kml, table, pointCount, splayFlag, runName);
+  OutputTextFile kml(RunFolder{}, kmlFileName(runName));
+  writeKmlDocument(kml, RunFolder{}, table, pointCount, splayFlag, runName);
   kml.close();
 }
 

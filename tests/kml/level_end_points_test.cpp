@@ -29,7 +29,7 @@ std::vector<std::string> levelEndPlacemark(const std::string& left, const std::s
 
 TEST(LevelEndPlacemark, IsACrossLineFromTheLeftToTheRightSplayLimit) {
   ScratchFolder folder;
-  ScratchPad scratch;
+  ScratchPad scratch{RunFolder{}};
   TrackTable table;
   setPoint(table, LeftSplay, 4, -0.5f, -78.25f, 15000.0f);
   setPoint(table, RightSplay, 4, -0.25f, -78.75f, 15000.0f);
@@ -42,7 +42,7 @@ TEST(LevelEndPlacemark, IsACrossLineFromTheLeftToTheRightSplayLimit) {
 
 TEST(LevelEndPlacemark, WithoutSplayCarriesTheUnsetTuples) {
   ScratchFolder folder;
-  ScratchPad scratch;
+  ScratchPad scratch{RunFolder{}};
   TrackTable table;
   table.reset();
   const float track[] = {0, 10, 20, 30, 40};

@@ -74,7 +74,7 @@ std::string lineThenZeros(const std::string& line) {
 TEST(ScratchPadFile, IsAFileOfTheWorkingFolderWithoutAName) {
   for (const ScratchFileKind kind : KINDS) {
     ScratchFolder folder;
-    ScratchPad scratch(kind);
+    ScratchPad scratch(RunFolder{}, kind);
     EXPECT_TRUE(namesIn(folder.path()).empty()) << kindName(kind);
     EXPECT_EQ(unnamedFilesOpenIn(folder.path()).size(), 1u) << kindName(kind);
     scratch.closeAndRemove();
@@ -85,7 +85,7 @@ TEST(ScratchPadFile, IsAFileOfTheWorkingFolderWithoutAName) {
 TEST(ScratchPadFile, HasItsSpaceReservedWhenItIsOpened) {
   for (const ScratchFileKind kind : KINDS) {
     ScratchFolder folder;
-    ScratchPad scratch(kind);
+    ScratchPad scratch(RunFolder{}, kind);
     const std::vector<int> open = unnamedFilesOpenIn(folder.path());
     ASSERT_EQ(open.size(), 1u) << kindName(kind);
     struct stat status {};
@@ -117,7 +117,7 @@ TEST(ScratchPadFile, HoldsOnlyTheLastFieldLineAfterEachNumber) {
   };
   for (const ScratchFileKind kind : KINDS) {
     ScratchFolder folder;
-    ScratchPad scratch(kind);
+    ScratchPad scratch(RunFolder{}, kind);
     const std::vector<int> open = unnamedFilesOpenIn(folder.path());
     ASSERT_EQ(open.size(), 1u);
     EXPECT_EQ(fileBytes(open[0]), std::string(ScratchPad::FILE_BYTES, '\0'));
@@ -150,13 +150,13 @@ TEST(ScratchPadFile, NeverTouchesAFileNamedScratchPad) {
     }
     const auto before = fs::symlink_status(SCRATCH_PAD_FILE).type();
     {
-      ScratchPad scratch;
+      ScratchPad scratch{RunFolder{}};
       EXPECT_EQ(scratch.numberText(0.5f, latitudeField()), "0.50000");
       EXPECT_EQ(scratch.numberText(-78.512139f, longitudeField()), "-78.51214");
       scratch.closeAndRemove();
     }
     {
-      ScratchPad scratch;  // and one that a stop closes
+      ScratchPad scratch{RunFolder{}};  // and one that a stop closes
       scratch.numberText(1.0f, latitudeField());
     }
     const int k = static_cast<int>(kind);
@@ -177,7 +177,7 @@ TEST(ScratchPadFile, LeavesNothingWhenARunStopsWhileItIsOpen) {
   for (const ScratchFileKind kind : KINDS) {
     ScratchFolder folder;
     {
-      ScratchPad scratch(kind);
+      ScratchPad scratch(RunFolder{}, kind);
       scratch.numberText(1.0f, latitudeField());
       EXPECT_EQ(unnamedFilesOpenIn(folder.path()).size(), 1u) << kindName(kind);
     }
@@ -190,8 +190,8 @@ TEST(ScratchPadFile, LeavesNothingWhenARunStopsWhileItIsOpen) {
 // reads back its own numbers.
 TEST(ScratchPadFile, OfTwoRunsInOneFolderAreApart) {
   ScratchFolder folder;
-  ScratchPad first;
-  ScratchPad second;
+  ScratchPad first{RunFolder{}};
+  ScratchPad second{RunFolder{}};
   for (int i = 0; i < 50; ++i) {
     const float a = 10.0f + static_cast<float>(i);
     const float b = -20.0f - static_cast<float>(i);
@@ -230,7 +230,7 @@ TEST(ScratchPadFile, ThatCannotBeHadStopsTheRunNamingTheWorkingFolder) {
     fs::current_path(tmpfs.root());
     for (const ScratchFileKind kind : KINDS) {
       try {
-        ScratchPad scratch(kind);
+        ScratchPad scratch(RunFolder{}, kind);
         ADD_FAILURE() << c.what << ", " << kindName(kind) << ": no error";
       } catch (const FileError& error) {
         EXPECT_EQ(error.cause(), c.cause) << c.what << ", " << kindName(kind);

@@ -24,7 +24,7 @@ using Lines = std::vector<std::string>;
 
 Lines polygonLines(int pointCount, const TrackTable& table) {
   ScratchFolder folder;
-  ScratchPad scratch;
+  ScratchPad scratch{RunFolder{}};
   TextSink kml;
   writeTerrainPolygons(kml, scratch, table, pointCount);
   scratch.closeAndRemove();

@@ -35,7 +35,7 @@ TEST(OxygenProfileFile, ReadsTheRowsOfEveryLayout) {
             "# a comment between rows\n"
             "10.5   17200\n"
             "+12 ,1E4\n");
-  const OxygenProfile profile = readOxygenProfile("p.txt");
+  const OxygenProfile profile = readOxygenProfile(RunFolder{}, "p.txt");
   const std::vector<std::pair<double, double>> expected = {
       {0.0, 30000.0}, {3.5, 18000.0}, {10.5, 17200.0}, {12.0, 10000.0}};
   EXPECT_EQ(rowsOf(profile), expected);
@@ -66,7 +66,7 @@ TEST(OxygenProfileFile, RefusesWhatIsNotAProfile) {
   for (const auto& [name, text, detail] : cases) {
     writeFile("p.txt", text);
     try {
-      readOxygenProfile("p.txt");
+      readOxygenProfile(RunFolder{}, "p.txt");
       ADD_FAILURE() << name << ": read";
     } catch (const FileError& error) {
       EXPECT_EQ(error.cause(), "error in the oxygen profile") << name;
@@ -88,14 +88,14 @@ TEST(OxygenProfileFile, RefusesAFolderAFifoAndAMissingFile) {
   };
   for (const auto& [name, detail] : cases) {
     try {
-      readOxygenProfile(name);
+      readOxygenProfile(RunFolder{}, name);
       ADD_FAILURE() << name;
     } catch (const FileError& error) {
       EXPECT_EQ(error.detail(), detail) << name;
     }
   }
   try {
-    readOxygenProfile("missing.txt");
+    readOxygenProfile(RunFolder{}, "missing.txt");
     ADD_FAILURE() << "missing";
   } catch (const FileError& error) {
     EXPECT_EQ(error.cause(), "not found in " + folder.path().string());

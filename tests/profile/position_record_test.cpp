@@ -31,10 +31,7 @@ TEST(PositionRecord, TheFloorTestsMoveIsRecordedFromThePointBefore) {
   std::array<TurnSpec, MAX_TURNS> turns{};
   turns[0] = {0.0f, 51000.0f, -105.0f, 1.1f};
   PositionRecord record;
-  {
-    const PositionRecording recording(&record);
-    applyTurningGradientDecrement(table, 4, turns, 1, 0);
-  }
+  applyTurningGradientDecrement(table, 4, turns, 1, 0, &record);
   ASSERT_EQ(record.steps.size(), 1u);
   const RecordedPositionStep& move = record.steps.front();
   EXPECT_EQ(bits(move.fromLatDeg), bits(table(WithDecrement, LAT, 2)));
@@ -54,10 +51,7 @@ TEST(PositionRecord, TheWindKeepsTheMainPathAsItStoodBefore) {
                                   45.0f, 10.0f);
   const TrackTable before = table;
   PositionRecord record;
-  {
-    const PositionRecording recording(&record);
-    applyWindDrift(40.0f, 300.0f, 3, table);
-  }
+  applyWindDrift(40.0f, 300.0f, 3, table, &record);
   ASSERT_EQ(record.undriftedMainPath.size(), 3u);
   for (int p = 1; p <= 3; ++p) {
     EXPECT_EQ(bits(record.undriftedMainPath[p - 1].lat), bits(before(WithDecrement, LAT, p)));

@@ -143,7 +143,7 @@ TEST(TerrainModel, AFileThatCannotServeIsAFileErrorNamingItsFullPath) {
       TerrainModel model(test.files);
       ADD_FAILURE() << test.path << " opened";
     } catch (const FileError& error) {
-      EXPECT_EQ(error.path(), test.path.rfind("MEM:", 0) == 0 ? fullPath(test.path)
+      EXPECT_EQ(error.path(), test.path.rfind("MEM:", 0) == 0 ? workingFolderPath(test.path)
                                                                : here + test.path);
       EXPECT_EQ(error.cause(), test.cause) << test.path;
       EXPECT_NE(error.detail().find(test.detailPart), std::string::npos)

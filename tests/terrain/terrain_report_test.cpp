@@ -383,7 +383,7 @@ TEST(TerrainKml, DrawsTheSegmentOfAStepWithTheSplayOff) {
   ASSERT_EQ(result.belowSteps, 5);
   ASSERT_EQ(result.steps[0].area.size(), 2u);
   {
-    OutputTextFile file("segments.kml");
+    OutputTextFile file(RunFolder{}, "segments.kml");
     writeTerrainKml(file, result, "segments");
     file.close();
   }

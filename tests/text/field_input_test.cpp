@@ -91,7 +91,7 @@ TEST_F(ReadLinesTest, ReadsShortLinesAsBlanksAndSkipsTrailingSlashes) {
   const std::string line1 = std::string(55, 'x') + "  172.69";
   writeFile("in.txt", line1 + "\n" + std::string(40, 'y') + "\r\nthree\nfour\n" +
                           std::string(55, ' ') + "          7.25\n");
-  InputTextFile file("in.txt");
+  InputTextFile file(RunFolder{}, "in.txt");
   float bearing = -1, blank = -1, next = -1;
   readLines(file, FieldList("T56, F15.6, /, T56, F15.6, 2(/)"), {&bearing, &blank});
   EXPECT_EQ(bearing, 172.69f);
@@ -105,7 +105,7 @@ TEST_F(ReadLinesTest, TakesLfAndCrLfLineEnds) {
   writeFile("lf.txt", "   1.5\n   2.5\n");
   writeFile("crlf.txt", "   1.5\r\n   2.5\r\n");
   for (const char* name : {"lf.txt", "crlf.txt"}) {
-    InputTextFile file(name);
+    InputTextFile file(RunFolder{}, name);
     float a = 0, b = 0;
     readLines(file, FieldList("F6.1"), {&a});
     readLines(file, FieldList("F6.1"), {&b});
@@ -116,7 +116,7 @@ TEST_F(ReadLinesTest, TakesLfAndCrLfLineEnds) {
 
 TEST_F(ReadLinesTest, ReadsTextFieldsPaddedWithBlanks) {
   writeFile("text.txt", "abcdef\n");
-  InputTextFile file("text.txt");
+  InputTextFile file(RunFolder{}, "text.txt");
   std::string head, tail;
   readLines(file, FieldList("A3, T5, A4"), {&head, &tail});
   EXPECT_EQ(head, "abc");
@@ -125,7 +125,7 @@ TEST_F(ReadLinesTest, ReadsTextFieldsPaddedWithBlanks) {
 
 TEST_F(ReadLinesTest, ReportsTheEndOfTheFileWithItsRow) {
   writeFile("short.txt", "1\n2\n");
-  InputTextFile file("short.txt");
+  InputTextFile file(RunFolder{}, "short.txt");
   float value = 0;
   try {
     readLines(file, FieldList("3(/), F5.1"), {&value});
@@ -139,7 +139,7 @@ TEST_F(ReadLinesTest, ReportsTheEndOfTheFileWithItsRow) {
 
 TEST_F(ReadLinesTest, ReportsAFieldThatIsNotANumberWithRowAndColumns) {
   writeFile("bad.txt", std::string(1, '\n') + std::string(55, ' ') + "   twelve\n");
-  InputTextFile file("bad.txt");
+  InputTextFile file(RunFolder{}, "bad.txt");
   float value = 0;
   try {
     readLines(file, FieldList("/, T56, F15.6"), {&value});

@@ -27,9 +27,9 @@ TEST(FileDigest, OfAFileAsSha256sumGivesIt) {
   testing::ScratchFolder folder;
   // A million 'a': longer than one read piece.
   testing::writeFile(folder.path() / "a.txt", std::string(1000000, 'a'));
-  EXPECT_EQ(sha256OfFile((folder.path() / "a.txt").string()),
+  EXPECT_EQ(sha256OfFile(RunFolder{}, (folder.path() / "a.txt").string()),
             "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
-  EXPECT_THROW(sha256OfFile((folder.path() / "missing.txt").string()), FileError);
+  EXPECT_THROW(sha256OfFile(RunFolder{}, (folder.path() / "missing.txt").string()), FileError);
 }
 
 }  // namespace

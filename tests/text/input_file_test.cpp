@@ -46,7 +46,7 @@ TEST(InputFile, ReadsLinesAcrossThePiecesItReads) {
   expected.push_back("last line without an end");
   ASSERT_GT(text.size(), 4u * 64 * 1024);
   writeFile("input.txt", text);
-  InputTextFile file("input.txt");
+  InputTextFile file(RunFolder{}, "input.txt");
   EXPECT_EQ(allLines(file), expected);
   EXPECT_EQ(file.lineNumber(), 3001);
   std::string line = "unchanged?";
@@ -57,7 +57,7 @@ TEST(InputFile, ReadsLinesAcrossThePiecesItReads) {
 TEST(InputFile, ThatIsEmptyHasNoLine) {
   ScratchFolder folder;
   writeFile("input.txt", "");
-  InputTextFile file("input.txt");
+  InputTextFile file(RunFolder{}, "input.txt");
   std::string line;
   EXPECT_FALSE(file.nextLine(line));
   EXPECT_TRUE(file.wasEmpty());
@@ -68,7 +68,7 @@ TEST(InputFile, ThatIsEmptyHasNoLine) {
 TEST(InputFile, ThatIsMissingIsNotFoundAndNotCreated) {
   ScratchFolder folder;
   try {
-    InputTextFile file("input.txt", "Copy the sample.");
+    InputTextFile file(RunFolder{}, "input.txt", "Copy the sample.");
     ADD_FAILURE() << "no error";
   } catch (const FileError& error) {
     EXPECT_EQ(error.cause(), "not found in " + folder.path().string());
@@ -85,7 +85,7 @@ TEST(InputFile, ThatIsALinkToARegularFileIsReadLikeTheFile) {
   writeFile(outside.path() / "kept.txt", "row 1\r\nrow 2\r\n");
   ScratchFolder folder;
   fs::create_symlink(outside.path() / "kept.txt", "input.txt");
-  InputTextFile file("input.txt");
+  InputTextFile file(RunFolder{}, "input.txt");
   EXPECT_EQ(allLines(file), (std::vector<std::string>{"row 1", "row 2"}));
 }
 
@@ -96,7 +96,7 @@ TEST(InputFile, ThatIsALinkToAMissingFileIsNotCreatedThroughIt) {
   ScratchFolder folder;
   fs::create_symlink(target, "input.txt");
   try {
-    InputTextFile file("input.txt");
+    InputTextFile file(RunFolder{}, "input.txt");
     ADD_FAILURE() << "no error";
   } catch (const FileError& error) {
     EXPECT_EQ(error.cause(), "not found in " + folder.path().string());
@@ -135,7 +135,7 @@ TEST(InputFile, ThatIsNotARegularFileIsRefusedWithoutWaiting) {
     if (what == "link to a device") fs::create_symlink("/dev/zero", "input.txt");
     if (what == "link to a folder") fs::create_symlink(".", "input.txt");
     try {
-      InputTextFile file("input.txt");
+      InputTextFile file(RunFolder{}, "input.txt");
       ADD_FAILURE() << what << ": no error";
     } catch (const FileError& error) {
       EXPECT_EQ(error.cause(), "cannot read the file") << what;
@@ -153,7 +153,7 @@ TEST(InputFile, ALineBeyondItsLimitIsAFileErrorNamingTheRow) {
   const std::size_t limit = InputTextFile::MAX_LINE_BYTES;
   writeFile("input.txt", "row 1\r\n" + std::string(limit, 'x') + "\r\n" +
                              std::string(limit + 1, 'y') + "\nrow 4\n");
-  InputTextFile file("input.txt");
+  InputTextFile file(RunFolder{}, "input.txt");
   std::string line;
   ASSERT_TRUE(file.nextLine(line));
   ASSERT_TRUE(file.nextLine(line));
@@ -169,7 +169,7 @@ TEST(InputFile, ALineBeyondItsLimitIsAFileErrorNamingTheRow) {
   }
   // A line without any end, far longer: the same error at once.
   writeFile("endless.txt", std::string(10 * limit, 'z'));
-  InputTextFile endless("endless.txt");
+  InputTextFile endless(RunFolder{}, "endless.txt");
   EXPECT_THROW(endless.nextLine(line), FileError);
 }
 
@@ -199,7 +199,7 @@ TEST(InputFile, ARowHoldingAnotherNumberIsWarnedAboutOnce) {
   };
   for (const Case& c : cases) {
     writeFile("input.txt", c.text);
-    InputTextFile file("input.txt");
+    InputTextFile file(RunFolder{}, "input.txt");
     std::string line;
     while (file.nextLine(line)) file.checkRowNumber();
     EXPECT_EQ(file.warnings(), c.warnings) << c.what;

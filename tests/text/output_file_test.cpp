@@ -51,7 +51,7 @@ FileError errorOf(Action action) {
 TEST(ReplacedOutputFile, KeepsTheEarlierFileUntilItIsClosed) {
   ScratchFolder folder;
   writeFile("report.txt", "the earlier report\r\n");
-  OutputTextFile file("report.txt");
+  OutputTextFile file(RunFolder{}, "report.txt");
   file.write("line 1\r\n");
   file.write("line 2\r\n");
   EXPECT_EQ(readFile("report.txt"), "the earlier report\r\n");
@@ -66,13 +66,13 @@ TEST(ReplacedOutputFile, ThatIsNotClosedLeavesTheEarlierFileAndNoTemporaryFile) 
   ScratchFolder folder;
   writeFile("report.txt", "the earlier report\r\n");
   {
-    OutputTextFile file("report.txt");
+    OutputTextFile file(RunFolder{}, "report.txt");
     file.write(std::string(200000, 'x') + "\r\n");  // more than is held before a write
   }
   EXPECT_EQ(readFile("report.txt"), "the earlier report\r\n");
   EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"report.txt"});
   {
-    OutputTextFile file("new.txt");
+    OutputTextFile file(RunFolder{}, "new.txt");
     file.write("never complete\r\n");
   }
   EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"report.txt"});
@@ -88,7 +88,7 @@ TEST(OutputFile, ReplacesALinkAtItsNameAndLeavesWhatItPointsTo) {
       if (!dangling) writeFile(decoy, "the user's decoy\r\n");
       ScratchFolder folder;
       fs::create_symlink(decoy, "out.txt");
-      OutputTextFile file("out.txt", mode);
+      OutputTextFile file(RunFolder{}, "out.txt", mode);
       file.write("the new text\r\n");
       file.close();
       const std::string what = modeName(mode) + (dangling ? ", dangling link" : ", link");
@@ -117,7 +117,7 @@ TEST(OutputFile, GetsTheModeOfANewFileLessTheUmask) {
       ScratchFolder folder;
       const mode_t previous = ::umask(c.umask);
       {
-        OutputTextFile file("out.txt", mode);
+        OutputTextFile file(RunFolder{}, "out.txt", mode);
         file.close();
       }
       ::umask(previous);
@@ -131,7 +131,7 @@ TEST(OutputFile, GetsTheModeOfANewFileLessTheUmask) {
 TEST(AtOnceOutputFile, TakesItsNameEmptyWhenItIsOpened) {
   ScratchFolder folder;
   writeFile("Tracks.txt", "an old listing\r\n");
-  OutputTextFile file("Tracks.txt", OutputMode::ReplaceAtOnce);
+  OutputTextFile file(RunFolder{}, "Tracks.txt", OutputMode::ReplaceAtOnce);
   EXPECT_EQ(readFile("Tracks.txt"), "");
   EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"Tracks.txt"});
   file.write("a new listing\r\n");
@@ -142,7 +142,7 @@ TEST(AtOnceOutputFile, TakesItsNameEmptyWhenItIsOpened) {
 TEST(AtOnceOutputFile, KeepsWhatWasWrittenWhenARunStopsBeforeItIsClosed) {
   ScratchFolder folder;
   {
-    OutputTextFile file("Tracks.txt", OutputMode::ReplaceAtOnce);
+    OutputTextFile file(RunFolder{}, "Tracks.txt", OutputMode::ReplaceAtOnce);
     file.write("listed before the stop\r\n");
   }
   EXPECT_EQ(readFile("Tracks.txt"), "listed before the stop\r\n");
@@ -180,7 +180,7 @@ TEST(AtOnceOutputFile, ReplacesWhatHasItsNameButAFolder) {
       writeFile("Tracks.txt/kept.txt", "kept\n");
     }
     const FileError error = errorOf([] {
-      OutputTextFile file("Tracks.txt", OutputMode::ReplaceAtOnce);
+      OutputTextFile file(RunFolder{}, "Tracks.txt", OutputMode::ReplaceAtOnce);
       file.write("listing\r\n");
       file.close();
     });
@@ -230,7 +230,7 @@ TEST(OutputFile, FailuresNameTheFileByItsFullPath) {
     fs::create_directory("taken");
     writeFile("taken/kept.txt", "kept\n");
     const FileError error = errorOf([&c] {
-      OutputTextFile file(c.name, c.mode);
+      OutputTextFile file(RunFolder{}, c.name, c.mode);
       file.write("text\r\n");
       file.close();
     });
@@ -253,7 +253,7 @@ TEST(OutputFile, OnAFullDiskReportsTheFileAndKeepsTheEarlierOne) {
     writeFile(name, "the earlier file\r\n");
     tmpfs.leaveFree(tmpfs.blockBytes());  // room for one block of the new file
     const FileError error = errorOf([&name, mode] {
-      OutputTextFile file(name.string(), mode);
+      OutputTextFile file(RunFolder{}, name.string(), mode);
       for (int i = 0; i < 1000; ++i) file.write(std::string(98, 'x') + "\r\n");
       file.close();
     });
@@ -277,8 +277,8 @@ TEST(ReplacedOutputFile, ARunStoppedByASignalLeavesNoTemporaryFile) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      OutputTextFile first("report.txt");
-      OutputTextFile second("other.txt");
+      OutputTextFile first(RunFolder{}, "report.txt");
+      OutputTextFile second(RunFolder{}, "other.txt");
       first.write("half of a report\r\n");
       ::raise(signal);
       ::_exit(0);  // not reached
@@ -301,7 +301,7 @@ TEST(ReplacedOutputFile, BeyondTheFilesThatCanBeOpenAtOnceIsRefusedByName) {
   for (int i = 0; i < 1000; ++i) {
     const std::string name = "out" + std::to_string(i) + ".txt";
     try {
-      files.push_back(std::make_unique<OutputTextFile>(name));
+      files.push_back(std::make_unique<OutputTextFile>(RunFolder{}, name));
     } catch (const FileError& error) {
       refusal = error;
       EXPECT_EQ(error.path(), (folder.path() / name).string());
@@ -326,7 +326,7 @@ TEST(ReplacedOutputFile, AnIgnoredSignalStaysIgnored) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     std::signal(SIGHUP, SIG_IGN);
-    OutputTextFile file("report.txt");
+    OutputTextFile file(RunFolder{}, "report.txt");
     file.write("complete\r\n");
     ::raise(SIGHUP);
     file.close();
