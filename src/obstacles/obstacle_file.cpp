@@ -264,7 +264,7 @@ ObstacleFile readObstacleFile(const std::string& name, const ObstacleFileOptions
                               int fileIndex) {
   FileReading reading;
   reading.name = name;
-  reading.file.facts.fullPath = isVirtualFileName(name) ? name : fullPath(name);
+  reading.file.facts.fullPath = isVirtualFileName(name) ? name : workingFolderPath(name);
   reading.path = visibleText(reading.file.facts.fullPath);
   reading.fileName = fs::path(name).filename().string();
   reading.options = &options;
@@ -283,7 +283,7 @@ ObstacleFile readObstacleFile(const std::string& name, const ObstacleFileOptions
   if (facts.featuresSkipped > 0) {
     facts.warnings.insert(facts.warnings.begin(), skippedWarning(reading));
   }
-  facts.sha256 = isVirtualFileName(name) ? std::string() : sha256OfFile(name);
+  facts.sha256 = isVirtualFileName(name) ? std::string() : sha256OfFile(RunFolder{}, name);
   return std::move(reading.file);
 }
 

@@ -237,7 +237,7 @@ TEST(ObstacleFile, AMissingFieldIsAFileErrorListingTheLayersFields) {
     writeFile("mast.geojson", onePointGeoJson(c.properties));
     const FileError error = readingError("mast.geojson", c.options);
     EXPECT_EQ(error.cause(), c.cause);
-    EXPECT_EQ(error.path(), fullPath("mast.geojson"));
+    EXPECT_EQ(error.path(), workingFolderPath("mast.geojson"));
     EXPECT_EQ(error.detail(), "layer 'mast' has the fields name, height");
   }
 }
@@ -273,7 +273,7 @@ TEST(ObstacleFile, FeaturesWithoutTopOrPointAreSkippedWithOneWarning) {
   EXPECT_EQ(file.facts.featuresSkipped, 5);
   ASSERT_EQ(file.facts.warnings.size(), 1u);
   EXPECT_EQ(file.facts.warnings[0],
-            "5 features of the obstacle file " + fullPath("mixed.geojson") +
+            "5 features of the obstacle file " + workingFolderPath("mixed.geojson") +
                 " skipped: 2 not a point, 3 without a number in the height field");
 }
 
@@ -296,7 +296,7 @@ TEST(ObstacleFile, ALayerWithoutCrsIsTakenAsWgs84WithAWarning) {
   EXPECT_EQ(file.obstacles[1].latDeg, 45.0);
   ASSERT_EQ(file.facts.warnings.size(), 1u);
   EXPECT_EQ(file.facts.warnings[0],
-            "layer 'nocrs' of the obstacle file " + fullPath("nocrs.shp") +
+            "layer 'nocrs' of the obstacle file " + workingFolderPath("nocrs.shp") +
                 " has no coordinate reference system; its coordinates are taken as WGS 84 "
                 "longitude/latitude");
 }
@@ -306,7 +306,7 @@ TEST(ObstacleFile, ACoordinateOutOfRangeWithoutCrsIsAFileErrorNamingTheFeature) 
   writeShapefileWithoutCrs("nocrs.shp", 190.5);
   const FileError error = readingError("nocrs.shp");
   EXPECT_EQ(error.cause(), "a feature of the obstacle file lies beyond +-180/+-90 degrees");
-  EXPECT_EQ(error.path(), fullPath("nocrs.shp"));
+  EXPECT_EQ(error.path(), workingFolderPath("nocrs.shp"));
   EXPECT_EQ(error.detail(),
             "layer 'nocrs', feature 1 ('Far mast'): longitude 190.500000, latitude 45.000000; "
             "the layer has no coordinate reference system, so its coordinates are taken as "
@@ -343,7 +343,7 @@ TEST(ObstacleFile, AFileGdalCannotReadIsAFileError) {
   writeFile("broken.geojson", "{\"type\":\"FeatureCollection\",\"features\":[{\n");
   const FileError error = readingError("broken.geojson");
   EXPECT_EQ(error.cause(), "cannot open the obstacle file");
-  EXPECT_EQ(error.path(), fullPath("broken.geojson"));
+  EXPECT_EQ(error.path(), workingFolderPath("broken.geojson"));
   EXPECT_FALSE(error.detail().empty());
   EXPECT_EQ(readingError("absent.csv").cause(), "cannot open the obstacle file");
 }
