@@ -14,6 +14,7 @@
 
 #include "model/constants.h"
 #include "model/run_stop.h"
+#include "terrain/egm96_geoid.h"
 #include "terrain/gdal_input_files.h"
 #include "terrain/gdal_messages.h"
 #include "terrain/terrain_model_gdal.h"
@@ -187,8 +188,13 @@ TerrainModel::TerrainModel(const std::vector<std::string>& fileNames,
   const double circle = readCrs();
   findLongitudeExtent(circle);
   recordFileWindows(facts);
-  for (const FileFacts& file : facts) {
-    heightTreatments_.push_back(heightTreatment(file.heightDatum, declared));
+  for (std::size_t i = 0; i < facts.size(); ++i) {
+    heightTreatments_.push_back(heightTreatment(facts[i].heightDatum, declared));
+    // Set up at the opening, so that a missing grid stops the run before
+    // any output.
+    if (heightTreatments_.back().convertToGeoid && !geoid_) {
+      geoid_ = std::make_unique<Egm96Geoid>(visibleText(filePaths_[i]));
+    }
   }
 }
 
