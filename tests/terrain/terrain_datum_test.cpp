@@ -13,6 +13,7 @@
 #include "model/run_stop.h"
 #include "route_runs.h"
 #include "terrain/terrain_check.h"
+#include "terrain/terrain_relief.h"
 #include "terrain_models.h"
 #include "test_support.h"
 
@@ -117,6 +118,23 @@ TEST(TerrainDatum, AnEgm96ModelAndItsEllipsoidalCopyGiveTheSameMargins) {
     EXPECT_LT(geoidFeet, -250.0);
     EXPECT_NEAR(c.steps[i].marginFeet - a.steps[i].marginFeet, -geoidFeet, 1.5) << i;
   }
+}
+
+// The relief of the report page takes the heights as the check does: the
+// EGM96 model and its ellipsoidal copy give the same colour scale (heights
+// of 328 to 3281 ft, scale 0 to 4000 ft; uncorrected, the ellipsoidal
+// heights of 20 to 2970 ft would give 0 to 3000 ft).
+TEST(TerrainDatum, TheReliefTakesTheHeightsAsTheCheckDoes) {
+  ScratchFolder folder;
+  writeDatumPair();
+  const MapWindow window{78.0, 78.5, -4.5, -4.0, 64, 64};
+  const ReliefPicture egm96 = shadedRelief(TerrainModel({"egm96.tif"}), window);
+  const ReliefPicture ellipsoidal = shadedRelief(TerrainModel({"ellipsoidal.tif"}), window);
+  std::vector<double> a, b;
+  for (const HeightColour& colour : egm96.colourScale) a.push_back(colour.heightFeet);
+  for (const HeightColour& colour : ellipsoidal.colourScale) b.push_back(colour.heightFeet);
+  EXPECT_EQ(a, (std::vector<double>{0.0, 1000.0, 2000.0, 3000.0, 4000.0}));
+  EXPECT_EQ(b, a);
 }
 
 // PROJ without its grid (a PROJ_DATA folder with nothing but proj.db)
