@@ -165,7 +165,8 @@ std::variant<ProgramOptions, UsageError> parseOptions(const std::vector<std::str
     }
   }
   if (checkShapingOption && !checksTerrain(options)) {
-    return usageError("option '" + std::string(checkShapingOption) + "' goes with '--terrain' only");
+    return usageError("option '" + std::string(checkShapingOption) +
+                      "' goes with '--terrain' only");
   }
   // A batch names its routes itself: each by its folder, from DIR.
   if (options.batchFolder) {

@@ -37,17 +37,18 @@ ModelGrid corridorGrid() {
   return grid;
 }
 
-struct Place {
+struct PeakPlace {
   double lat, lon;
 };
 
 // A route level at 5000 ft through the places, track distances along the
 // sphere's minutes of arc.
-TerrainRoute levelRoute(const std::vector<Place>& places, double widthNm, CorridorEarth earth) {
+TerrainRoute levelRoute(const std::vector<PeakPlace>& places, double widthNm,
+                        CorridorEarth earth) {
   TerrainRoute route;
   double track = 0.0;
   for (std::size_t i = 0; i < places.size(); ++i) {
-    const Place& p = places[i];
+    const PeakPlace& p = places[i];
     if (i > 0) {
       track += std::hypot(p.lat - places[i - 1].lat, p.lon - places[i - 1].lon) * 60.0 *
                6076.1157;
@@ -60,7 +61,7 @@ TerrainRoute levelRoute(const std::vector<Place>& places, double widthNm, Corrid
 }
 
 // The verdicts of the route's steps with the cell holding `peak` at 4000 ft.
-std::vector<std::string> verdictsWithPeak(const TerrainRoute& route, Place peak) {
+std::vector<std::string> verdictsWithPeak(const TerrainRoute& route, PeakPlace peak) {
   const ModelGrid grid = corridorGrid();
   const int column = static_cast<int>(std::floor((peak.lon - grid.west) / CORRIDOR_CELL_DEG));
   const int row = static_cast<int>(std::floor((grid.north - peak.lat) / CORRIDOR_CELL_DEG));
@@ -96,7 +97,7 @@ TEST(TerrainCorridor, HandWorkedPeaksAroundAStraightRouteAndABend) {
   struct Case {
     const char* what;
     const TerrainRoute* route;
-    Place peak;
+    PeakPlace peak;
     std::vector<std::string> verdicts;
   };
   const Case cases[] = {
