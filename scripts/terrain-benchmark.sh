@@ -6,6 +6,11 @@
 # alone, and the whole-run time of orvek with and without --terrain.
 # Targets: at least 20 million cells per second, peak memory under 150 MB.
 #
+# The same check over a corridor of 5 nm to each side (--corridor 5), and
+# over the tiles declared ellipsoidal by their CRS (EPSG:4979, through a VRT
+# of each tile), whose heights are taken to the EGM96 geoid: the same
+# targets.
+#
 # Then models of small cells that cover a small part of the corridor, each
 # timed as a whole run with --terrain and --profile: 1000 x 1000 cells of
 # 1E-7 degree and a UTM model of 2000 x 2000 cells of 5 cm under the
@@ -73,6 +78,28 @@ echo "== Terrain check alone ($runs runs, the nine tiles as one mosaic)"
 /usr/bin/time -v "$bench" check "$runs" "${tiles[@]}" 2> check_time.txt | sed 's/^/   /'
 echo "   peak resident memory (/usr/bin/time): $(awk '/Maximum resident set size/ {
   printf "%.1f MB", $NF / 1024 }' check_time.txt)"
+
+# The check alone again: its cells per second and peak memory, one line.
+check_line() {
+  local label=$1
+  shift
+  /usr/bin/time -v "$@" 2> variant_time.txt > variant_check.txt
+  awk -v label="$label" '/cells checked per run/ { cells = $NF }
+    /cells per second/ { speed = $(NF - 1) }
+    END { printf "   %-40s %s cells a run, best %s million cells/s", label ":", cells, speed }' \
+    variant_check.txt
+  awk '/Maximum resident set size/ { printf ", peak %.1f MB\n", $NF / 1024 }' variant_time.txt
+}
+
+echo "== Terrain check alone with --corridor 5 and over an ellipsoidal model ($runs runs each)"
+ellipsoidal_tiles=()
+for tile in "${tiles[@]}"; do
+  gdal_translate -q -of VRT -a_srs EPSG:4979 "$tile" "${tile%.tif}_4979.vrt"
+  ellipsoidal_tiles+=("${tile%.tif}_4979.vrt")
+done
+ORVEK_BENCHMARK_CORRIDOR_NM=5 check_line "corridor of 5 nm" "$bench" check "$runs" "${tiles[@]}"
+check_line "ellipsoidal (EPSG:4979) to EGM96" "$bench" check "$runs" "${ellipsoidal_tiles[@]}"
+ORVEK_BENCHMARK_CORRIDOR_NM=5 check_line "both" "$bench" check "$runs" "${ellipsoidal_tiles[@]}"
 
 # Median whole-run time in ms over RUNS runs, from bash's own clock.
 median_run_ms() {

@@ -12,7 +12,7 @@ namespace {
 
 enum class Option {
   Name, NoWait, Folder, Help, Version, Terrain, Clearance, LevelClearance, Profile, Strict,
-  Wgs84, Report, Batch, Jobs, Oxygen
+  Wgs84, Report, Batch, Jobs, Oxygen, Corridor, TerrainError, TerrainDatum
 };
 
 struct OptionSpelling {
@@ -35,17 +35,36 @@ constexpr OptionSpelling OPTIONS[] = {
     {"--batch", Option::Batch, true},
     {"-j", Option::Jobs, true},           {"--jobs", Option::Jobs, true},
     {"--oxygen", Option::Oxygen, true},
+    {"--corridor", Option::Corridor, true},
+    {"--terrain-error", Option::TerrainError, true},
+    {"--terrain-datum", Option::TerrainDatum, true},
 };
+
+// The options that shape the terrain check, which need a check to shape.
+bool shapesTerrainCheck(Option option) {
+  return option == Option::Corridor || option == Option::TerrainError ||
+         option == Option::TerrainDatum;
+}
+
+// A terrain check runs: --terrain is given.
+bool checksTerrain(const ProgramOptions& options) {
+  return !options.terrainFiles.empty();
+}
+
+// The value of a parser of check_options.h into `field`, or its usage
+// error.
+template <typename Value, typename Field>
+std::optional<UsageError> take(const std::variant<Value, UsageError>& parsed, Field& field) {
+  if (const UsageError* error = std::get_if<UsageError>(&parsed)) return *error;
+  field = std::get<Value>(parsed);
+  return std::nullopt;
+}
 
 const OptionSpelling* findOption(const std::string& spelling) {
   for (const OptionSpelling& known : OPTIONS) {
     if (spelling == known.spelling) return &known;
   }
   return nullptr;
-}
-
-UsageError usageError(const std::string& what) {
-  return {"orvek: " + what + " (see orvek --help)"};
 }
 
 // A clearance in feet: a finite number, 0 or more, and nothing else.
@@ -97,6 +116,9 @@ std::optional<UsageError> apply(ProgramOptions& options, Option option, const st
       options.jobs = static_cast<int>(jobs);
       break;
     }
+    case Option::Corridor: return take(parseCorridorWidth(value), options.corridorWidth);
+    case Option::TerrainError: return take(parseTerrainErrorFeet(value), options.terrainErrorFeet);
+    case Option::TerrainDatum: return take(parseTerrainDatum(value), options.terrainDatum);
     case Option::Clearance: return feetOf("--clearance", value, options.clearanceFeet);
     case Option::LevelClearance: {
       float feet = 0.0f;
@@ -112,6 +134,7 @@ std::optional<UsageError> apply(ProgramOptions& options, Option option, const st
 
 std::variant<ProgramOptions, UsageError> parseOptions(const std::vector<std::string>& arguments) {
   ProgramOptions options;
+  const char* checkShapingOption = nullptr;  // the first one given
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     // A long option may carry its value after an equals sign: --name=West.
@@ -137,6 +160,13 @@ std::variant<ProgramOptions, UsageError> parseOptions(const std::vector<std::str
       return usageError("option '" + spelling + "' needs a value");
     }
     if (std::optional<UsageError> error = apply(options, known->option, value)) return *error;
+    if (shapesTerrainCheck(known->option) && !checkShapingOption) {
+      checkShapingOption = known->spelling;
+    }
+  }
+  if (checkShapingOption && !checksTerrain(options)) {
+    return usageError("option '" + std::string(checkShapingOption) +
+                      "' goes with '--terrain' only");
   }
   // A batch names its routes itself: each by its folder, from DIR.
   if (options.batchFolder) {
@@ -184,6 +214,12 @@ Options:
   --level-clearance FT
                   the clearance required on level steps (equal path
                   altitudes at both ends), in feet (default: --clearance)
+  --corridor WIDTH
+                  check the corridor of WIDTH each side of the main path
+  --terrain-error FT
+                  the model's vertical error, added to every height
+  --terrain-datum ellipsoid|geoid
+                  what the model's heights are measured from
   --profile       draw the vertical profile as OrvekPROFILE_<run name>.svg
   --strict        stop a run that gave any warning (exit status 1) before
                   allTracks.txt and the KML document are written; for

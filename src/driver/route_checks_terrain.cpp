@@ -63,7 +63,8 @@ ChartTerrain chartTerrainOf(const TerrainCheckResult& result, const TerrainModel
 }
 
 TerrainRequirements requirementsOf(const ProgramOptions& options) {
-  return {options.clearanceFeet, options.levelClearanceFeet.value_or(options.clearanceFeet)};
+  return {options.clearanceFeet, options.levelClearanceFeet.value_or(options.clearanceFeet),
+          options.terrainErrorFeet};
 }
 
 // The route on WGS-84 as the check takes it: the points the aircraft flies
@@ -100,7 +101,7 @@ struct TerrainSession::Model {
 TerrainSession::TerrainSession(const ProgramOptions& options) {
   if (options.terrainFiles.empty()) return;
   model_ = std::make_unique<Model>();
-  model_->model = std::make_unique<TerrainModel>(options.terrainFiles);
+  model_->model = std::make_unique<TerrainModel>(options.terrainFiles, options.terrainDatum);
 }
 
 TerrainSession::~TerrainSession() = default;
@@ -136,8 +137,12 @@ void RouteChecks::writeOutputs(const RunData& run) {
     context.folder = run.folder;
     // With --wgs84 the corridor checked is the one the aircraft flies on
     // the ellipsoid.
-    const TerrainRoute route = wgs84 ? terrainRouteOfWgs84(*wgs84, splayOn)
-                                     : terrainRouteOf(run.table, run.parameters.pointCount, splayOn);
+    TerrainRoute route = wgs84 ? terrainRouteOfWgs84(*wgs84, splayOn)
+                               : terrainRouteOf(run.table, run.parameters.pointCount, splayOn);
+    if (options_.corridorWidth) {
+      route.corridorWidthNm = options_.corridorWidth->nauticalMiles;
+      route.corridorEarth = wgs84 ? CorridorEarth::Wgs84Ellipsoid : CorridorEarth::SpecifiedSphere;
+    }
     if (wgs84) {
       context.corridorName = WGS84_CORRIDOR_TEXT;
       context.corridorPath = CORRIDOR_PATH_WGS84;

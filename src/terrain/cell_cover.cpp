@@ -90,7 +90,38 @@ Int128 cellsOfStretch(const Segment& left, const Segment& right, std::int64_t fi
          sumOfFloors(CELL_TOUCH_TOLERANCE - low, -left.slope, n) + Int128{2} * n;
 }
 
+// Widens the span by what the segment from p to q reaches between the row
+// edges top and bottom.
+void addSegmentInRow(const PixelPoint& p, const PixelPoint& q, double top, double bottom,
+                     RowSpan& span) {
+  const double upper = std::max(std::min(p.row, q.row), top);
+  const double lower = std::min(std::max(p.row, q.row), bottom);
+  if (upper > lower) return;
+  double a = p.column;
+  double b = q.column;
+  if (p.row != q.row) {
+    const double slope = (q.column - p.column) / (q.row - p.row);
+    a = p.column + (upper - p.row) * slope;
+    b = p.column + (lower - p.row) * slope;
+  }
+  span.low = std::min({span.low, a, b});
+  span.high = std::max({span.high, a, b});
+}
+
 }  // namespace
+
+RowSpan convexPolygonSpanInRow(const std::vector<PixelPoint>& polygon, double top,
+                               double bottom) {
+  // The polygon's part between the row edges is convex; its corners are the
+  // polygon's corners between them and the crossings of its edges with
+  // them, all ends of the edges clipped to the band.
+  RowSpan span;
+  const std::size_t n = polygon.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    addSegmentInRow(polygon[i], polygon[(i + 1) % n], top, bottom, span);
+  }
+  return span;
+}
 
 RowSpan hullSpanInRow(const std::vector<PixelPoint>& points, double top, double bottom) {
   // The hull's edges are among the segments between any two of its points,
@@ -100,20 +131,7 @@ RowSpan hullSpanInRow(const std::vector<PixelPoint>& points, double top, double 
   RowSpan span;
   for (std::size_t i = 0; i < points.size(); ++i) {
     for (std::size_t j = i; j < points.size(); ++j) {
-      const PixelPoint& p = points[i];
-      const PixelPoint& q = points[j];
-      const double upper = std::max(std::min(p.row, q.row), top);
-      const double lower = std::min(std::max(p.row, q.row), bottom);
-      if (upper > lower) continue;
-      double a = p.column;
-      double b = q.column;
-      if (p.row != q.row) {
-        const double slope = (q.column - p.column) / (q.row - p.row);
-        a = p.column + (upper - p.row) * slope;
-        b = p.column + (lower - p.row) * slope;
-      }
-      span.low = std::min({span.low, a, b});
-      span.high = std::max({span.high, a, b});
+      addSegmentInRow(points[i], points[j], top, bottom, span);
     }
   }
   return span;

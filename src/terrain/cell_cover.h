@@ -32,6 +32,11 @@ struct RowSpan {
 // edges top and bottom.
 RowSpan hullSpanInRow(const std::vector<PixelPoint>& points, double top, double bottom);
 
+// The same for a convex polygon given by its corners in order around it
+// (either way round): its edges only, so that a polygon of many corners
+// costs as many steps, not their square.
+RowSpan convexPolygonSpanInRow(const std::vector<PixelPoint>& polygon, double top, double bottom);
+
 // First and last cell index whose closed unit square meets [low, high],
 // within the touch tolerance.
 std::int64_t firstTouchedCell(double low);

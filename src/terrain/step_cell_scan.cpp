@@ -18,9 +18,16 @@ void StepScan::scanRows() {
   buffers_.windows.clear();
   bandCells_ = 0;
   for (std::int64_t row = firstInside; row <= lastInside; ++row) {
-    std::int64_t first = 0, last = -1;
-    if (!touchedCellsOfRow(pixels_, row, first, last)) continue;
-    splitRow(row, first, last);
+    buffers_.row.clear();
+    if (pieces_.empty()) {
+      std::int64_t first = 0, last = -1;
+      if (!touchedCellsOfRow(pixels_, row, first, last)) continue;
+      splitRow(row, first, last);
+    } else {
+      corridorRowRanges(row, buffers_.ranges);
+      if (buffers_.ranges.empty()) continue;
+      for (const ColumnInterval& range : buffers_.ranges) splitRow(row, range.first, range.last);
+    }
     if (!bandTakes(buffers_.row)) checkBand();
     addToBand(buffers_.row);
   }
@@ -31,6 +38,10 @@ void StepScan::scanRows() {
 
 void StepScan::countRowsOutsideModel(std::int64_t firstRow, std::int64_t lastRow) {
   if (firstRow > lastRow) return;
+  if (pieces_.size() > 1) {
+    countCorridorRowsOutsideModel(firstRow, lastRow);
+    return;
+  }
   const std::int64_t cells = touchedCellCount(pixels_, firstRow, lastRow);
   if (cells == 0) return;
   cells_ += cells;
@@ -47,9 +58,8 @@ void StepScan::countRowsOutsideModel(std::int64_t firstRow, std::int64_t lastRow
 
 // Cells first..last of a row of the model, in the unbounded grid that
 // continues the model's columns on either side: those without data are
-// counted at once, the runs with data go into buffers_.row.
+// counted at once, the runs with data added to buffers_.row.
 void StepScan::splitRow(std::int64_t row, std::int64_t first, std::int64_t last) {
-  buffers_.row.clear();
   cells_ += last - first + 1;
   model_.coveredColumns(row, buffers_.covered);
   const std::int64_t period = model_.longitudePeriodColumns();
@@ -144,10 +154,18 @@ void StepScan::checkBand() {
     total += static_cast<std::size_t>(window.cells());
   }
   if (buffers_.values.size() < total) buffers_.values.resize(total);
+  const bool toGeoid = model_.convertsHeights();
+  if (toGeoid && buffers_.geoid.size() < total) buffers_.geoid.resize(total);
   for (const BandWindow& window : buffers_.windows) {
-    model_.readWindow(window.firstRow, window.lastRow - window.firstRow + 1, window.firstColumn,
-                      window.lastColumn - window.firstColumn + 1,
+    const std::int64_t rows = window.lastRow - window.firstRow + 1;
+    const std::int64_t columns = window.lastColumn - window.firstColumn + 1;
+    model_.readWindow(window.firstRow, rows, window.firstColumn, columns,
                       buffers_.values.data() + window.start);
+    if (!toGeoid) continue;
+    model_.readGeoidFeet(window.firstRow, rows, window.firstColumn, columns,
+                         buffers_.geoidWindow);
+    std::copy(buffers_.geoidWindow.begin(), buffers_.geoidWindow.end(),
+              buffers_.geoid.begin() + static_cast<std::ptrdiff_t>(window.start));
   }
   for (const CellRun& run : buffers_.band) {
     const BandWindow& window =
@@ -157,7 +175,8 @@ void StepScan::checkBand() {
     const std::size_t at = window.start + static_cast<std::size_t>(
                                               (run.row - window.firstRow) * width +
                                               (run.first - window.firstColumn));
-    checkRun(run, buffers_.values.data() + at);
+    checkRun(run, buffers_.values.data() + at,
+             toGeoid ? buffers_.geoid.data() + at : nullptr);
   }
   buffers_.band.clear();
   buffers_.windows.clear();
@@ -221,11 +240,14 @@ void StepScan::cellFractions(const RunCorners& corners, std::size_t i, double& c
 
 // The cells of a run against the path at its lowest over each: the
 // along-track fractions of each cell's four corners, the furthest, the
-// nearest or the centre as the step descends, climbs or is level.
-void StepScan::checkRun(const CellRun& run, const float* values) {
+// nearest or the centre as the step descends, climbs or is level.  The
+// model's error is added to every height before its clearance is taken;
+// the heights of an ellipsoidal model are taken to the geoid first.
+void StepScan::checkRun(const CellRun& run, const float* values, const float* geoidFeet) {
   const std::size_t n = static_cast<std::size_t>(run.count);
   const RunCorners corners = runCorners(run);
   const TerrainModel::HeightDecoder decoder = model_.heightDecoder();
+  const double errorFeet = terrainErrorFeet_;
   // The running figures are kept in locals so that the loop need not store
   // them at every cell.
   bool hasTerrain = hasTerrain_;
@@ -248,9 +270,11 @@ void StepScan::checkRun(const CellRun& run, const float* values) {
       station.noData = true;
       continue;
     }
-    const double terrainFeet = decoder.feet(value);
+    double terrainFeet = decoder.feet(value);
+    if (geoidFeet) terrainFeet -= double{geoidFeet[i]};
     const double along = clampedFraction(lowest);
-    const double clearance = pathAltitudeFeet(fromFeet_, toFeet_, along) - terrainFeet;
+    const double clearance =
+        pathAltitudeFeet(fromFeet_, toFeet_, along) - (terrainFeet + errorFeet);
     if (clearance < least) {
       least = clearance;
       leastAt = i;

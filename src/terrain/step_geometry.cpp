@@ -47,4 +47,19 @@ std::vector<AreaCorner> areaOutline(const std::vector<StepCorner>& corners, doub
   return outline;
 }
 
+std::vector<AreaCorner> corridorOutline(const std::vector<CorridorPiece>& pieces, double fromFeet,
+                                        double toFeet, double requiredFeet) {
+  std::vector<AreaCorner> area;
+  for (const CorridorPiece& piece : pieces) {
+    for (const CorridorCorner& corner : piece.polygon) {
+      const double pathFeet =
+          pathAltitudeFeet(fromFeet, toFeet, clampedFraction(corner.alongFraction));
+      area.push_back({corner.latDeg, corner.lonDeg, pathFeet - requiredFeet});
+    }
+  }
+  std::vector<AreaCorner> outline = convexHull(area);
+  for (AreaCorner& corner : outline) corner.longitudeDeg = wrappedDegrees(corner.longitudeDeg);
+  return outline;
+}
+
 }  // namespace orvek::terrain_scan

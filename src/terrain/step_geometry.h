@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/constants.h"
+#include "terrain/corridor_area.h"
 #include "terrain/terrain_check.h"
 
 namespace orvek::terrain_scan {
@@ -92,6 +93,12 @@ std::vector<StepCorner> areaCorners(const TerrainRoutePoint& from, const Terrain
 // over each, longitudes in [-180, 180).
 std::vector<AreaCorner> areaOutline(const std::vector<StepCorner>& corners, double fromFeet,
                                     double toFeet, double requiredFeet);
+
+// A corridor area as drawn: the convex hull of the corners of its pieces,
+// each at the clearance plane over the point of the main path it was laid
+// from, longitudes in [-180, 180).
+std::vector<AreaCorner> corridorOutline(const std::vector<CorridorPiece>& pieces, double fromFeet,
+                                        double toFeet, double requiredFeet);
 
 // Where over a cell the path is lowest: at the corner furthest along a
 // descending step, the nearest on a climbing one; on a level step

@@ -53,6 +53,12 @@ struct ScanBuffers {
   std::vector<BandWindow> windows;
   std::vector<BandWindow> trial;
   std::vector<float> values;
+  // The geoid's height over the cells of `values`, for a model whose heights
+  // are ellipsoidal, and over one window as read.
+  std::vector<float> geoid;
+  std::vector<float> geoidWindow;
+  // The columns a corridor's pieces touch in one row, joined.
+  std::vector<ColumnInterval> ranges;
   std::vector<double> fractions;
   std::vector<ColumnInterval> covered;
   std::vector<std::int64_t> samples;
@@ -85,7 +91,8 @@ double stationLengthFeet(const TerrainRoute& route, const TerrainModel& model);
 
 // The scan of one step; its parts live in step_area_placement.cpp (the area
 // on the model), step_cell_scan.cpp (the cells), profile_stations.cpp (the
-// stations) and terrain_check.cpp (the step's figures and verdict).
+// stations), step_corridor.cpp (a corridor's pieces) and terrain_check.cpp
+// (the step's figures and verdict).
 class StepScan {
  public:
   StepScan(TerrainModel& model, ScanBuffers& buffers) : model_(model), buffers_(buffers) {
@@ -102,6 +109,10 @@ class StepScan {
   void prepareStations(const TerrainStepResult& result, double stationFeet);
   void finishResult(bool placed, TerrainStepResult& result);
   bool placeArea(const std::vector<StepCorner>& corners);
+  bool placeCorridor(const TerrainRoute& route, const TerrainRoutePoint& from,
+                     const TerrainRoutePoint& to, TerrainStepResult& result);
+  void corridorRowRanges(std::int64_t row, std::vector<ColumnInterval>& ranges) const;
+  void countCorridorRowsOutsideModel(std::int64_t firstRow, std::int64_t lastRow);
   void fitAffineFraction();
   void scanRows();
   void countRowsOutsideModel(std::int64_t firstRow, std::int64_t lastRow);
@@ -123,7 +134,7 @@ class StepScan {
   RunCorners runCorners(const CellRun& run);
   void cellFractions(const RunCorners& corners, std::size_t i, double& centre,
                      double& lowest) const;
-  void checkRun(const CellRun& run, const float* values);
+  void checkRun(const CellRun& run, const float* values, const float* geoidFeet);
   void markNoData(std::int64_t row, std::int64_t unwrappedFirst, std::int64_t count);
   void markStations(double lowFraction, double highFraction);
   double fractionAtPixel(double column, double row) const;
@@ -142,8 +153,13 @@ class StepScan {
   double fromFeet_ = 0.0;
   double toFeet_ = 0.0;
   double requiredFeet_ = 0.0;
+  double terrainErrorFeet_ = 0.0;  // added to every height
   LowestCorner lowestCorner_ = LowestCorner::Centre;
   std::vector<PixelPoint> pixels_;
+  // A corridor's pieces: the convex hull of each one's corners in pixels,
+  // counter-clockwise; none for the splay area or the path line, which is
+  // the hull of pixels_.
+  std::vector<std::vector<PixelPoint>> pieces_;
   std::int64_t firstRow_ = 0;  // the rows the area touches
   std::int64_t lastRow_ = -1;
   std::vector<ProfileStation> stations_;

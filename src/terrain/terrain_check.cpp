@@ -16,12 +16,17 @@ void StepScan::run(const TerrainRoute& route, std::size_t from,
                    TerrainStepResult& result, std::vector<ProfileStation>& profile) {
   const TerrainRoutePoint& first = route.points[from];
   const TerrainRoutePoint& second = route.points[from + 1];
-  const std::vector<StepCorner> corners = areaCorners(first, second, route.splayOn);
   result.step = static_cast<int>(from) + 1;
   describeStep(first, second, requirements, result);
-  result.area = areaOutline(corners, fromFeet_, toFeet_, requiredFeet_);
   prepareStations(result, stationFeet);
-  const bool placed = placeArea(corners);
+  bool placed = false;
+  if (route.corridorWidthNm > 0.0) {
+    placed = placeCorridor(route, first, second, result);
+  } else {
+    const std::vector<StepCorner> corners = areaCorners(first, second, route.splayOn);
+    result.area = areaOutline(corners, fromFeet_, toFeet_, requiredFeet_);
+    placed = placeArea(corners);
+  }
   if (placed) scanRows();
   finishResult(placed, result);
   profile.insert(profile.end(), stations_.begin(), stations_.end());
@@ -45,6 +50,7 @@ void StepScan::describeStep(const TerrainRoutePoint& from, const TerrainRoutePoi
   requiredFeet_ = double{result.level ? requirements.levelClearanceFeet
                                       : requirements.clearanceFeet};
   result.requiredFeet = requiredFeet_;
+  terrainErrorFeet_ = double{requirements.terrainErrorFeet};
   lowestCorner_ = lowestCornerOf(fromFeet_, toFeet_);
   frame_ = alongTrackFrame(from.latDeg, from.lonDeg, to.latDeg, to.lonDeg);
 }
@@ -117,6 +123,7 @@ TerrainCheckResult checkTerrain(const TerrainRoute& route, const TerrainRequirem
   TerrainCheckResult result;
   result.requirements = requirements;
   result.splayOn = route.splayOn;
+  result.corridorWidthNm = route.corridorWidthNm;
   result.pointCount = static_cast<int>(route.points.size());
   const double stationFeet = stationLengthFeet(route, model);
   ScanBuffers buffers;

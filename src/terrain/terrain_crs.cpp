@@ -1,5 +1,7 @@
 // The coordinate reference system of the terrain model and the
 // transformations between its coordinates, its cells and WGS 84.
+#include <cpl_conv.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -37,6 +39,30 @@ bool sameCrs(OGRSpatialReferenceH a, OGRSpatialReferenceH b) {
   return OSRIsSameEx(a, b, options) != 0;
 }
 
+std::string crsWkt2(OGRSpatialReferenceH srs) {
+  if (!srs) return {};
+  char* wkt = nullptr;
+  const char* options[] = {"FORMAT=WKT2_2019", nullptr};
+  GdalMessages quiet;
+  std::string text;
+  if (OSRExportToWktEx(srs, &wkt, options) == OGRERR_NONE && wkt) text = wkt;
+  CPLFree(wkt);
+  return text;
+}
+
+OGRSpatialReferenceH horizontalCrs(OGRSpatialReferenceH srs) {
+  OGRSpatialReferenceH horizontal = OSRClone(srs);
+  if (OSRIsCompound(horizontal) || OSRGetAxesCount(horizontal) == 3) {
+    GdalMessages quiet;
+    if (OSRDemoteTo2D(horizontal, nullptr) != OGRERR_NONE) {
+      OSRDestroySpatialReference(horizontal);
+      horizontal = OSRClone(srs);
+    }
+  }
+  OSRSetAxisMappingStrategy(horizontal, OAMS_TRADITIONAL_GIS_ORDER);
+  return horizontal;
+}
+
 std::string crsDescription(OGRSpatialReferenceH srs) {
   if (!srs) return "none";
   const char* name = OSRGetName(srs);
@@ -65,8 +91,12 @@ std::string TerrainModel::modelFilesText() const {
 // The model's CRS, the transformations to and from WGS 84 and the cell size
 // in feet; returns the whole longitude circle in the model's units.
 double TerrainModel::readCrs() {
-  gdal_->crs = datasetCrs(gdal_->dataset);
-  hasCrs_ = gdal_->crs != nullptr;
+  SpatialReference full(datasetCrs(gdal_->dataset));
+  hasCrs_ = full.handle != nullptr;
+  if (hasCrs_) {
+    crsName_ = crsDescription(full.handle);
+    gdal_->crs = horizontalCrs(full.handle);
+  }
   double circle = 360.0;
   if (!hasCrs_) {
     crsName_ = "none given; taken as WGS 84 longitude/latitude";
@@ -76,7 +106,6 @@ double TerrainModel::readCrs() {
                         " coordinates are taken as WGS 84 longitude/latitude");
   } else {
     SpatialReference wgs84(newWgs84LonLat());
-    crsName_ = crsDescription(gdal_->crs);
     geographic_ = OSRIsGeographic(gdal_->crs) != 0;
     const char* options[] = {"IGNORE_DATA_AXIS_TO_SRS_AXIS_MAPPING=YES",
                              "CRITERION=EQUIVALENT_EXCEPT_AXIS_ORDER_GEOGCRS", nullptr};

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/constants.h"
+#include "terrain/vertical_datum.h"
 
 namespace orvek {
 
@@ -45,6 +46,7 @@ struct ColumnInterval {
 
 // What the opening learns of each file of a model (terrain_model.cpp).
 struct TerrainFileFacts;
+class Egm96Geoid;
 
 class TerrainModel {
  public:
@@ -54,9 +56,13 @@ class TerrainModel {
   // escaped, with GDAL's message) when a file is not a regular file or has
   // a FIFO or device beside it under its name, does not open, has no band,
   // a band 1 that is not numeric, no georeferencing, or does not fit the
-  // first file of a mosaic.  One model serves one thread at a time;
+  // first file of a mosaic, or when a file's heights are ellipsoidal (by its
+  // CRS, or `declared` so) and PROJ has no EGM96 grid to take them to the
+  // geoid (the error names the package proj-data).  One model serves one
+  // thread at a time;
   // models in several threads at once are independent.
-  explicit TerrainModel(const std::vector<std::string>& fileNames);
+  explicit TerrainModel(const std::vector<std::string>& fileNames,
+                        HeightDatumDeclaration declared = HeightDatumDeclaration::FromModel);
   ~TerrainModel();
   TerrainModel(const TerrainModel&) = delete;
   TerrainModel& operator=(const TerrainModel&) = delete;
@@ -84,6 +90,11 @@ class TerrainModel {
   // side for a projected model).
   double cellSizeFeet() const { return cellSizeFeet_; }
   const HeightUnit& heightUnit() const { return heightUnit_; }
+  // How the heights of each file of the model are taken (filePaths() order).
+  const std::vector<HeightTreatment>& heightTreatments() const { return heightTreatments_; }
+  // One text for the header: the treatment's text when every file has the same one,
+  // else "<file name>: <text>; <file name>: <text>" (file names as visibleText gives them).
+  std::string heightTreatmentText() const;
   // Messages for the user: a missing CRS, an unknown height unit, GDAL's
   // own warnings; each once.
   const std::vector<std::string>& warnings() const { return warnings_; }
@@ -140,6 +151,18 @@ class TerrainModel {
   };
   const HeightDecoder& heightDecoder() const { return decoder_; }
 
+  // Some file's heights are ellipsoidal: the check takes the geoid's height
+  // off them.
+  bool convertsHeights() const { return geoid_ != nullptr; }
+  // The EGM96 geoid's height above the ellipsoid, in feet, over every cell
+  // of a window (as readWindow takes it), row by row into `feet`
+  // (resized): from a coarse lattice of PROJ lookups, bilinear between
+  // them; 0 over cells of files whose heights are used as they are.  Only
+  // with convertsHeights().  Throws FileError when a place of the window
+  // cannot be taken to the geoid.
+  void readGeoidFeet(std::int64_t row, std::int64_t rowCount, std::int64_t column,
+                     std::int64_t columnCount, std::vector<float>& feet);
+
  private:
   struct Gdal;
 
@@ -168,6 +191,8 @@ class TerrainModel {
   double cellSizeFeet_ = 0.0;
   HeightUnit heightUnit_;
   HeightDecoder decoder_;
+  std::vector<HeightTreatment> heightTreatments_;
+  std::unique_ptr<Egm96Geoid> geoid_;
   std::vector<std::string> warnings_;
   std::array<double, 6> geoTransform_{};
   std::array<double, 6> inverseGeoTransform_{};

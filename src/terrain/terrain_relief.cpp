@@ -19,7 +19,9 @@
 
 #include "model/constants.h"
 #include "model/run_stop.h"
+#include "terrain/egm96_geoid.h"
 #include "terrain/gdal_messages.h"
+#include "text/visible_text.h"
 
 namespace orvek {
 
@@ -179,6 +181,11 @@ std::vector<float> warpedHeights(const TerrainModel& model, const MapWindow& win
                       numberText(halfWidthM),
                       numberText(WGS84_SEMI_MAJOR_AXIS_M * radians(window.northDeg)),
                       "-ts", std::to_string(window.widthCells), std::to_string(window.heightCells)};
+  // The heights as the model gives them: GDAL would otherwise shift those
+  // of a CRS with a vertical part (EGM96 heights of EPSG:4326+5773) to the
+  // ellipsoid of the 2D target.  Ellipsoidal ones are taken to the geoid
+  // afterwards, as the check takes them.
+  arguments.add("-novshift");
   // Model cells smaller than the picture's are averaged, larger ones
   // interpolated.
   arguments.add("-r");
@@ -212,14 +219,44 @@ std::vector<float> warpedHeights(const TerrainModel& model, const MapWindow& win
   return heights;
 }
 
-// Heights in feet, NO_HEIGHT where the model has none.
-std::vector<float> heightsInFeet(const TerrainModel& model, std::vector<float> raw) {
+// The EGM96 geoid's height in feet over every cell of the picture, for a
+// model whose heights are ellipsoidal: looked up on a coarse lattice of the
+// picture's cells and interpolated, as the check does over the model's.
+std::vector<float> pictureGeoidFeet(const TerrainModel& model, const MapWindow& window) {
+  Egm96Geoid geoid(visibleText(model.filePaths().front()));
+  const double lonPerCell = (window.eastDeg - window.westDeg) / window.widthCells;
+  const double latPerCell = (window.northDeg - window.southDeg) / window.heightCells;
+  const PixelPlaces places = [&](double* x, double* y, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      x[i] = window.westDeg + x[i] * lonPerCell;
+      y[i] = window.northDeg - y[i] * latPerCell;
+    }
+    return true;
+  };
+  std::vector<float> feet;
+  if (!geoidFeetOverWindow(geoid, places, 0, window.heightCells, 0, window.widthCells,
+                           geoidLatticeCells(pictureCellFeet(window)), feet)) {
+    GdalMessages messages;
+    fail(model, messages, "PROJ cannot take the relief's heights to the EGM96 geoid");
+  }
+  return feet;
+}
+
+// Heights in feet, NO_HEIGHT where the model has none; ellipsoidal heights
+// taken to the geoid.
+std::vector<float> heightsInFeet(const TerrainModel& model, const MapWindow& window,
+                                 std::vector<float> raw) {
   const TerrainModel::HeightDecoder& decoder = model.heightDecoder();
-  for (float& value : raw) {
+  const std::vector<float> geoidFeet =
+      model.convertsHeights() ? pictureGeoidFeet(model, window) : std::vector<float>{};
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    float& value = raw[i];
     if (value == NO_HEIGHT || !decoder.holdsHeight(value)) {
       value = NO_HEIGHT;
     } else {
-      value = static_cast<float>(decoder.feet(value));
+      double feet = decoder.feet(value);
+      if (!geoidFeet.empty()) feet -= double{geoidFeet[i]};
+      value = static_cast<float>(feet);
       if (!std::isfinite(value)) value = NO_HEIGHT;
     }
   }
@@ -398,7 +435,7 @@ ReliefPicture shadedRelief(const TerrainModel& model, const MapWindow& window) {
       !(window.northDeg > window.southDeg)) {
     return relief;
   }
-  std::vector<float> feet = heightsInFeet(model, warpedHeights(model, window));
+  std::vector<float> feet = heightsInFeet(model, window, warpedHeights(model, window));
   float lowest = std::numeric_limits<float>::max();
   float highest = std::numeric_limits<float>::lowest();
   for (const float height : feet) {

@@ -124,6 +124,16 @@ TEST_F(CommandLineTest, UsageErrorsTouchNoFile) {
       {{"-j", "2"}, "'-j' goes with '--batch' only"},
       {{"--batch", "routes", "-j", "0"}, "'-j' needs a number of workers"},
       {{"--batch"}, "'--batch'"},
+      {{"--terrain", "m.tif", "--corridor", "0"}, "'--corridor' needs a width over 0"},
+      {{"--terrain", "m.tif", "--corridor", "50.1"}, "up to 50 nm"},
+      {{"--terrain", "m.tif", "--corridor", "5 nm"}, "not '5 nm'"},
+      {{"--terrain", "m.tif", "--terrain-error", "-1"}, "'--terrain-error' needs a number"},
+      {{"--terrain", "m.tif", "--terrain-datum", "msl"}, "'ellipsoid' or 'geoid', not 'msl'"},
+      {{"--corridor", "5"}, "'--corridor' goes with '--terrain' only"},
+      {{"--terrain-error", "53"}, "'--terrain-error' goes with '--terrain' only"},
+      {{"--terrain-datum", "geoid", "--corridor", "5"},
+       "'--terrain-datum' goes with '--terrain' only"},
+      {{"--batch", "routes", "--corridor=5sm"}, "'--corridor' goes with '--terrain' only"},
   };
   for (const Case& c : cases) {
     const std::string what = ::testing::PrintToString(c.arguments);

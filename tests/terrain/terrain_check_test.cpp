@@ -498,5 +498,30 @@ TEST(TerrainCheck, ACorridorFarLargerThanTheModelIsCountedWithoutVisitingItsRows
   }
 }
 
+// --terrain-error 53: every cell's height taken 53 ft higher, so every
+// margin 53.0 ft less; the mesa's step 4 (least clearance 1125 ft) against
+// 1085 ft keeps a margin of 40 ft, and goes BELOW with the allowance.  The
+// highest terrain stays the model's.
+TEST(TerrainCheck, TheTerrainErrorMovesEveryMarginByItself) {
+  ScratchFolder folder;
+  writeMesaModel("mesa.tif", mesaUnderSteps3And4());
+  TerrainModel model({"mesa.tif"});
+  const TerrainRoute route = terrainRouteOf(sixPointRoute(), 6, true);
+  const TerrainCheckResult plain = checkTerrain(route, {1085.0f, 1085.0f, 0.0f}, model);
+  const TerrainCheckResult allowed = checkTerrain(route, {1085.0f, 1085.0f, 53.0f}, model);
+  ASSERT_EQ(plain.steps.size(), 5u);
+  ASSERT_EQ(allowed.steps.size(), 5u);
+  EXPECT_EQ(allowed.requirements.terrainErrorFeet, 53.0f);
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_NEAR(allowed.steps[i].marginFeet - plain.steps[i].marginFeet, -53.0, 1e-9) << i;
+    EXPECT_EQ(allowed.steps[i].highestTerrainFeet, plain.steps[i].highestTerrainFeet) << i;
+  }
+  EXPECT_NEAR(plain.steps[3].marginFeet, 40.0, 1e-9);
+  EXPECT_EQ(verdicts(plain),
+            (std::vector<std::string>{"CLEAR", "CLEAR", "CLEAR", "CLEAR", "CLEAR"}));
+  EXPECT_EQ(verdicts(allowed),
+            (std::vector<std::string>{"CLEAR", "CLEAR", "CLEAR", "BELOW", "CLEAR"}));
+}
+
 }  // namespace
 }  // namespace orvek

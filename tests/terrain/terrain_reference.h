@@ -87,6 +87,23 @@ inline std::vector<ReferencePoint> referenceRouteOf(const TrackTable& table, int
   return route;
 }
 
+// The path's true altitude over a place as the check takes it: the place's
+// along-track fraction in the step's flat frame (feet north and east of
+// point N), clamped to the step, and the altitude there.  The lowest over a
+// cell's four corners is the path at its lowest over the cell.
+inline double pathAtPlace(const ReferencePoint& from, const ReferencePoint& to, double lat,
+                          double lon) {
+  const double cosN = std::cos(from.lat * M_PI / 180.0);
+  const double stepNorth = (to.lat - from.lat) * 364566.9;
+  const double stepEast = (to.lon - from.lon) * 364566.9 * cosN;
+  const double north = (lat - from.lat) * 364566.9;
+  const double east = (lon - from.lon) * 364566.9 * cosN;
+  const double length2 = stepNorth * stepNorth + stepEast * stepEast;
+  const double f = std::clamp(
+      length2 == 0.0 ? 0.0 : (north * stepNorth + east * stepEast) / length2, 0.0, 1.0);
+  return from.elevFeet + f * (to.elevFeet - from.elevFeet);
+}
+
 // Step n (from point n to n + 1, counted from 1) of the route.  In a
 // projected model the corners are placed, and the cell corners taken back
 // to longitude/latitude, one by one through GDAL.
@@ -122,13 +139,6 @@ inline ReferenceStep referenceStep(const SmoothModel& model,
   const int firstRow = static_cast<int>(std::floor((g.north - latHigh) / g.cellHeight)) - 2;
   const int lastRow = static_cast<int>(std::floor((g.north - latLow) / g.cellHeight)) + 2;
 
-  // The along-track frame of the step, in feet north and east of point N.
-  const double latN = from.lat, lonN = from.lon;
-  const double cosN = std::cos(latN * M_PI / 180.0);
-  const double stepNorth = (to.lat - latN) * 364566.9;
-  const double stepEast = (to.lon - lonN) * 364566.9 * cosN;
-  const double elevN = from.elevFeet, elevN1 = to.elevFeet;
-
   ReferenceStep step;
   for (int r = firstRow; r <= lastRow; ++r) {
     for (int c = firstColumn; c <= lastColumn; ++c) {
@@ -142,20 +152,12 @@ inline ReferenceStep referenceStep(const SmoothModel& model,
         continue;
       }
       const double terrainFeet = model.height(c, r) / 0.3048;
-      // The path at its lowest over the cell: at each corner of the square
-      // the along-track fraction, clamped to the step, and the altitude
-      // there; the lowest of the four.
       double path = INFINITY;
       for (const auto& [x, y] :
            {std::pair{west, north}, {east, north}, {west, south}, {east, south}}) {
         double lon = x, lat = y;
         if (projected) points.lonLatOf(x, y, lon, lat);
-        const double north_ = (lat - latN) * 364566.9;
-        const double east_ = (lon - lonN) * 364566.9 * cosN;
-        const double length2 = stepNorth * stepNorth + stepEast * stepEast;
-        const double f = std::clamp(
-            length2 == 0.0 ? 0.0 : (north_ * stepNorth + east_ * stepEast) / length2, 0.0, 1.0);
-        path = std::min(path, elevN + f * (elevN1 - elevN));
+        path = std::min(path, pathAtPlace(from, to, lat, lon));
       }
       step.terrain = true;
       step.least = std::min(step.least, path - terrainFeet);

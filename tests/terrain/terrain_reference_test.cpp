@@ -13,6 +13,7 @@
 
 #include "profile/splay_limits.h"
 #include "terrain/terrain_check.h"
+#include "corridor_reference.h"
 #include "terrain_models.h"
 #include "terrain_reference.h"
 #include "test_support.h"
@@ -177,6 +178,65 @@ TEST(TerrainReference, AgreesOverRandomProjectedModels) {
   EXPECT_GT(tally.below, 10);
   EXPECT_GT(tally.noData, 10);
   EXPECT_GT(tally.clear, 10);
+}
+
+// With a corridor of 2 to 8 cells to each side, over WGS 84
+// longitude/latitude models: the check takes in every cell the reference
+// says it must and none it says it must not, and its figures lie between
+// those of the two sets of cells.
+TEST(TerrainReference, TheCorridorAgreesOnRandomRoutesOverRandomSmoothModels) {
+  std::mt19937 random(20240628);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  int steps = 0, below = 0, clear = 0;
+  for (int m = 0; m < 3; ++m) {
+    ScratchFolder folder;
+    const SmoothModel model = randomModel(random, false);
+    writeModel("model.tif", model.grid, ModelBand{GDT_Float32, "", NODATA},
+               [&](int c, int r) { return model.height(c, r); });
+    TerrainModel terrain({"model.tif"});
+    for (int k = 0; k < 6; ++k) {
+      const int points = 2 + static_cast<int>(6 * unit(random));
+      const double widthNm = (2.0 + 6.0 * unit(random)) * model.grid.cellHeight * 60.0;
+      const float clearance = static_cast<float>(500 + 3000 * unit(random));
+      const TrackTable table = randomRoute(model, random, points, 0.0f);
+      TerrainRoute route = terrainRouteOf(table, points, false);
+      route.corridorWidthNm = widthNm;
+      const TerrainCheckResult result =
+          checkTerrain(route, {clearance, clearance, 0.0f}, terrain);
+      const auto reference = testing::referenceRouteOf(table, points);
+      for (int n = 1; n < points; ++n) {
+        const testing::ReferenceCorridorStep expected =
+            testing::referenceCorridorStep(model, reference, n, widthNm);
+        const TerrainStepResult& actual = result.steps[static_cast<std::size_t>(n - 1)];
+        const std::string where = "model " + std::to_string(m) + ", route " +
+                                  std::to_string(k) + ", step " + std::to_string(n);
+        EXPECT_GE(actual.cells, expected.mustCells) << where;
+        EXPECT_LE(actual.cells, expected.mayCells) << where;
+        EXPECT_GE(actual.noDataCells, expected.mustNoData) << where;
+        EXPECT_LE(actual.noDataCells, expected.mayNoData) << where;
+        if (std::isfinite(expected.mustLeast)) {
+          ASSERT_TRUE(actual.hasTerrain) << where;
+          EXPECT_LE(actual.leastClearanceFeet, expected.mustLeast + 0.1) << where;
+          EXPECT_GE(actual.highestTerrainFeet, expected.mustHighest - 1e-6) << where;
+        }
+        if (actual.hasTerrain) {
+          EXPECT_GE(actual.leastClearanceFeet, expected.mayLeast - 0.1) << where;
+          EXPECT_LE(actual.highestTerrainFeet, expected.mayHighest + 1e-6) << where;
+        }
+        if (expected.mustLeast < double{clearance}) {
+          EXPECT_STREQ(verdictText(actual.verdict), "BELOW") << where;
+          ++below;
+        } else if (expected.mayLeast >= double{clearance} && expected.mayNoData == 0) {
+          EXPECT_STREQ(verdictText(actual.verdict), "CLEAR") << where;
+          ++clear;
+        }
+        ++steps;
+      }
+    }
+  }
+  EXPECT_GT(steps, 40);
+  EXPECT_GT(below, 5);
+  EXPECT_GT(clear, 5);
 }
 
 }  // namespace

@@ -20,7 +20,8 @@
 //   terrain_benchmark check RUNS MODEL_FILE...
 //       projects the path, opens the model, runs the check RUNS times and
 //       prints the cells checked, the times, the cells per second and the
-//       peak resident memory
+//       peak resident memory; with ORVEK_BENCHMARK_CORRIDOR_NM set, over a
+//       corridor of that width (as --corridor) instead of the splay area
 #include <cpl_string.h>
 #include <gdal.h>
 #include <ogr_srs_api.h>
@@ -208,20 +209,23 @@ int runCheck(int argc, char** argv) {
   using Clock = std::chrono::steady_clock;
   const auto openStart = Clock::now();
   orvek::TerrainModel model(files);
+  const char* corridor = std::getenv("ORVEK_BENCHMARK_CORRIDOR_NM");
+  orvek::TerrainRoute route = orvek::terrainRouteOf(run.table, run.parameters.pointCount,
+                                                    splayOn(run));
+  route.corridorWidthNm = corridor ? std::atof(corridor) : 0.0;
   const double openSeconds = std::chrono::duration<double>(Clock::now() - openStart).count();
   std::vector<double> seconds;
   orvek::TerrainCheckResult result;
   for (int i = 0; i < runs; ++i) {
     const auto start = Clock::now();
-    result = orvek::checkTerrain(
-        orvek::terrainRouteOf(run.table, run.parameters.pointCount, splayOn(run)),
-        {2000.0f, 2000.0f}, model);
+    result = orvek::checkTerrain(route, {2000.0f, 2000.0f, 0.0f}, model);
     seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
   }
   const double best = *std::min_element(seconds.begin(), seconds.end());
   std::printf("points %d, steps %zu: %d CLEAR, %d BELOW, %d NO DATA; profile stations %zu\n",
               run.parameters.pointCount, result.steps.size(), result.clearSteps,
               result.belowSteps, result.noDataSteps, result.profile.size());
+  std::printf("heights %s\n", model.heightTreatmentText().c_str());
   std::printf("model %lld x %lld cells, opened in %.1f ms\n",
               static_cast<long long>(model.columns()), static_cast<long long>(model.rows()),
               openSeconds * 1000);
