@@ -25,10 +25,6 @@ constexpr WidthUnit WIDTH_UNITS[] = {
     {"ft", METRES_PER_FOOT_EXACT}, {"m", 1.0},
 };
 
-UsageError optionError(const std::string& what) {
-  return {"orvek: " + what + " (see orvek --help)"};
-}
-
 std::string lowerCase(const std::string& text) {
   std::string lower = text;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -79,7 +75,7 @@ std::variant<CorridorWidth, UsageError> parseCorridorWidth(const std::string& va
   const bool read = splitWidth(value, number, metresPerUnit);
   const double nm = number * metresPerUnit / METRES_PER_NM;
   if (!read || !(nm > 0.0) || nm > MAX_CORRIDOR_WIDTH_NM * (1.0 + WIDTH_ROUNDING)) {
-    return optionError(
+    return usageError(
         "option '--corridor' needs a width over 0 and up to 50 nm, a number with an optional "
         "unit nm, km, sm, ft or m (5, 9.3km, 5sm), not '" + value + "'");
   }
@@ -96,7 +92,7 @@ std::string corridorWidthText(CorridorWidth width) {
 std::variant<float, UsageError> parseTerrainErrorFeet(const std::string& value) {
   double feet = 0.0;
   if (!wholeDecimal(value, feet) || feet < 0.0 || !std::isfinite(static_cast<float>(feet))) {
-    return optionError("option '--terrain-error' needs a number of feet, 0 or more, not '" +
+    return usageError("option '--terrain-error' needs a number of feet, 0 or more, not '" +
                        value + "'");
   }
   return static_cast<float>(feet) + 0.0f;  // -0 as 0
@@ -105,7 +101,7 @@ std::variant<float, UsageError> parseTerrainErrorFeet(const std::string& value) 
 std::variant<HeightDatumDeclaration, UsageError> parseTerrainDatum(const std::string& value) {
   if (value == "ellipsoid") return HeightDatumDeclaration::Ellipsoid;
   if (value == "geoid") return HeightDatumDeclaration::Geoid;
-  return optionError("option '--terrain-datum' needs 'ellipsoid' or 'geoid', not '" + value + "'");
+  return usageError("option '--terrain-datum' needs 'ellipsoid' or 'geoid', not '" + value + "'");
 }
 
 }  // namespace orvek

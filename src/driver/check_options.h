@@ -8,7 +8,7 @@
 #include <string>
 #include <variant>
 
-#include "driver/options.h"
+#include "driver/usage_error.h"
 #include "terrain/vertical_datum.h"
 
 namespace orvek {

@@ -44,10 +44,6 @@ const OptionSpelling* findOption(const std::string& spelling) {
   return nullptr;
 }
 
-UsageError usageError(const std::string& what) {
-  return {"orvek: " + what + " (see orvek --help)"};
-}
-
 // A clearance in feet: a finite number, 0 or more, and nothing else.
 std::optional<float> clearanceFeetOf(const std::string& text) {
   if (text.empty()) return std::nullopt;

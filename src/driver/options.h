@@ -7,6 +7,10 @@
 #include <variant>
 #include <vector>
 
+#include "driver/check_options.h"
+#include "driver/usage_error.h"
+#include "terrain/vertical_datum.h"
+
 namespace orvek {
 
 struct OxygenProfile;
@@ -43,11 +47,12 @@ struct ProgramOptions {
   // the profile as read, once for a run or a whole batch.
   std::optional<std::string> oxygenFile;
   std::shared_ptr<const OxygenProfile> oxygenProfile;
-};
-
-// An unknown option, a missing option value or a stray argument.
-struct UsageError {
-  std::string message;  // one line, naming what was wrong
+  // --corridor WIDTH; none for the splay area.
+  std::optional<CorridorWidth> corridorWidth;
+  // --terrain-error FT.
+  float terrainErrorFeet = 0.0f;
+  // --terrain-datum ellipsoid|geoid.
+  HeightDatumDeclaration terrainDatum = HeightDatumDeclaration::FromModel;
 };
 
 // The arguments after the program name.

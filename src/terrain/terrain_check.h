@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/track_table.h"
+#include "terrain/corridor_area.h"   // CorridorEarth
 #include "terrain/terrain_model.h"
 
 namespace orvek {
@@ -34,6 +35,12 @@ struct TerrainRoutePoint {
 struct TerrainRoute {
   std::vector<TerrainRoutePoint> points;
   bool splayOn = false;
+  // --corridor: the width of the corridor to each side of the main path, in
+  // nautical miles; 0 when not given (the splay area, or the path line).
+  double corridorWidthNm = 0.0;
+  // The earth the corridor's distances are measured on: the specified
+  // sphere, or WGS-84 with --wgs84.
+  CorridorEarth corridorEarth = CorridorEarth::SpecifiedSphere;
 };
 
 // The route of the track table: points 1 to pointCount (at most MAX_POINTS)
@@ -45,6 +52,9 @@ TerrainRoute terrainRouteOf(const TrackTable& table, int pointCount, bool splayO
 struct TerrainRequirements {
   float clearanceFeet = 2000.0f;
   float levelClearanceFeet = 2000.0f;
+  // --terrain-error: added to every terrain height before its clearance is
+  // taken.
+  float terrainErrorFeet = 0.0f;
 };
 
 // A place on the earth, WGS 84 degrees, longitude in [-180, 180).
@@ -111,6 +121,7 @@ inline constexpr int PROFILE_STATIONS_PER_ROUTE = 2000;
 struct TerrainCheckResult {
   TerrainRequirements requirements;
   bool splayOn = false;
+  double corridorWidthNm = 0.0;  // the route's; 0 for the splay area
   int pointCount = 0;  // points of the route checked
   std::vector<TerrainStepResult> steps;
   std::vector<ProfileStation> profile;

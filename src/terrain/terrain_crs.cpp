@@ -1,5 +1,7 @@
 // The coordinate reference system of the terrain model and the
 // transformations between its coordinates, its cells and WGS 84.
+#include <cpl_conv.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -35,6 +37,17 @@ bool sameCrs(OGRSpatialReferenceH a, OGRSpatialReferenceH b) {
   if (!a || !b) return !a && !b;
   const char* options[] = {"IGNORE_DATA_AXIS_TO_SRS_AXIS_MAPPING=YES", nullptr};
   return OSRIsSameEx(a, b, options) != 0;
+}
+
+std::string crsWkt2(OGRSpatialReferenceH srs) {
+  if (!srs) return {};
+  char* wkt = nullptr;
+  const char* options[] = {"FORMAT=WKT2_2019", nullptr};
+  GdalMessages quiet;
+  std::string text;
+  if (OSRExportToWktEx(srs, &wkt, options) == OGRERR_NONE && wkt) text = wkt;
+  CPLFree(wkt);
+  return text;
 }
 
 std::string crsDescription(OGRSpatialReferenceH srs) {

@@ -172,7 +172,9 @@ bool heightUnitFromText(const std::string& unitText, HeightUnit& unit) {
   return false;
 }
 
-TerrainModel::TerrainModel(const std::vector<std::string>& fileNames) : gdal_(new Gdal) {
+TerrainModel::TerrainModel(const std::vector<std::string>& fileNames,
+                           HeightDatumDeclaration declared)
+    : gdal_(new Gdal) {
   if (fileNames.empty()) {
     throw FileError("no terrain model file given", "(none)");
   }
@@ -185,6 +187,24 @@ TerrainModel::TerrainModel(const std::vector<std::string>& fileNames) : gdal_(ne
   const double circle = readCrs();
   findLongitudeExtent(circle);
   recordFileWindows(facts);
+  for (const FileFacts& file : facts) {
+    heightTreatments_.push_back(heightTreatment(file.heightDatum, declared));
+  }
+}
+
+std::string TerrainModel::heightTreatmentText() const {
+  bool same = true;
+  for (const HeightTreatment& treatment : heightTreatments_) {
+    same = same && treatment.text == heightTreatments_.front().text;
+  }
+  if (heightTreatments_.empty()) return {};
+  if (same) return heightTreatments_.front().text;
+  std::string text;
+  for (std::size_t i = 0; i < heightTreatments_.size(); ++i) {
+    const std::string name = std::filesystem::path(filePaths_[i]).filename().string();
+    text += (i > 0 ? "; " : "") + visibleText(name) + ": " + heightTreatments_[i].text;
+  }
+  return text;
 }
 
 // Every file is opened and checked on its own first, so that an error names
@@ -196,6 +216,7 @@ std::vector<FileFacts> TerrainModel::openFiles(const std::vector<std::string>& f
     GDALDatasetH dataset = openModelFile(fileNames[i], filePaths_[i], facts[i]);
     gdal_->files.push_back(dataset);
     SpatialReference crs(datasetCrs(dataset));
+    facts[i].heightDatum = heightDatumOfCrs(crsWkt2(crs.handle));
     if (i == 0) {
       gdal_->dataset = dataset;
       firstCrs.handle = crs.handle ? OSRClone(crs.handle) : nullptr;

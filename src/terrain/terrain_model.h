@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/constants.h"
+#include "terrain/vertical_datum.h"
 
 namespace orvek {
 
@@ -56,7 +57,8 @@ class TerrainModel {
   // a band 1 that is not numeric, no georeferencing, or does not fit the
   // first file of a mosaic.  One model serves one thread at a time;
   // models in several threads at once are independent.
-  explicit TerrainModel(const std::vector<std::string>& fileNames);
+  explicit TerrainModel(const std::vector<std::string>& fileNames,
+                        HeightDatumDeclaration declared = HeightDatumDeclaration::FromModel);
   ~TerrainModel();
   TerrainModel(const TerrainModel&) = delete;
   TerrainModel& operator=(const TerrainModel&) = delete;
@@ -84,6 +86,11 @@ class TerrainModel {
   // side for a projected model).
   double cellSizeFeet() const { return cellSizeFeet_; }
   const HeightUnit& heightUnit() const { return heightUnit_; }
+  // How the heights of each file of the model are taken (filePaths() order).
+  const std::vector<HeightTreatment>& heightTreatments() const { return heightTreatments_; }
+  // One text for the header: the treatment's text when every file has the same one,
+  // else "<file name>: <text>; <file name>: <text>" (file names as visibleText gives them).
+  std::string heightTreatmentText() const;
   // Messages for the user: a missing CRS, an unknown height unit, GDAL's
   // own warnings; each once.
   const std::vector<std::string>& warnings() const { return warnings_; }
@@ -168,6 +175,7 @@ class TerrainModel {
   double cellSizeFeet_ = 0.0;
   HeightUnit heightUnit_;
   HeightDecoder decoder_;
+  std::vector<HeightTreatment> heightTreatments_;
   std::vector<std::string> warnings_;
   std::array<double, 6> geoTransform_{};
   std::array<double, 6> inverseGeoTransform_{};

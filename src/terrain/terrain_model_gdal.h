@@ -29,6 +29,8 @@ struct TerrainFileFacts {
   double offset = 0.0;
   bool hasNodata = false;
   double nodata = 0.0;  // as GDAL gives it
+  // What the file's CRS says of its heights.
+  HeightDatum heightDatum;
 };
 
 struct TerrainModel::Gdal {
@@ -71,6 +73,9 @@ OGRSpatialReferenceH newWgs84LonLat();
 // dataset has none.
 OGRSpatialReferenceH datasetCrs(GDALDatasetH dataset);
 bool sameCrs(OGRSpatialReferenceH a, OGRSpatialReferenceH b);
+// The CRS as WKT2_2019, which keeps a third axis and a compound CRS's
+// vertical part; empty without a CRS.
+std::string crsWkt2(OGRSpatialReferenceH srs);
 // "WGS 84 / UTM zone 17S (EPSG:32717)", "none" without a CRS.
 std::string crsDescription(OGRSpatialReferenceH srs);
 
