@@ -192,6 +192,7 @@ RouteFigures RouteChecks::figures() const {
   figures.noDataSteps = result.noDataSteps;
   figures.stepsWithoutData = result.stepsLackingData;
   figures.corridorPath = terrain_->corridorPath;
+  if (result.corridorWidthNm > 0.0) figures.corridorWidthNm = result.corridorWidthNm;
   if (result.decisiveStepIndex >= 0) {
     const TerrainStepResult& decisive =
         result.steps[static_cast<std::size_t>(result.decisiveStepIndex)];
