@@ -56,6 +56,13 @@ struct ChartTerrain {
   double leastNm = 0.0;             // track distance where the path is lowest over that cell
   double leastPathFeet = 0.0;       // path altitude there
   std::string modelName;            // as shown in the footer
+  // What the footer says of the check beyond the clearances, each only
+  // when set: the --corridor ("5.000 nm (9.260 km) each side of the main
+  // path, from point 1"), how the model's heights were taken, and the
+  // model error added to every height.
+  std::string corridor;
+  std::string heightDatum;
+  float terrainErrorFeet = 0.0f;
 };
 
 inline constexpr std::size_t MAX_DRAWN_STATIONS = 4000;

@@ -7,6 +7,7 @@
 #include "chart/profile_content.h"
 #include "text/number_text.h"
 #include "text/plain_text.h"
+#include "text/terrain_setting_text.h"
 
 namespace orvek::chart {
 
@@ -199,13 +200,38 @@ void writeLegend(MarkupDocument& svg, const ProfileChartInput& input) {
   svg.line("</g>");
 }
 
+// The footer's second line: the check's corridor and the datum of the
+// model's heights, where the check names them; else empty.
+std::string checkFooterText(const ProfileChartInput& input) {
+  if (!input.terrain) return {};
+  std::string text;
+  if (!input.terrain->corridor.empty()) text = "corridor " + input.terrain->corridor;
+  if (!input.terrain->heightDatum.empty()) {
+    text += (text.empty() ? "" : " | ") + ("heights: " + input.terrain->heightDatum);
+  }
+  return text;
+}
+
+// The program, the model and the clearances, with the model error when
+// there is one; the corridor and the datum on a line below it when the
+// check names them.
 void writeFooter(MarkupDocument& svg, const ProfileChartInput& input) {
   const std::string model =
       input.terrain ? "terrain model: " + input.terrain->modelName : "terrain not checked";
-  svg.line(xmlElement("text", R"( id="footer" x="90.00" y="588.00" font-size="11" fill="#555555")",
+  const std::string error = input.terrain && input.terrain->terrainErrorFeet > 0.0f
+                                ? " | " + terrainErrorText(input.terrain->terrainErrorFeet)
+                                : std::string();
+  const std::string check = checkFooterText(input);
+  svg.line(xmlElement("text",
+                      check.empty() ? R"( id="footer" x="90.00" y="588.00" font-size="11" fill="#555555")"
+                                    : R"( id="footer" x="90.00" y="574.00" font-size="11" fill="#555555")",
                       "ORVEK " + withoutTrailingBlanks(input.programVersion) + " | " + model +
                           " | required clearance " + feetText(input.clearanceFeet) + " ft" +
-                          levelClearanceText(input)));
+                          levelClearanceText(input) + error));
+  if (check.empty()) return;
+  svg.line(xmlElement("text",
+                      R"( id="footer-check" x="90.00" y="588.00" font-size="11" fill="#555555")",
+                      check));
 }
 
 }  // namespace orvek::chart

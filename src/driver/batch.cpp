@@ -85,6 +85,8 @@ std::vector<std::string> summaryFields(const BatchRoute& route) {
   fields.push_back(std::to_string(outcome.warnings));
   fields.push_back(outcome.message);
   fields.push_back(figures.corridorPath);
+  fields.push_back(figures.corridorWidthNm ? decimalText(*figures.corridorWidthNm, 3)
+                                           : std::string());
   if (figures.oxygenAbove) {
     fields.push_back(*figures.oxygenAbove ? "ABOVE" : "WITHIN");
     fields.push_back(decimalTextRoundedDown(figures.oxygenLeastMarginFeet, 1));
@@ -323,6 +325,7 @@ BatchRouteRow batchPageRow(const BatchRoute& route) {
     row.oxygen = *figures.oxygenAbove ? "ABOVE" : "WITHIN";
     row.oxygenLeastMarginFeet = figures.oxygenLeastMarginFeet;
   }
+  row.corridorWidthNm = figures.corridorWidthNm;
   row.warnings = route.outcome.warnings;
   row.message = route.outcome.message;
   row.reportLink = route.name + "/" + reportPageFileName(route.name);
@@ -358,7 +361,7 @@ std::string batchSummaryCsv(const std::vector<BatchRoute>& routes) {
   std::string text =
       "route,exit_status,points,steps,clear,below,no_data,least_margin_ft,least_clearance_ft,"
       "required_ft,least_step,least_lat,least_lon,largest_deviation_nm,warnings,message,"
-      "corridor_path,oxygen,oxygen_least_margin_ft\r\n";
+      "corridor_path,corridor_width,oxygen,oxygen_least_margin_ft\r\n";
   for (const BatchRoute& route : routes) {
     text += csvRow(summaryFields(route));
     text += "\r\n";

@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace orvek {
@@ -80,13 +79,6 @@ std::variant<CorridorWidth, UsageError> parseCorridorWidth(const std::string& va
         "unit nm, km, sm, ft or m (5, 9.3km, 5sm), not '" + value + "'");
   }
   return CorridorWidth{std::fmin(nm, MAX_CORRIDOR_WIDTH_NM)};
-}
-
-std::string corridorWidthText(CorridorWidth width) {
-  char text[128];
-  std::snprintf(text, sizeof text, "%.3f nm (%.3f km) each side of the main path, from point 1",
-                width.nauticalMiles, width.nauticalMiles * METRES_PER_NM / 1000.0);
-  return text;
 }
 
 std::variant<float, UsageError> parseTerrainErrorFeet(const std::string& value) {

@@ -10,6 +10,7 @@
 
 #include "driver/usage_error.h"
 #include "terrain/vertical_datum.h"
+#include "text/terrain_setting_text.h"
 
 namespace orvek {
 
@@ -19,20 +20,10 @@ inline constexpr double MAX_CORRIDOR_WIDTH_NM = 50.0;
 // Metres of one unit a corridor width may be given in.
 inline constexpr double METRES_PER_STATUTE_MILE = 1609.344;
 
-// A corridor width to each side of the main path, in nautical miles of
-// 1852 m.
-struct CorridorWidth {
-  double nauticalMiles = 0.0;
-};
-
 // --corridor WIDTH: a number with an optional unit right after it, `nm`
 // (the default), `km`, `sm` (statute miles), `ft` or `m`, in any case
 // ("5", "9.3km", "5sm", "30380ft"); greater than 0 and at most 50 nm.
 std::variant<CorridorWidth, UsageError> parseCorridorWidth(const std::string& value);
-
-// "5.000 nm (9.260 km) each side of the main path, from point 1": the
-// corridor as the outputs name it.
-std::string corridorWidthText(CorridorWidth width);
 
 // --terrain-error FT: the model's vertical error in feet, a finite number,
 // 0 or more.

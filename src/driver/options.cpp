@@ -215,11 +215,34 @@ Options:
                   the clearance required on level steps (equal path
                   altitudes at both ends), in feet (default: --clearance)
   --corridor WIDTH
-                  check the corridor of WIDTH each side of the main path
+                  with --terrain: check every point within WIDTH of the
+                  main path, from point 1 to the last point, instead of
+                  the area between the splay limits (this program's own
+                  area, not one the operating rules name).  WIDTH is a
+                  number with an optional unit, nm (default), km, sm
+                  (statute miles), ft or m, over 0 and at most 50 nm,
+                  measured on the sphere of the specified path (with
+                  --wgs84 on the WGS-84 ellipsoid).  The rules' widths to
+                  each side of the intended track: 5 nm, or 10 nm where
+                  navigation accuracy does not meet 95 % RNAV 5 (EASA
+                  CAT.POL.A.215, ICAO Annex 6 Attachment C); 5 statute
+                  miles, --corridor 5sm (FAA 14 CFR 121.191)
   --terrain-error FT
-                  the model's vertical error, added to every height
+                  with --terrain: the model's vertical error in feet
+                  (default 0), added to every terrain height before its
+                  clearance is taken.  Typical: SRTM 5.6-9.0 m (18-30 ft,
+                  by continent), Copernicus GLO-30 under 4 m (13 ft),
+                  ASTER GDEM 10-25 m RMSE (33-82 ft)
   --terrain-datum ellipsoid|geoid
-                  what the model's heights are measured from
+                  with --terrain: what the heights of every model file are
+                  measured from, over what its coordinate reference system
+                  says: ellipsoid converts them to heights above the EGM96
+                  geoid, geoid uses them as they are.  Without it, heights
+                  of an ellipsoidal CRS (EPSG:4979) are converted with the
+                  EGM96 grid of Debian's proj-data, those of a mean sea
+                  level datum (EGM96, EGM2008, NAVD88, ...) are used as
+                  they are, and a model that states no datum is taken as
+                  above mean sea level
   --profile       draw the vertical profile as OrvekPROFILE_<run name>.svg
   --strict        stop a run that gave any warning (exit status 1) before
                   allTracks.txt and the KML document are written; for

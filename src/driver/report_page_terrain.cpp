@@ -1,10 +1,13 @@
 #include "driver/report_page_terrain.h"
 
+#include <algorithm>
+
 #include "html/plan_view.h"
 #include "model/run_stop.h"
 #include "terrain/terrain_relief.h"
 #include "terrain/terrain_report.h"
 #include "text/number_text.h"
+#include "text/terrain_setting_text.h"
 
 namespace orvek {
 
@@ -49,9 +52,18 @@ ReportStep reportStepOf(const TerrainStepResult& step) {
 
 }  // namespace
 
+bool namesHeightDatum(const TerrainCheckResult& result, const TerrainModel& model,
+                      HeightDatumDeclaration declared) {
+  const std::vector<HeightTreatment>& treatments = model.heightTreatments();
+  const bool converted = std::any_of(treatments.begin(), treatments.end(),
+                                     [](const HeightTreatment& t) { return t.convertToGeoid; });
+  return converted || declared != HeightDatumDeclaration::FromModel ||
+         result.corridorWidthNm > 0.0 || result.requirements.terrainErrorFeet > 0.0f;
+}
+
 void addTerrainCheckToReport(ReportPageInput& page, const TerrainCheckResult& result,
                              bool wgs84Corridor, const TerrainModel& model,
-                             float splayDistanceFeet) {
+                             float splayDistanceFeet, HeightDatumDeclaration declared) {
   ReportTerrain terrain;
   terrain.modelFiles = model.filePaths();
   // Requirements as the check's files print them, rounded up.
@@ -64,6 +76,12 @@ void addTerrainCheckToReport(ReportPageInput& page, const TerrainCheckResult& re
                          ? decimalText(double{splayDistanceFeet}, 1) + " ft to each side of the path"
                          : "path line only, splay off";
   terrain.wgs84Corridor = wgs84Corridor;
+  if (result.corridorWidthNm > 0.0) {
+    terrain.corridorWidthNm = result.corridorWidthNm;
+    terrain.corridor = corridorWidthText({result.corridorWidthNm});
+  }
+  if (namesHeightDatum(result, model, declared)) terrain.heightDatum = model.heightTreatmentText();
+  terrain.terrainErrorFeet = result.requirements.terrainErrorFeet;
   for (const TerrainStepResult& step : result.steps) {
     terrain.steps.push_back(reportStepOf(step));
   }

@@ -10,13 +10,23 @@
 
 namespace orvek {
 
-// The check's steps, profile, requirement and model, its files among the
-// run's files, and the model's warnings among the run's.
+// Whether the report page and the profile picture name the datum the
+// model's heights were taken in: when the run changed how the check takes
+// them or what it covers (--corridor, --terrain-error, --terrain-datum, as
+// `declared` and the result say) or the model's heights were converted
+// from the ellipsoid.  A run without any of these shows them as before;
+// the check's text table names the datum on every run.
+bool namesHeightDatum(const TerrainCheckResult& result, const TerrainModel& model,
+                      HeightDatumDeclaration declared);
+
+// The check's steps, profile, requirement, corridor and model (with the
+// datum of its heights as namesHeightDatum says, and the model error), its
+// files among the run's files, and the model's warnings among the run's.
 // wgs84Corridor: the check's corridor was laid about the route on the
 // WGS-84 ellipsoid.
 void addTerrainCheckToReport(ReportPageInput& page, const TerrainCheckResult& result,
                              bool wgs84Corridor, const TerrainModel& model,
-                             float splayDistanceFeet);
+                             float splayDistanceFeet, HeightDatumDeclaration declared);
 
 // The shaded relief of the model under the map of the plan view.  A relief
 // that cannot be drawn leaves the map without it, with a warning on the

@@ -56,6 +56,9 @@ struct RouteFigures {
   // The corridor checked, "specified" or "WGS-84" (with --wgs84); empty
   // without a terrain check.
   std::string corridorPath;
+  // With --corridor: its width to each side of the main path, nautical
+  // miles; empty for the splay area.
+  std::optional<double> corridorWidthNm;
   // The step of least margin (clearance less its requirement), which
   // decides the route; empty when no step met terrain.
   std::optional<int> leastStep;

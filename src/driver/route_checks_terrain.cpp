@@ -14,6 +14,7 @@
 #include "terrain/terrain_check.h"
 #include "terrain/terrain_model.h"
 #include "terrain/terrain_report.h"
+#include "text/terrain_setting_text.h"
 #include "text/visible_text.h"
 
 namespace orvek {
@@ -40,7 +41,8 @@ std::string modelNames(const TerrainModel& model) {
 }
 
 // The terrain figures of the profile picture, from the check's result.
-ChartTerrain chartTerrainOf(const TerrainCheckResult& result, const TerrainModel& model) {
+ChartTerrain chartTerrainOf(const TerrainCheckResult& result, const TerrainModel& model,
+                            HeightDatumDeclaration declared) {
   ChartTerrain terrain;
   for (const ProfileStation& station : result.profile) {
     terrain.profile.push_back({station.distanceNm, station.hasTerrain, station.highestTerrainFeet});
@@ -59,6 +61,9 @@ ChartTerrain chartTerrainOf(const TerrainCheckResult& result, const TerrainModel
     terrain.leastPathFeet = decisive.leastPathFeet;
   }
   terrain.modelName = modelNames(model);
+  if (result.corridorWidthNm > 0.0) terrain.corridor = corridorWidthText({result.corridorWidthNm});
+  if (namesHeightDatum(result, model, declared)) terrain.heightDatum = model.heightTreatmentText();
+  terrain.terrainErrorFeet = result.requirements.terrainErrorFeet;
   return terrain;
 }
 
@@ -151,7 +156,7 @@ void RouteChecks::writeOutputs(const RunData& run) {
     terrain_->corridorPath = context.corridorPath;
     terrain_->result = checkTerrain(route, requirementsOf(options_), model);
     writeTerrainFiles(*terrain_->result, model, run.path.splayDistance, context);
-    chartTerrain = chartTerrainOf(*terrain_->result, model);
+    chartTerrain = chartTerrainOf(*terrain_->result, model, options_.terrainDatum);
   }
   oxygen_ = writeOxygenIfAsked(options_, run);
   writeProfilePicture(options_, run, chartTerrain);
@@ -161,7 +166,7 @@ void RouteChecks::writeOutputs(const RunData& run) {
   if (oxygen_) page.oxygen = reportOxygenOf(*oxygen_, *options_.oxygenProfile);
   if (terrain_) {
     addTerrainCheckToReport(page, *terrain_->result, wgs84.has_value(), *terrain_->model,
-                            run.path.splayDistance);
+                            run.path.splayDistance, options_.terrainDatum);
     addReliefToReport(page, *terrain_->model, console_);
   }
   writeRunReportPage(options_, run, page, console_);
@@ -198,6 +203,7 @@ RouteFigures RouteChecks::figures() const {
   figures.noDataSteps = result.noDataSteps;
   figures.stepsWithoutData = result.stepsLackingData;
   figures.corridorPath = terrain_->corridorPath;
+  if (result.corridorWidthNm > 0.0) figures.corridorWidthNm = result.corridorWidthNm;
   if (result.decisiveStepIndex >= 0) {
     const TerrainStepResult& decisive =
         result.steps[static_cast<std::size_t>(result.decisiveStepIndex)];

@@ -95,9 +95,16 @@ Markup figureCells(const BatchRouteRow& route) {
          numberCell(optionalFeet(route.requiredFeet, Rounding::Up));
 }
 
-// One route's row; with the oxygen columns when some route of the batch
-// was checked against a profile.
-Markup routeRow(const BatchRouteRow& route, bool withOxygen) {
+// The columns only some batches have: the corridor's width when some route
+// was checked in a corridor (--corridor), the oxygen check's when some
+// route was checked against a profile.
+struct OptionalColumns {
+  bool corridor = false;
+  bool oxygen = false;
+};
+
+// One route's row, with the optional columns of its batch.
+Markup routeRow(const BatchRouteRow& route, OptionalColumns columns) {
   const Outcome outcome = outcomeOf(route);
   const bool linked = route.reportWritten && !route.reportLink.empty();
   const Markup nameCell =
@@ -107,9 +114,13 @@ Markup routeRow(const BatchRouteRow& route, bool withOxygen) {
          xmlElement("td", xmlAttribute("class", std::string("verdict-word ") + outcome.cssClass),
                     outcome.word) +
          numberCell(std::to_string(route.exitStatus)) + figureCells(route) +
+         (columns.corridor ? numberCell(route.corridorWidthNm
+                                            ? decimalText(*route.corridorWidthNm, 3)
+                                            : std::string())
+                           : Markup()) +
          numberCell(std::to_string(route.warnings)) +
          xmlElement("td", R"( class="message")", route.message) +
-         (withOxygen ? xmlElement("td", Markup(), route.oxygen) +
+         (columns.oxygen ? xmlElement("td", Markup(), route.oxygen) +
                            numberCell(optionalFeet(route.oxygenLeastMarginFeet, Rounding::Down))
                      : Markup()) +
          "</tr>";
@@ -135,9 +146,12 @@ std::vector<BatchRouteRow> worstRoutesFirst(std::vector<BatchRouteRow> routes) {
 
 std::string batchPageText(const BatchPageInput& input) {
   const std::vector<BatchRouteRow> routes = worstRoutesFirst(input.routes);
-  // The oxygen columns, when some route was checked against a profile.
-  const bool withOxygen = std::any_of(routes.begin(), routes.end(),
-                                      [](const BatchRouteRow& r) { return !r.oxygen.empty(); });
+  OptionalColumns columns;
+  columns.corridor = std::any_of(routes.begin(), routes.end(), [](const BatchRouteRow& r) {
+    return r.corridorWidthNm.has_value();
+  });
+  columns.oxygen = std::any_of(routes.begin(), routes.end(),
+                               [](const BatchRouteRow& r) { return !r.oxygen.empty(); });
   MarkupDocument page;
   writePageHead(page, "ORVEK batch of " + input.utcDateTime, input.programVersion,
                 batchPageStyle());
@@ -151,14 +165,16 @@ std::string batchPageText(const BatchPageInput& input) {
   page.line("<thead><tr><th>Route</th><th>Outcome</th><th class=\"number\">Exit status</th>"
             "<th class=\"number\">CLEAR</th><th class=\"number\">BELOW</th>"
             "<th class=\"number\">NO DATA</th><th class=\"number\">Least margin (ft)</th>"
-            "<th class=\"number\">Least clearance (ft)</th><th class=\"number\">Required (ft)</th>"
+            "<th class=\"number\">Least clearance (ft)</th><th class=\"number\">Required (ft)</th>" +
+            (columns.corridor ? Markup("<th class=\"number\">Corridor (nm each side)</th>")
+                              : Markup()) +
             "<th class=\"number\">Warnings</th><th>Message</th>" +
-            (withOxygen ? Markup("<th>Oxygen</th><th class=\"number\">Oxygen least margin "
+            (columns.oxygen ? Markup("<th>Oxygen</th><th class=\"number\">Oxygen least margin "
                                  "(ft)</th>")
                         : Markup()) +
             "</tr></thead>");
   page.line("<tbody>");
-  for (const BatchRouteRow& route : routes) page.line(routeRow(route, withOxygen));
+  for (const BatchRouteRow& route : routes) page.line(routeRow(route, columns));
   page.line("</tbody>");
   page.line("</table>");
   page.line("<footer>Least clearances and margins are rounded down.</footer>");

@@ -26,6 +26,8 @@ struct BatchRouteRow {
   // With --oxygen: "WITHIN" or "ABOVE", and the least margin of the check.
   std::string oxygen;
   std::optional<double> oxygenLeastMarginFeet;
+  // With --corridor: the corridor's width to each side, nautical miles.
+  std::optional<double> corridorWidthNm;
   int warnings = 0;        // of the route's run
   std::string message;     // what went wrong, or empty
   std::string reportLink;  // the route's page from the batch folder (its real folder name)

@@ -142,8 +142,11 @@ std::vector<LegendEntry> legendEntries(const ReportPageInput& input, const PlanR
       {Swatch::MainPath, "main path"},
       {Swatch::WithoutDecrement, "path without decrement"},
   };
-  if (route.splayOn) {
-    entries.push_back({Swatch::Splay, "splay limits"});
+  if (route.splayOn) entries.push_back({Swatch::Splay, "splay limits"});
+  if (route.corridorWidthNm) {
+    entries.push_back(
+        {Swatch::Corridor, "corridor " + decimalText(*route.corridorWidthNm, 3) + " nm each side"});
+  } else if (route.splayOn) {
     entries.push_back({Swatch::Corridor, "corridor between them"});
   }
   entries.push_back({Swatch::Turn, "turn arc"});

@@ -39,6 +39,11 @@ struct PlanRoute {
   PlaceLine wgs84Main;
   PlaceLine wgs84Left;
   PlaceLine wgs84Right;
+  // With --corridor: its width to each side of the main path, nautical
+  // miles, and the corridor area of every step as the check took it (its
+  // drawable corners in order around it).
+  std::optional<double> corridorWidthNm;
+  std::vector<std::vector<ReportPlace>> corridorAreas;
 };
 
 PlanRoute planRouteOf(const ReportPageInput& input);

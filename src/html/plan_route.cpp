@@ -75,6 +75,23 @@ std::vector<SvgPoint> convexHull(const std::vector<SvgPoint>& points) {
   return hull;
 }
 
+// The corridor areas of the steps as one path, each area's hull a closed
+// part of it.
+std::string corridorAreasPath(const PlanFrame& frame, const PlanRoute& route) {
+  std::string path;
+  for (const std::vector<ReportPlace>& area : route.corridorAreas) {
+    std::vector<SvgPoint> points;
+    for (const ReportPlace& corner : area) points.push_back(drawingPoint(frame, corner));
+    const std::vector<SvgPoint> hull = convexHull(points);
+    if (hull.size() < 3) continue;
+    for (std::size_t k = 0; k < hull.size(); ++k) {
+      path += (k == 0 ? (path.empty() ? "M" : " M") : " L") + pointText(hull[k]);
+    }
+    path += " Z";
+  }
+  return path;
+}
+
 std::string stepTitle(const ReportStep& step) {
   std::string title = "step " + std::to_string(step.step) + ", points " +
                       std::to_string(step.fromPoint) + " to " + std::to_string(step.toPoint) +
@@ -171,6 +188,13 @@ PlanRoute planRouteOf(const ReportPageInput& input) {
     route.wgs84Left = placeLine(input.wgs84->leftSplay);
     route.wgs84Right = placeLine(input.wgs84->rightSplay);
   }
+  if (input.terrain && input.terrain->corridorWidthNm) {
+    route.corridorWidthNm = input.terrain->corridorWidthNm;
+    for (const ReportStep& step : input.terrain->steps) {
+      const std::vector<ReportPlace> area = presentPlaces(placeLine(step.area));
+      if (area.size() >= 3) route.corridorAreas.push_back(area);
+    }
+  }
   return route;
 }
 
@@ -180,6 +204,9 @@ PlanFrame planFrameOf(const PlanRoute& route) {
   for (const PlaceLine* line : {&route.withoutDecrement, &route.leftSplay, &route.rightSplay,
                                 &route.wgs84Main, &route.wgs84Left, &route.wgs84Right}) {
     for (const ReportPlace& place : presentPlaces(*line)) places.push_back(place);
+  }
+  for (const std::vector<ReportPlace>& area : route.corridorAreas) {
+    places.insert(places.end(), area.begin(), area.end());
   }
   return planFrameOf(places, meanLatitude, MAP_BOX);
 }
@@ -209,12 +236,16 @@ std::optional<SvgPoint> leftNormal(const PlanFrame& frame, const PlaceLine& line
   return SvgPoint{(b.y - a.y) / length, -(b.x - a.x) / length};
 }
 
-// The ground between the splay limits: each step's quadrilateral as its
+// The ground the check covered: with --corridor each step's corridor area,
+// else between the splay limits each step's quadrilateral; each as its
 // convex hull, all turned the same way so that one path fills their union.
 void writeCorridor(MarkupDocument& svg, const PlanFrame& frame, const PlanRoute& route) {
-  if (!route.splayOn) return;
-  std::string path;
-  for (std::size_t i = 0; i + 1 < route.leftSplay.size() && i + 1 < route.rightSplay.size(); ++i) {
+  const bool corridor = route.corridorWidthNm.has_value();
+  if (!route.splayOn && !corridor) return;
+  std::string path = corridor ? corridorAreasPath(frame, route) : std::string();
+  for (std::size_t i = 0; !corridor && i + 1 < route.leftSplay.size() &&
+                          i + 1 < route.rightSplay.size();
+       ++i) {
     const std::array corners = {route.leftSplay[i], route.leftSplay[i + 1],
                                 route.rightSplay[i + 1], route.rightSplay[i]};
     std::vector<SvgPoint> points;

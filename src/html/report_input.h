@@ -70,6 +70,15 @@ struct ReportTerrain {
   // The corridor was laid about the route on the WGS-84 ellipsoid (--wgs84
   // with --terrain), not about the specified spherical path.
   bool wgs84Corridor = false;
+  // With --corridor: its width to each side of the main path, nautical
+  // miles; the steps' areas are then the corridor's, drawn instead of the
+  // ground between the splay limits.
+  std::optional<double> corridorWidthNm;
+  // How the model's heights were taken, e.g. "no vertical datum stated,
+  // taken as above mean sea level", when the page names it; else empty.
+  std::string heightDatum;
+  // --terrain-error: the model error added to every height; 0 without.
+  float terrainErrorFeet = 0.0f;
   std::vector<ReportStep> steps;
   std::vector<ReportProfileStation> profile;
 };

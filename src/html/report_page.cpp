@@ -15,6 +15,7 @@
 #include "text/number_text.h"
 #include "text/plain_text.h"
 #include "text/output_file.h"
+#include "text/terrain_setting_text.h"
 #include "text/xml_text.h"
 
 namespace orvek {
@@ -66,6 +67,17 @@ std::string leastMarginSentence(const ReportStep& step, const char* opening) {
 std::string corridorPathText(const ReportTerrain& terrain) {
   return terrain.wgs84Corridor ? "the route on the WGS-84 ellipsoid (--wgs84)"
                                : "the specified spherical path";
+}
+
+// "Terrain heights: <datum>; model error 53 ft added to every height.",
+// what of these the page names; empty when it names neither.
+std::string terrainHeightsText(const ReportTerrain& terrain) {
+  std::string text;
+  if (!terrain.heightDatum.empty()) text = terrain.heightDatum;
+  if (terrain.terrainErrorFeet > 0.0f) {
+    text += (text.empty() ? "" : "; ") + terrainErrorText(terrain.terrainErrorFeet);
+  }
+  return text.empty() ? text : "Terrain heights: " + text + ".";
 }
 
 std::vector<std::string> verdictDetails(const RouteVerdict& verdict,
@@ -121,9 +133,11 @@ void writeVerdict(MarkupDocument& page, const ReportPageInput& input, const Rout
     page.line(xmlElement("p", R"( class="verdict-detail")", detail));
   }
   if (input.terrain) {
+    const std::string heights = terrainHeightsText(*input.terrain);
     page.line(xmlElement("p", R"( class="verdict-corridor")",
                          "Corridor checked: " + corridorPathText(*input.terrain) + ", " +
-                             input.terrain->corridor + "."));
+                             input.terrain->corridor + "." +
+                             (heights.empty() ? "" : " " + heights)));
   }
   if (input.oxygen) page.line(oxygenVerdictParagraph(*input.oxygen));
   if (!input.warnings.empty()) {
@@ -294,6 +308,12 @@ void writeCheckTable(MarkupDocument& page, const ReportPageInput& input, const R
     }
     figureRow(page, "Corridor", figure(terrain.corridor), false);
     figureRow(page, "Corridor path", figure(corridorPathText(terrain)), false);
+    if (!terrain.heightDatum.empty()) {
+      figureRow(page, "Terrain heights", figure(terrain.heightDatum), false);
+    }
+    if (terrain.terrainErrorFeet > 0.0f) {
+      figureRow(page, "Terrain error", figure(terrainErrorText(terrain.terrainErrorFeet)), false);
+    }
     Markup models;
     for (const std::string& file : terrain.modelFiles) {
       if (!models.empty()) models += "<br>";

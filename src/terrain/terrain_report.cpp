@@ -12,6 +12,7 @@
 #include "text/number_text.h"
 #include "text/output_file.h"
 #include "text/plain_text.h"
+#include "text/terrain_setting_text.h"
 #include "text/visible_text.h"
 #include "text/xml_text.h"
 
@@ -107,6 +108,7 @@ std::string cellSizeText(const TerrainModel& model) {
 }
 
 std::string corridorText(const TerrainCheckResult& result, float splayDistanceFeet) {
+  if (result.corridorWidthNm > 0.0) return corridorWidthText({result.corridorWidthNm});
   if (!result.splayOn) return "path line only, splay off";
   return decimalText(double{splayDistanceFeet}, 1) + " ft to each side of the path";
 }
@@ -217,6 +219,27 @@ void writeLeastClearancePin(LineSink& out, const TerrainStepResult& step) {
   out.writeLine("    </Placemark>");
 }
 
+// With a corridor: the outline of the step's corridor area on the ground,
+// a closed line around its corners.
+void writeCorridorOutline(LineSink& out, const TerrainStepResult& step) {
+  out.writeLine("    <Placemark>");
+  out.writeLine("      <name>corridor step_" + integerText(step.step) + "</name>");
+  out.writeLine("      <styleUrl>#corridor</styleUrl>");
+  out.writeLine("      <LineString>");
+  out.writeLine("        <tessellate>1</tessellate>");
+  out.writeLine("        <altitudeMode>clampToGround</altitudeMode>");
+  out.writeLine("        <coordinates>");
+  std::vector<AreaCorner> ring = step.area;
+  ring.push_back(ring.front());
+  for (const AreaCorner& corner : ring) {
+    out.writeLine("          " + decimalText(corner.longitudeDeg, 6) + "," +
+                  decimalText(corner.latitudeDeg, 6) + ",0");
+  }
+  out.writeLine("        </coordinates>");
+  out.writeLine("      </LineString>");
+  out.writeLine("    </Placemark>");
+}
+
 void writeStyle(LineSink& out, const char* id, const char* lineColour, const char* fillColour) {
   out.writeLine(std::string("  <Style id=\"") + id + "\">");
   out.writeLine(std::string("    <LineStyle><color>") + lineColour +
@@ -274,12 +297,16 @@ void writeTerrainTable(LineSink& out, const TerrainCheckResult& result, const Te
   out.writeLine(labelled("Model CRS:", visibleText(model.crsName())));
   out.writeLine(labelled("Cell size:", visibleText(cellSizeText(model))));
   out.writeLine(labelled("Height unit:", model.heightUnit().name));
+  out.writeLine(labelled("Height datum:", model.heightTreatmentText()));
   const TerrainRequirements& requirements = result.requirements;
   out.writeLine(labelled("Required clearance:", requiredText(double{requirements.clearanceFeet}) +
                                                     " ft (descending and climbing steps)"));
   out.writeLine(
       labelled("Level clearance:", requiredText(double{requirements.levelClearanceFeet}) +
                                        " ft (level steps: equal path altitudes at both ends)"));
+  if (requirements.terrainErrorFeet > 0.0f) {
+    out.writeLine(labelled("Terrain error:", terrainErrorText(requirements.terrainErrorFeet)));
+  }
   out.writeLine(labelled("Corridor:", corridorText(result, splayDistanceFeet)));
   out.writeLine(labelled("Corridor path:", context.corridorName));
   for (const std::string& line : context.extraHeaderLines) out.writeLine(line);
@@ -307,13 +334,23 @@ void writeTerrainKml(LineSink& out, const TerrainCheckResult& result, const std:
   out.writeLine("<kml xmlns=\"http://www.opengis.net/kml/2.2\">");
   out.writeLine("<Document>");
   out.writeLine("  <name>" + xmlText(terrainKmlFileName(runName)) + "</name>");
+  const bool corridor = result.corridorWidthNm > 0.0;
   out.writeLine("  <description>" +
                 xmlText("Terrain check: steps BELOW the " +
                               requirementsText(result.requirements) +
-                              " in red, steps with NO DATA in grey") +
+                              " in red, steps with NO DATA in grey" +
+                              (corridor ? "; the corridor of " +
+                                              corridorWidthText({result.corridorWidthNm}) +
+                                              " outlined in blue, step by step"
+                                        : std::string())) +
                 "</description>");
   writeStyle(out, "below", "ff0000ff", "7f0000ff");
   writeStyle(out, "no_data", "ff808080", "7f808080");
+  if (corridor) {
+    out.writeLine("  <Style id=\"corridor\">");
+    out.writeLine("    <LineStyle><color>ff8f3f1d</color><width>2</width></LineStyle>");
+    out.writeLine("  </Style>");
+  }
   out.writeLine("  <Style id=\"least_clearance\">");
   out.writeLine("    <IconStyle><color>ff0000ff</color></IconStyle>");
   out.writeLine("  </Style>");
@@ -332,6 +369,14 @@ void writeTerrainKml(LineSink& out, const TerrainCheckResult& result, const std:
     writeAreaPlacemark(out, step, "no_data");
   }
   out.writeLine("  </Folder>");
+  if (corridor) {
+    out.writeLine("  <Folder>");
+    out.writeLine("    <name>CORRIDOR</name>");
+    for (const TerrainStepResult& step : result.steps) {
+      if (step.area.size() >= 3) writeCorridorOutline(out, step);
+    }
+    out.writeLine("  </Folder>");
+  }
   out.writeLine("</Document>");
   out.writeLine("</kml>");
 }
@@ -356,7 +401,9 @@ std::vector<std::string> terrainSummaryLines(const TerrainCheckResult& result,
           integerText(result.belowSteps) + " BELOW, " + integerText(result.noDataSteps) +
           " NO DATA (" + requirementsText(result.requirements) + ")",
       "Corridor checked: the " + corridorPath + " path" +
-          (corridorPath == CORRIDOR_PATH_WGS84 ? " (--wgs84)" : "")};
+          (corridorPath == CORRIDOR_PATH_WGS84 ? " (--wgs84)" : "") +
+          (result.corridorWidthNm > 0.0 ? ", " + corridorWidthText({result.corridorWidthNm})
+                                        : std::string())};
   for (const std::string& line : outcomeLines(result)) lines.push_back(line);
   lines.push_back(" <" + terrainCsvFileName(runName) + ">  -  terrain check, one row per step");
   lines.push_back(" <" + terrainTableFileName(runName) + ">  -  terrain check table for reading");

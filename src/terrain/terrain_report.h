@@ -49,14 +49,17 @@ std::string terrainKmlFileName(const std::string& runName);
 // The header line and one row per step, comma-separated.
 void writeTerrainCsv(LineSink& out, const TerrainCheckResult& result);
 
-// The run, the model and the check's settings, the table in fixed columns
-// and the summary.  splayDistanceFeet is shown as the corridor when the
-// splay is on.
+// The run, the model with the datum its heights were taken in, the
+// check's settings (the model error when one was given), the table in
+// fixed columns and the summary.  The corridor is the --corridor width when
+// the check had one, else splayDistanceFeet when the splay is on.
 void writeTerrainTable(LineSink& out, const TerrainCheckResult& result, const TerrainModel& model,
                        float splayDistanceFeet, const TerrainReportContext& context);
 
 // KML 2.2: every BELOW step as a red polygon at the clearance plane with a
-// pin at its least-clearance cell, every NO DATA step as a grey polygon.
+// pin at its least-clearance cell, every NO DATA step as a grey polygon;
+// with a corridor, every step's corridor area outlined by a blue line on
+// the ground (one line a step, where the steps overlap the lines cross).
 void writeTerrainKml(LineSink& out, const TerrainCheckResult& result, const std::string& runName);
 
 // The three files of the run named in the context, written whole into the
@@ -66,7 +69,8 @@ void writeTerrainFiles(const TerrainCheckResult& result, const TerrainModel& mod
                        float splayDistanceFeet, const TerrainReportContext& context);
 
 // The console summary after the closing text: the step counts, the
-// corridor checked ("specified" or "WGS-84"), whether the route was checked
+// corridor checked ("specified" or "WGS-84", with its width when it had
+// one), whether the route was checked
 // whole, the step of least margin with its clearance and place, and the
 // three file names.  Each text is one message line (Console::writeMessage
 // adds its blank).

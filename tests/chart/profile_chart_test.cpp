@@ -452,6 +452,50 @@ TEST_F(ProfileChartTest, LegendAndFooterNameEverything) {
   EXPECT_EQ(svgElementById(svg, "text", "title").text, SAMPLE_RUN_NAME);
 }
 
+// The check's corridor, the datum of the model's heights and the model
+// error: the error beside the clearance, the corridor and the datum on a
+// second footer line, the first moved up a row to make room; markup
+// characters of a file name in the datum's text stay text.  Without them
+// the footer is the one line it always was.
+TEST_F(ProfileChartTest, FooterNamesTheCorridorTheDatumAndTheModelError) {
+  const RunData run = projectGoldenInputs("sample");
+  ProfileChartInput input = chartInputOf(run, SAMPLE_RUN_NAME);
+  input.terrain = syntheticTerrain(run);
+  const std::string plain = validPicture(input, "plain.svg");
+  EXPECT_NE(plain.find("<text id=\"footer\" x=\"90.00\" y=\"588.00\" font-size=\"11\" "
+                       "fill=\"#555555\">ORVEK 1.04 | terrain model: synthetic_ridge.tif | "
+                       "required clearance 2000 ft</text>\r\n"),
+            std::string::npos);
+  EXPECT_EQ(plain.find("footer-check"), std::string::npos);
+
+  input.terrain->corridor = "5.000 nm (9.260 km) each side of the main path, from point 1";
+  input.terrain->heightDatum =
+      "a<&>.tif: ellipsoidal (WGS 84), converted to heights above the EGM96 geoid; b.tif: no "
+      "vertical datum stated, taken as above mean sea level";
+  input.terrain->terrainErrorFeet = 53.0f;
+  const std::string svg = validPicture(input, "check.svg");
+  EXPECT_NE(svg.find("<text id=\"footer\" x=\"90.00\" y=\"574.00\" font-size=\"11\" "
+                     "fill=\"#555555\">ORVEK 1.04 | terrain model: synthetic_ridge.tif | required "
+                     "clearance 2000 ft | model error 53 ft added to every height</text>\r\n"
+                     "<text id=\"footer-check\" x=\"90.00\" y=\"588.00\" font-size=\"11\" "
+                     "fill=\"#555555\">corridor 5.000 nm (9.260 km) each side of the main path, "
+                     "from point 1 | heights: a&lt;&amp;&gt;.tif: ellipsoidal (WGS 84), converted "
+                     "to heights above the EGM96 geoid; b.tif: no vertical datum stated, taken as "
+                     "above mean sea level</text>\r\n"),
+            std::string::npos)
+      << svg;
+
+  // The error alone stays on the one line.
+  input.terrain->corridor.clear();
+  input.terrain->heightDatum.clear();
+  const std::string error = validPicture(input, "error.svg");
+  EXPECT_EQ(svgElementById(error, "text", "footer").text,
+            "ORVEK 1.04 | terrain model: synthetic_ridge.tif | required clearance 2000 ft | model "
+            "error 53 ft added to every height");
+  EXPECT_EQ(svgElementById(error, "text", "footer")["y"], "588.00");
+  EXPECT_EQ(error.find("footer-check"), std::string::npos);
+}
+
 // With a clearance of their own on level steps, the plane lies that far
 // below them and breaks where the clearance changes; a level step below
 // its clearance is drawn red on its own part of the plane.

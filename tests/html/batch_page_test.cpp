@@ -111,6 +111,29 @@ TEST(BatchPageTest, PageListsEveryRouteLinkedToItsPage) {
             std::string::npos);
 }
 
+// A batch run with --corridor: the corridor's width to each side in a
+// column of its own after the figures, empty for a route that failed
+// before its check; a batch without it has no such column.
+TEST(BatchPageTest, ShowsTheCorridorWidthWhenTheBatchHadOne) {
+  BatchPageInput input;
+  input.utcDateTime = "2026-01-02 03:04:05 UTC";
+  input.programVersion = "1.04";
+  input.routes = {route("West", 0, 512.34), route("North", 2)};
+  input.routes[0].clearSteps = 63;
+  input.routes[0].corridorWidthNm = 9.3 / 1.852;
+  const std::string text = batchPageText(input);
+  EXPECT_NE(text.find("<th class=\"number\">Required (ft)</th><th class=\"number\">Corridor (nm "
+                      "each side)</th><th class=\"number\">Warnings</th>"),
+            std::string::npos);
+  const PageFacts facts = testing::pageFactsOfText(text);
+  ASSERT_TRUE(facts.parsed) << facts.parseError;
+  ASSERT_EQ(facts.rows.size(), 2u);
+  EXPECT_EQ(facts.rows[0].cells, "North|FILE ERROR|2||||||||0|");
+  EXPECT_EQ(facts.rows[1].cells, "West|CLEAR|0|63|0|0|512.3|2512.3|2000.0|5.022|0|");
+  input.routes[0].corridorWidthNm.reset();
+  EXPECT_EQ(batchPageText(input).find("Corridor"), std::string::npos);
+}
+
 // The batch folder removed while the batch ran.
 TEST(BatchPageTest, AFolderThatCannotBeWrittenIsAFileError) {
   testing::ScratchFolder folder;

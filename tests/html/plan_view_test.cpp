@@ -8,6 +8,8 @@
 #include <limits>
 
 #include <cmath>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -168,6 +170,56 @@ TEST(PlanViewTest, DrawingHoldsTheRouteItsStepsAndTheirLinks) {
   // No relief and no WGS-84 path unless given.
   EXPECT_EQ(svg.find("plan-relief"), std::string::npos);
   EXPECT_EQ(svg.find("plan-wgs84"), std::string::npos);
+}
+
+// The corners of each closed part of an SVG path of straight lines
+// ("M x,y L x,y ... Z M ..."), as texts.
+std::vector<std::set<std::string>> pathParts(const std::string& d) {
+  std::vector<std::set<std::string>> parts;
+  std::istringstream in(d);
+  for (std::string word; in >> word;) {
+    if (word == "Z") continue;
+    if (word[0] == 'M') parts.emplace_back();
+    if (parts.empty()) return {};
+    parts.back().insert(word.substr(1));
+  }
+  return parts;
+}
+
+// With --corridor the shaded ground is the steps' corridor areas, one
+// closed part each, on corners the steps' own shapes have too; the map
+// takes the areas in whole, the splay limits are still drawn as lines,
+// and the legend names the width.
+TEST(PlanViewTest, CorridorIsDrawnInsteadOfTheSplayArea) {
+  const TrackTable table = eastboundTable();
+  ReportPageInput input = plainReportInput(table);
+  input.terrain = fourStepTerrain();
+  input.terrain->corridorWidthNm = 5.0;
+  for (ReportStep& step : input.terrain->steps) {
+    const double west = 10.0 + 0.05 * (step.step - 1);
+    step.area = {{0.2, west - 0.01}, {0.2, west + 0.06}, {0.5, west + 0.08},
+                 {0.8, west + 0.06}, {0.8, west - 0.01}, {0.5, west - 0.03}};
+  }
+  const std::string svg = planViewSvg(input);
+  const std::vector<std::set<std::string>> parts =
+      pathParts(testing::svgElementById(svg, "path", "plan-corridor")["d"]);
+  ASSERT_EQ(parts.size(), 4u);
+  for (int step = 1; step <= 4; ++step) {
+    const testing::SvgElement shape =
+        testing::svgElementById(svg, "polygon", "plan-step-" + std::to_string(step));
+    std::set<std::string> corners;
+    for (const auto& [x, y] : testing::pointTexts(shape["points"])) corners.insert(x + "," + y);
+    EXPECT_EQ(parts[static_cast<std::size_t>(step - 1)], corners) << step;
+    for (const auto& [x, y] : testing::pointValues(shape["points"])) {
+      EXPECT_TRUE(x >= 72.0 && x <= 860.0 && y >= 16.0 && y <= 646.0) << x << "," << y;
+    }
+  }
+  for (const char* id : {"plan-left-splay", "plan-right-splay"}) {
+    EXPECT_NE(svg.find(std::string("id=\"") + id + "\""), std::string::npos) << id;
+  }
+  EXPECT_NE(svg.find(">corridor 5.000 nm each side</text>"), std::string::npos);
+  EXPECT_EQ(svg.find("corridor between them"), std::string::npos);
+  EXPECT_NE(planViewSvg(plainReportInput(table)).find("corridor between them"), std::string::npos);
 }
 
 // The ground a label takes, generously (7 units a character of 12, the

@@ -190,6 +190,48 @@ TEST(ReportPageTest, VerdictSaysWhatTheCheckFound) {
   }
 }
 
+// With --corridor, a datum to name and --terrain-error: the banner's
+// corridor sentence names the width, the heights' datum and the model
+// error, the check's table has a row for each; a datum naming a file with
+// markup characters stays text.  Without a datum to name, the error alone.
+TEST(ReportPageTest, BannerAndTableNameTheCorridorTheDatumAndTheError) {
+  const TrackTable table = eastboundTable();
+  ReportPageInput input = plainReportInput(table);
+  input.terrain = fourStepTerrain();
+  input.terrain->corridorWidthNm = 5.0;
+  input.terrain->corridor = "5.000 nm (9.260 km) each side of the main path, from point 1";
+  input.terrain->heightDatum = "a<&>.tif: ellipsoidal (WGS 84), converted to heights above the "
+                               "EGM96 geoid; b.tif: no vertical datum stated, taken as above "
+                               "mean sea level";
+  input.terrain->terrainErrorFeet = 53.0f;
+  const std::string page = reportPageText(input);
+  EXPECT_NE(page.find("<p class=\"verdict-corridor\">Corridor checked: the specified spherical "
+                      "path, 5.000 nm (9.260 km) each side of the main path, from point 1. "
+                      "Terrain heights: a&lt;&amp;&gt;.tif: ellipsoidal (WGS 84), converted to "
+                      "heights above the EGM96 geoid; b.tif: no vertical datum stated, taken as "
+                      "above mean sea level; model error 53 ft added to every height.</p>\r\n"),
+            std::string::npos);
+  EXPECT_NE(page.find("<tr><th scope=\"row\">Corridor</th><td>5.000 nm (9.260 km) each side of "
+                      "the main path, from point 1</td></tr>\r\n"
+                      "<tr><th scope=\"row\">Corridor path</th><td>the specified spherical "
+                      "path</td></tr>\r\n"
+                      "<tr><th scope=\"row\">Terrain heights</th><td>a&lt;&amp;&gt;.tif: "
+                      "ellipsoidal (WGS 84), converted to heights above the EGM96 geoid; b.tif: "
+                      "no vertical datum stated, taken as above mean sea level</td></tr>\r\n"
+                      "<tr><th scope=\"row\">Terrain error</th><td>model error 53 ft added to "
+                      "every height</td></tr>\r\n"),
+            std::string::npos);
+  EXPECT_TRUE(pageFactsOfText(page).parsed);
+
+  input.terrain->heightDatum.clear();
+  input.terrain->terrainErrorFeet = 0.5f;
+  const std::string errorOnly = reportPageText(input);
+  EXPECT_NE(errorOnly.find("from point 1. Terrain heights: model error 0.5 ft added to every "
+                           "height.</p>\r\n"),
+            std::string::npos);
+  EXPECT_EQ(errorOnly.find(">Terrain heights<"), std::string::npos);
+}
+
 // A run name, input paths, a model path, a warning and a file name holding
 // < & > " ' come out as entities in the text and percent-encoded in links;
 // the parser reads back the names as given.

@@ -160,6 +160,7 @@ TEST(TerrainTable, IdentifiesTheRunAndShowsTheModelTheSettingsTheStepsAndTheSumm
       "Model CRS:           WGS 84 (EPSG:4326)",
       "Cell size:           0.0078125 x 0.0078125 degree, about 2848 ft",
       "Height unit:         foot",
+      "Height datum:        no vertical datum stated, taken as above mean sea level",
       "Required clearance:  2000.0 ft (descending and climbing steps)",
       "Level clearance:     2000.0 ft (level steps: equal path altitudes at both ends)",
       "Corridor:            24305.0 ft to each side of the path",
@@ -224,7 +225,7 @@ TEST(TerrainTable, NamesEveryFileOfAMosaicTheCorridorAndTheWarnings) {
                     checkTerrain(terrainRouteOf(sixPointRoute(), 2, false), {1000.0f, 500.0f},
                                  model),
                     model, 24305.0f, context);
-  EXPECT_EQ(linesFrom(table.text(), "Model files:", 13),
+  EXPECT_EQ(linesFrom(table.text(), "Model files:", 14),
             (Lines{
                 "Model files:         " + (folder.path() / "west.tif").string(),
                 "                     " + (folder.path() / "east.tif").string(),
@@ -232,6 +233,7 @@ TEST(TerrainTable, NamesEveryFileOfAMosaicTheCorridorAndTheWarnings) {
                 "Model CRS:           none given; taken as WGS 84 longitude/latitude",
                 "Cell size:           0.0078125 x 0.0078125 degree, about 2848 ft",
                 "Height unit:         metre",
+                "Height datum:        no vertical datum stated, taken as above mean sea level",
                 "Required clearance:  1000.0 ft (descending and climbing steps)",
                 "Level clearance:     500.0 ft (level steps: equal path altitudes at both ends)",
                 "Corridor:            path line only, splay off",
@@ -244,6 +246,41 @@ TEST(TerrainTable, NamesEveryFileOfAMosaicTheCorridorAndTheWarnings) {
                     "84 longitude/latitude",
                 "",
             }));
+}
+
+// With --corridor and --terrain-error the header names the corridor by its
+// width in both units (5 nm = 9.260 km) and the model error beside the
+// clearances; the datum line is there with or without them.
+TEST(TerrainTable, NamesTheCorridorWidthAndTheModelErrorWhenGiven) {
+  ScratchFolder folder;
+  writeCutMesa();
+  TerrainModel model({CUT_MESA});
+  TerrainCheckResult result = checkTableRoute(sixPointRoute(), 6, true, 2000.0f, model);
+  result.corridorWidthNm = 5.0;
+  result.requirements.terrainErrorFeet = 53.0f;
+  TextSink table;
+  writeTerrainTable(table, result, model, 24305.0f, ridgeWestContext());
+  EXPECT_EQ(linesFrom(table.text(), "Height unit:", 8),
+            (Lines{
+                "Height unit:         foot",
+                "Height datum:        no vertical datum stated, taken as above mean sea level",
+                "Required clearance:  2000.0 ft (descending and climbing steps)",
+                "Level clearance:     2000.0 ft (level steps: equal path altitudes at both ends)",
+                "Terrain error:       model error 53 ft added to every height",
+                "Corridor:            5.000 nm (9.260 km) each side of the main path, from point 1",
+                "Corridor path:       the specified spherical path",
+                "",
+            }));
+  // 9.3 km (5.022 nm) with the splay off; an error of 0.5 ft as given.
+  result.corridorWidthNm = 9.3 / 1.852;
+  result.splayOn = false;
+  result.requirements.terrainErrorFeet = 0.5f;
+  TextSink other;
+  writeTerrainTable(other, result, model, 24305.0f, ridgeWestContext());
+  EXPECT_EQ(linesFrom(other.text(), "Terrain error:", 2),
+            (Lines{"Terrain error:       model error 0.5 ft added to every height",
+                   "Corridor:            5.022 nm (9.300 km) each side of the main path, from "
+                   "point 1"}));
 }
 
 // A file name holding a newline or an escape character keeps the table's
@@ -299,6 +336,14 @@ TEST(TerrainSummary, GivesTheCountsTheOutcomeTheDecisiveStepAndTheFiles) {
         "route not fully checked: fewer than two points, no step to check",
         "Least margin of the checked part: none: no step to check"}},
   };
+  // With a corridor its width follows the path it was laid about.
+  TerrainCheckResult withCorridor = cases[3].result;
+  withCorridor.corridorWidthNm = 10.0;
+  Lines corridorLines = terrainSummaryLines(withCorridor, "Ridge_west", "WGS-84");
+  ASSERT_GT(corridorLines.size(), 1u);
+  EXPECT_EQ(corridorLines[1],
+            "Corridor checked: the WGS-84 path (--wgs84), 10.000 nm (18.520 km) each side of the "
+            "main path, from point 1");
   for (const Case& test : cases) {
     for (const std::string corridor : {"specified", "WGS-84"}) {
       Lines expected = test.expected;
@@ -367,6 +412,7 @@ TEST(TerrainKml, IsWellFormedKmlThatOgrReadsWithEveryBelowAndNoDataStep) {
       << listing;
   EXPECT_NE(listing.find("  POINT Z (10.167969 0.761719 0)"), std::string::npos) << listing;
 
+  EXPECT_EQ(readFile(kml).find("corridor"), std::string::npos);  // only with --corridor
   EXPECT_TRUE(sameText(readFile("OrvekTERRAIN_Ridge&<west>.csv"), joinLines(CSV_LINES)));
   EXPECT_EQ(linesFrom(readFile("OrvekTERRAIN_Ridge&<west>.txt"), "Run name:", 1),
             Lines{"Run name:            Ridge&<west>"});
@@ -391,6 +437,62 @@ TEST(TerrainKml, DrawsTheSegmentOfAStepWithTheSplayOff) {
   const std::string listing = commandOutput("ogrinfo -ro -al segments.kml");
   EXPECT_EQ(countInLayer(listing, "BELOW", "POLYGON"), 5) << listing;
   EXPECT_EQ(countInLayer(listing, "BELOW", "POINT"), 5) << listing;
+}
+
+// With a corridor, every step's area is outlined by a line on the ground
+// in a style of its own, in a folder after the BELOW and NO DATA steps,
+// which keep their polygons; the readers take each outline as a line.
+TEST(TerrainKml, OutlinesTheCorridorOfEveryStep) {
+  ScratchFolder folder;
+  writeCutMesa();
+  TerrainModel model({CUT_MESA});
+  TerrainCheckResult result = checkTableRoute(sixPointRoute(), 6, true, 2000.0f, model);
+  result.corridorWidthNm = 5.0;
+  // Step 3 with the corners of a corridor area, counter-clockwise.
+  result.steps[2].area = {{0.70, 10.10, 5000.0}, {0.70, 10.20, 5000.0}, {0.80, 10.20, 4000.0},
+                          {0.80, 10.10, 4000.0}};
+  {
+    OutputTextFile file(RunFolder{}, "corridor.kml");
+    writeTerrainKml(file, result, "corridor");
+    file.close();
+  }
+  const std::string text = readFile("corridor.kml");
+  EXPECT_NE(text.find("<description>Terrain check: steps BELOW the required clearance 2000.0 ft "
+                      "in red, steps with NO DATA in grey; the corridor of 5.000 nm (9.260 km) "
+                      "each side of the main path, from point 1 outlined in blue, step by "
+                      "step</description>\r\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("  <Style id=\"corridor\">\r\n"
+                      "    <LineStyle><color>ff8f3f1d</color><width>2</width></LineStyle>\r\n"
+                      "  </Style>\r\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("  <Folder>\r\n"
+                      "    <name>CORRIDOR</name>\r\n"
+                      "    <Placemark>\r\n"
+                      "      <name>corridor step_1</name>\r\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("    <Placemark>\r\n"
+                      "      <name>corridor step_3</name>\r\n"
+                      "      <styleUrl>#corridor</styleUrl>\r\n"
+                      "      <LineString>\r\n"
+                      "        <tessellate>1</tessellate>\r\n"
+                      "        <altitudeMode>clampToGround</altitudeMode>\r\n"
+                      "        <coordinates>\r\n"
+                      "          10.100000,0.700000,0\r\n"
+                      "          10.200000,0.700000,0\r\n"
+                      "          10.200000,0.800000,0\r\n"
+                      "          10.100000,0.800000,0\r\n"
+                      "          10.100000,0.700000,0\r\n"
+                      "        </coordinates>\r\n"
+                      "      </LineString>\r\n"
+                      "    </Placemark>\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(commandOutput("xmllint --noout corridor.kml"), "");
+  const std::string listing = commandOutput("ogrinfo -ro -al corridor.kml");
+  EXPECT_EQ(countInLayer(listing, "CORRIDOR", "LINESTRING"), 5) << listing;
+  EXPECT_EQ(countInLayer(listing, "BELOW", "POLYGON"), 2) << listing;
+  EXPECT_EQ(countInLayer(listing, "NO DATA", "POLYGON"), 1) << listing;
 }
 
 }  // namespace

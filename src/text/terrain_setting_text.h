@@ -1,0 +1,25 @@
+// The settings of the terrain check as every output names them: the width
+// of the corridor (--corridor) and the model's vertical error
+// (--terrain-error).  The option parsers give the values, the check's
+// outputs print them.
+#pragma once
+
+#include <string>
+
+namespace orvek {
+
+// A corridor width to each side of the main path, in nautical miles of
+// 1852 m.
+struct CorridorWidth {
+  double nauticalMiles = 0.0;
+};
+
+// "5.000 nm (9.260 km) each side of the main path, from point 1": the
+// corridor as the outputs name it.
+std::string corridorWidthText(CorridorWidth width);
+
+// "model error 53 ft added to every height": the feet as given, in the
+// fewest decimals that read back as the same value.
+std::string terrainErrorText(float feet);
+
+}  // namespace orvek
