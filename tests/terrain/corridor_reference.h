@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "terrain_reference.h"
 
@@ -40,8 +39,8 @@ inline void rhumbPointAt(const ReferencePoint& from, const ReferencePoint& to, d
 
 // The least of f over [0, 1]: `samples` + 1 samples, then thirds taken
 // around the best one `rounds` times.
-inline double leastOverUnit(const std::function<double(double)>& f, int samples = 16,
-                            int rounds = 30) {
+template <typename Function>
+double leastOverUnit(const Function& f, int samples = 16, int rounds = 30) {
   double best = INFINITY, at = 0.0;
   for (int i = 0; i <= samples; ++i) {
     const double v = f(i / double(samples));
@@ -102,8 +101,16 @@ inline ReferenceCorridorStep referenceCorridorStep(const SmoothModel& model,
         }
       }
       if (centre - halfDiagonal > 1.01 * widthNm) continue;
+      // The centre and the corners bound the square's distance from above;
+      // its outline is searched only when they leave the cell's class open.
       double distance = centre;
-      if (centre > widthNm) {
+      for (const double lat : {north, south}) {
+        for (const double lon : {west, east}) {
+          if (distance > widthNm) distance = std::min(distance, distanceToStepNm(from, to, lat, lon));
+        }
+      }
+      const bool mayBeWithinWidth = centre - halfDiagonal <= widthNm;
+      if ((distance > widthNm && mayBeWithinWidth) || distance > 1.01 * widthNm) {
         // The square's nearest point lies on its outline: each side in turn.
         const double sides[4][4] = {{north, west, north, east}, {south, west, south, east},
                                     {north, west, south, west}, {north, east, south, east}};
