@@ -229,9 +229,11 @@ std::string checkFooterText(const ProfileChartInput& input) {
 // there is one; the corridor and the datum on a line below it when the
 // check names them.
 void writeFooter(MarkupDocument& svg, const ProfileChartInput& input) {
-  const std::string model = !input.terrain                 ? "terrain not checked"
-                            : !input.terrain->terrainChecked ? "terrain not checked: obstacles only"
-                                                             : "terrain model: " + input.terrain->modelName;
+  std::string model = "terrain not checked";
+  if (input.terrain) {
+    model = input.terrain->terrainChecked ? "terrain model: " + input.terrain->modelName
+                                          : "terrain not checked: obstacles only";
+  }
   const std::string error = input.terrain && input.terrain->terrainErrorFeet > 0.0f
                                 ? " | " + terrainErrorText(input.terrain->terrainErrorFeet)
                                 : std::string();

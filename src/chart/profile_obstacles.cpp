@@ -41,8 +41,9 @@ void writeObstacleBars(MarkupDocument& svg, const PlotFrame& frame, const ChartT
     const double x = frame.xOfNm(obstacle.distanceNm);
     const std::optional<double> ground = drawnTerrainFeet(stations, obstacle.distanceNm);
     const double baseY = ground ? frame.yOfFeet(*ground) : frame.bottom();
-    const Markup look = obstacle.below ? " class=\"obstacle below\"" + xmlAttribute("stroke", colour::BELOW)
-                                       : " class=\"obstacle\"" + xmlAttribute("stroke", colour::OBSTACLE);
+    const Markup look =
+        obstacle.below ? " class=\"obstacle below\"" + xmlAttribute("stroke", colour::BELOW)
+                       : " class=\"obstacle\"" + xmlAttribute("stroke", colour::OBSTACLE);
     svg.line("<line" + look + xmlAttribute("id", "obstacle-" + std::to_string(number)) +
              xmlAttribute("x1", coordinateText(x)) + xmlAttribute("y1", coordinateText(baseY)) +
              xmlAttribute("x2", coordinateText(x)) +

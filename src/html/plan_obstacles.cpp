@@ -32,9 +32,10 @@ void writeObstacleMarks(MarkupDocument& svg, const PlanFrame& frame, const Repor
     ++number;
     const SvgPoint at = drawingPoint(frame, obstacle.place);
     if (!std::isfinite(at.x) || !std::isfinite(at.y)) continue;
-    const Markup look =
-        obstacle.below ? " class=\"plan-obstacle below\"" + xmlAttribute("fill", chart::colour::BELOW)
-                       : " class=\"plan-obstacle\"" + xmlAttribute("fill", chart::colour::OBSTACLE);
+    const Markup look = obstacle.below ? " class=\"plan-obstacle below\"" +
+                                             xmlAttribute("fill", chart::colour::BELOW)
+                                       : " class=\"plan-obstacle\"" +
+                                             xmlAttribute("fill", chart::colour::OBSTACLE);
     svg.line("<path" + look + xmlAttribute("id", "plan-obstacle-" + std::to_string(number)) +
              xmlAttribute("d", obstacleMarkPath(at)) + ">" +
              xmlElement("title", {},

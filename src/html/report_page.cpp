@@ -119,7 +119,9 @@ std::vector<std::string> verdictDetails(const RouteVerdict& verdict,
       if (terrain && !terrain->terrainChecked && stepCount > 0) {
         details.push_back("No step lies below its required clearance over the obstacles in "
                           "its area.");
-        if (verdict.decisive) details.push_back(leastMarginSentence(*verdict.decisive, "Least margin"));
+        if (verdict.decisive) {
+          details.push_back(leastMarginSentence(*verdict.decisive, "Least margin"));
+        }
         break;
       }
       if (stepCount == 0) {

@@ -14,7 +14,8 @@ RouteVerdict routeVerdictOf(const std::optional<ReportTerrain>& terrain) {
     if (step.verdict == ReportStepVerdict::NoData || step.noDataCells > 0) {
       verdict.stepsWithoutData.push_back(step.step);
     }
-    if (hasLeastClearance(step) && (!verdict.decisive || step.marginFeet < verdict.decisive->marginFeet)) {
+    if (hasLeastClearance(step) &&
+        (!verdict.decisive || step.marginFeet < verdict.decisive->marginFeet)) {
       verdict.decisive = step;
     }
   }

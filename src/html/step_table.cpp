@@ -87,7 +87,8 @@ Markup stepRow(const ReportStep& step, bool obstacles) {
 
 }  // namespace
 
-void writeStepTable(MarkupDocument& page, const ReportPageInput& input, const RouteVerdict& verdict) {
+void writeStepTable(MarkupDocument& page, const ReportPageInput& input,
+                    const RouteVerdict& verdict) {
   page.line(R"(<section id="step-table">)");
   page.line("<h2>Terrain check step by step</h2>");
   if (!input.terrain) {

@@ -10,6 +10,7 @@
 namespace orvek::html {
 
 // The section "step-table": a note when the run had no terrain check.
-void writeStepTable(MarkupDocument& page, const ReportPageInput& input, const RouteVerdict& verdict);
+void writeStepTable(MarkupDocument& page, const ReportPageInput& input,
+                    const RouteVerdict& verdict);
 
 }  // namespace orvek::html

@@ -21,9 +21,9 @@ std::string obstacleDescription(const MarkedObstacle& mark, const TerrainCheckRe
   return mark.obstacle->name + ": top " + decimalTextRoundedUp(mark.obstacle->topFeet, 1) +
          " ft, path " + decimalText(found.pathFeet, 1) + " ft, clearance " +
          decimalTextRoundedDown(found.clearanceFeet, 1) + " ft" +
-         (allowanceFeet > 0.0
-              ? " (obstacle error " + decimalTextRoundedUp(allowanceFeet, 1) + " ft added to the top)"
-              : std::string()) +
+         (allowanceFeet > 0.0 ? " (obstacle error " + decimalTextRoundedUp(allowanceFeet, 1) +
+                                    " ft added to the top)"
+                              : std::string()) +
          ", required " + decimalTextRoundedUp(step.requiredFeet, 1) + " ft, margin " +
          decimalTextRoundedDown(found.marginFeet, 1) + " ft, " + (found.below ? "BELOW" : "CLEAR") +
          "; step " + std::to_string(step.step) + (mark.decisive ? " (its least clearance)" : "") +

@@ -121,7 +121,9 @@ TEST(ProfileObstacles, ACheckOfObstaclesOnly) {
   EXPECT_EQ(svgElementById(svg, "text", "footer").text,
             "ORVEK 1.04 | terrain not checked: obstacles only | required clearance 2000 ft");
   std::vector<std::string> labels;
-  for (const auto& label : svgElementsOfClass(svg, "text", "legend-label")) labels.push_back(label.text);
+  for (const auto& label : svgElementsOfClass(svg, "text", "legend-label")) {
+    labels.push_back(label.text);
+  }
   EXPECT_EQ(std::vector<std::string>(labels.begin() + 6, labels.end()),
             (std::vector<std::string>{"step below the clearance", "least margin",
                                       "obstacle: decisive or margin under 1000 ft (red: below)"}));

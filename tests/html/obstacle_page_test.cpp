@@ -41,8 +41,9 @@ ReportTerrain obstacleTerrain() {
 
 // The drawing coordinates of a point of the main path, as its dot has them.
 std::pair<double, double> pointAt(const std::string& svg, int point) {
-  const testing::SvgElement dot =
-      testing::svgElementsOfClass(svg, "circle", "plan-point").at(static_cast<std::size_t>(point - 1));
+  const std::vector<testing::SvgElement> dots =
+      testing::svgElementsOfClass(svg, "circle", "plan-point");
+  const testing::SvgElement& dot = dots.at(static_cast<std::size_t>(point - 1));
   return {dot.number("cx"), dot.number("cy")};
 }
 
