@@ -61,6 +61,9 @@ std::string profileSvgText(const ProfileChartInput& input) {
   if (input.terrain) writeNoDataStretches(svg, frame, content, *input.terrain);
   writeTurnSpans(svg, frame, input.turns);
   if (input.terrain) writeTerrainArea(svg, frame, *input.terrain);
+  if (input.terrain && input.terrain->obstaclesChecked) {
+    writeObstacleBars(svg, frame, *input.terrain);
+  }
   writePolylines(svg, frame, content.clearancePlane.runs, "clearance-plane",
                  xmlAttribute("stroke", colour::CLEARANCE_PLANE) +
                      R"( stroke-width="1.5" stroke-dasharray="7 4")");

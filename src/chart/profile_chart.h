@@ -32,6 +32,18 @@ struct ChartTerrainStation {
   double highestTerrainFeet = 0.0;
 };
 
+// An obstacle the picture marks (a step's decisive obstacle, or one whose
+// margin is under 1000 ft): a thin bar at its track distance from the
+// terrain up to its top, red when it is below its required clearance.
+struct ChartObstacle {
+  std::string name;
+  int step = 0;
+  double distanceNm = 0.0;
+  double topFeet = 0.0;     // as the obstacle file gives it
+  double marginFeet = 0.0;  // its clearance less the step's required one
+  bool below = false;
+};
+
 enum class ChartStepVerdict { Clear, Below, NoData };
 
 // The verdict of step N, the stretch from point N to point N + 1 of the
@@ -63,6 +75,14 @@ struct ChartTerrain {
   std::string corridor;
   std::string heightDatum;
   float terrainErrorFeet = 0.0f;
+  // False for a check of obstacles only (no elevation model): the footer
+  // says the terrain was not checked, the legend has no terrain.
+  bool terrainChecked = true;
+  // With --obstacles: the obstacles marked (none is drawn without), and
+  // the files as the footer names them ("masts.csv (12 read)").
+  bool obstaclesChecked = false;
+  std::vector<ChartObstacle> obstacles;
+  std::string obstacleFiles;
 };
 
 inline constexpr std::size_t MAX_DRAWN_STATIONS = 4000;

@@ -143,6 +143,12 @@ PlotFrame plotFrame(const ChartContent& content, const std::optional<ChartTerrai
       altitude.add(terrain->leastPathFeet);
       altitude.add(terrain->leastPathFeet - terrain->leastClearanceFeet);
     }
+    for (const ChartObstacle& obstacle : terrain->obstacles) {
+      if (isDrawableObstacle(obstacle) && obstacle.distanceNm >= frame.distanceNm.low &&
+          obstacle.distanceNm <= frame.distanceNm.high) {
+        altitude.add(obstacle.topFeet);
+      }
+    }
   }
   frame.altitudeFeet = altitudeRangeFeet(altitude.any, altitude.low, altitude.high);
   return frame;
@@ -151,6 +157,10 @@ PlotFrame plotFrame(const ChartContent& content, const std::optional<ChartTerrai
 bool isDrawableTurn(const ChartTurn& turn) {
   return isShownValue(static_cast<double>(turn.firstTrkFeet)) &&
          isShownValue(static_cast<double>(turn.lastTrkFeet));
+}
+
+bool isDrawableObstacle(const ChartObstacle& obstacle) {
+  return isShownValue(obstacle.distanceNm) && isShownValue(obstacle.topFeet);
 }
 
 std::vector<ChartTerrainStation> drawnStations(const std::vector<ChartTerrainStation>& profile) {

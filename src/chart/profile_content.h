@@ -72,6 +72,7 @@ ChartContent chartContent(const ProfileChartInput& input);
 bool isDrawableStation(const ChartTerrainStation& station);
 bool hasDrawableLeast(const ChartTerrain& terrain);
 bool isDrawableTurn(const ChartTurn& turn);
+bool isDrawableObstacle(const ChartObstacle& obstacle);
 
 // The plot area with the ranges that hold every line, marker and terrain
 // station drawn over the route.
@@ -102,6 +103,7 @@ void writeTerrainArea(MarkupDocument& svg, const PlotFrame& frame, const ChartTe
 void writePolylines(MarkupDocument& svg, const PlotFrame& frame,
                     const std::vector<std::vector<Vertex>>& runs, std::string_view name,
                     const Markup& style);
+void writeObstacleBars(MarkupDocument& svg, const PlotFrame& frame, const ChartTerrain& terrain);
 void writeBelowSteps(MarkupDocument& svg, const PlotFrame& frame, const ChartContent& content,
                      const ChartTerrain& terrain);
 void writeMarkers(MarkupDocument& svg, const PlotFrame& frame, const AltitudeLine& mainPath);

@@ -53,7 +53,7 @@ std::string turnLabel(const ChartTurn& turn) {
 }
 
 enum class Swatch { ThickLine, ThinLine, DashedLine, Marker, Band, Tick, Area, BelowLine,
-                    LeastMark, Hatch };
+                    LeastMark, Hatch, ObstacleBars };
 
 struct LegendEntry {
   Swatch swatch;
@@ -94,6 +94,11 @@ Markup swatchElement(Swatch swatch, double x, double y) {
     case Swatch::Hatch:
       return rectElement(R"svg( fill="url(#no-data-hatch)" stroke="#999999" stroke-width="0.5")svg",
                          x, middle - 6.0, 24.0, 12.0);
+    case Swatch::ObstacleBars:
+      return lineElement(xmlAttribute("stroke", colour::OBSTACLE) + R"( stroke-width="2")", x + 8.0,
+                         middle + 7.0, x + 8.0, middle - 7.0) +
+             lineElement(xmlAttribute("stroke", colour::BELOW) + R"( stroke-width="2")", x + 16.0,
+                         middle + 7.0, x + 16.0, middle - 7.0);
   }
   return {};
 }
@@ -116,10 +121,15 @@ std::vector<LegendEntry> legendEntries(const ProfileChartInput& input) {
       {Swatch::Tick, "level end point"},
   };
   if (input.terrain) {
-    entries.push_back({Swatch::Area, "highest terrain in the corridor"});
+    const bool terrain = input.terrain->terrainChecked;
+    if (terrain) entries.push_back({Swatch::Area, "highest terrain in the corridor"});
     entries.push_back({Swatch::BelowLine, "step below the clearance"});
     entries.push_back({Swatch::LeastMark, "least margin"});
-    entries.push_back({Swatch::Hatch, "no terrain data"});
+    if (terrain) entries.push_back({Swatch::Hatch, "no terrain data"});
+    if (input.terrain->obstaclesChecked) {
+      entries.push_back(
+          {Swatch::ObstacleBars, "obstacle: decisive or margin under 1000 ft (red: below)"});
+    }
   }
   return entries;
 }
@@ -209,6 +219,9 @@ std::string checkFooterText(const ProfileChartInput& input) {
   if (!input.terrain->heightDatum.empty()) {
     text += (text.empty() ? "" : " | ") + ("heights: " + input.terrain->heightDatum);
   }
+  if (!input.terrain->obstacleFiles.empty()) {
+    text += (text.empty() ? "" : " | ") + ("obstacles: " + input.terrain->obstacleFiles);
+  }
   return text;
 }
 
@@ -216,8 +229,11 @@ std::string checkFooterText(const ProfileChartInput& input) {
 // there is one; the corridor and the datum on a line below it when the
 // check names them.
 void writeFooter(MarkupDocument& svg, const ProfileChartInput& input) {
-  const std::string model =
-      input.terrain ? "terrain model: " + input.terrain->modelName : "terrain not checked";
+  std::string model = "terrain not checked";
+  if (input.terrain) {
+    model = input.terrain->terrainChecked ? "terrain model: " + input.terrain->modelName
+                                          : "terrain not checked: obstacles only";
+  }
   const std::string error = input.terrain && input.terrain->terrainErrorFeet > 0.0f
                                 ? " | " + terrainErrorText(input.terrain->terrainErrorFeet)
                                 : std::string();

@@ -6,6 +6,13 @@
 
 namespace orvek::chart {
 
+std::string obstacleMarkTitle(std::string_view name, double topFeet, double marginFeet, int step,
+                              bool below) {
+  return std::string(name) + ": top " + decimalTextRoundedUp(topFeet, 1) + " ft, margin " +
+         decimalTextRoundedDown(marginFeet, 1) + " ft at step " + std::to_string(step) +
+         (below ? ", BELOW" : "");
+}
+
 std::string coordinateText(double value) { return decimalText(value, 2); }
 
 std::string feetText(float feet) {

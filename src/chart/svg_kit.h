@@ -30,6 +30,7 @@ inline constexpr std::string_view GRID = "#e4e4e4";
 inline constexpr std::string_view SPLAY = "#5c6670";
 inline constexpr std::string_view CORRIDOR = MAIN_PATH;
 inline constexpr std::string_view WGS84 = "#c2185b";
+inline constexpr std::string_view OBSTACLE = "#b8860b";  // one clear of its required clearance
 inline constexpr std::string_view GRATICULE = "#9aa4ad";
 }  // namespace colour
 
@@ -38,6 +39,12 @@ std::string coordinateText(double value);
 
 // Feet for a label: whole feet without decimals, other values with one.
 std::string feetText(float feet);
+
+// The title of an obstacle's mark: "MAST 7: top 10500.0 ft, margin -500.0 ft
+// at step 3, BELOW", the top rounded up and the margin down, as the
+// obstacle CSV prints them.
+std::string obstacleMarkTitle(std::string_view name, double topFeet, double marginFeet, int step,
+                              bool below);
 
 // A point of the drawing, in drawing units, y downwards.
 struct SvgPoint {

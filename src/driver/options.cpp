@@ -215,13 +215,13 @@ Options:
                   the clearance required on level steps (equal path
                   altitudes at both ends), in feet (default: --clearance)
   --corridor WIDTH
-                  with --terrain: check every point within WIDTH of the
-                  main path, from point 1 to the last point, instead of
-                  the area between the splay limits (this program's own
-                  area, not one the operating rules name).  WIDTH is a
-                  number with an optional unit, nm (default), km, sm
-                  (statute miles), ft or m, over 0 and at most 50 nm,
-                  measured on the sphere of the specified path (with
+                  with --terrain or --obstacles: check every point within
+                  WIDTH of the main path, from point 1 to the last point,
+                  instead of the area between the splay limits (this
+                  program's own area, not one the operating rules name).
+                  WIDTH is a number with an optional unit, nm (default),
+                  km, sm (statute miles), ft or m, over 0 and at most 50
+                  nm, measured on the sphere of the specified path (with
                   --wgs84 on the WGS-84 ellipsoid).  The rules' widths to
                   each side of the intended track: 5 nm, or 10 nm where
                   navigation accuracy does not meet 95 % RNAV 5 (EASA
@@ -243,6 +243,34 @@ Options:
                   level datum (EGM96, EGM2008, NAVD88, ...) are used as
                   they are, and a model that states no datum is taken as
                   above mean sea level
+  --obstacles FILE
+                  also check the point obstacles of FILE (towers, masts,
+                  wind turbines): any point layer GDAL reads, GeoJSON,
+                  GeoPackage, shapefile, KML, or CSV with the columns
+                  lon/lat, longitude/latitude or x/y; every layer, any CRS
+                  (none: WGS 84 longitude/latitude, with a warning).  Give
+                  it more than once for more files.  An obstacle whose
+                  point lies in a step's area is checked against the path
+                  altitude at its projection onto the step (clamped to the
+                  step's ends), and the step's least clearance is the least
+                  of its terrain and its obstacles; an obstacle never makes
+                  a step NO DATA.  Without --terrain only the obstacles are
+                  checked (exit status 4 unless a step is BELOW).  With the
+                  splay off it needs --corridor.  Named from --dir, in a
+                  batch from the folder the program starts in, read once
+  --obstacle-height FIELD[:m|:ft]
+                  with --obstacles: the field of the obstacles' tops above
+                  mean sea level, in feet (the default) or metres; without
+                  it the first field named amsl_ft or AMSL_HT (feet) or
+                  amsl_m (metres), in any case
+  --obstacle-name FIELD
+                  with --obstacles: the field of the obstacles' names;
+                  without it the first of name, OBSTCL_NM and id, else
+                  <file name>:<layer>:<feature id>
+  --obstacle-error FT
+                  with --obstacles: the obstacles' vertical error in feet
+                  (default 0), added to every top before its clearance is
+                  taken
   --profile       draw the vertical profile as OrvekPROFILE_<run name>.svg
   --strict        stop a run that gave any warning (exit status 1) before
                   allTracks.txt and the KML document are written; for
@@ -260,8 +288,9 @@ Options:
                   route of its own, named after its folder, without waiting
                   for Enter; each folder gets what a single run writes, and
                   OrvekCONSOLE.txt; DIR gets OrvekBATCH.csv (and with
-                  --report OrvekBATCH.html).  Model files are named from
-                  the folder the program starts in.  Not with --name, --dir
+                  --report OrvekBATCH.html).  Model and obstacle files are
+                  named from the folder the program starts in, obstacle
+                  files read once for all routes.  Not with --name, --dir
   -j N, --jobs N  with --batch: N routes at once (default: one per core)
   --oxygen FILE   check the pressure altitude of the path (with the turning
                   decrement; the cabin follows it after a depressurisation,
@@ -289,10 +318,14 @@ Output files (every run rewrites the sample files and Tracks.txt):
   Tracks.txt                     the track listings of the turns
   allTracks.txt                  the input echo and the four paths
   OrvekOUT_<run name>.kml        the paths for Google Earth
-  with --terrain:
+  with --terrain or --obstacles:
   OrvekTERRAIN_<run name>.csv    the check step by step
   OrvekTERRAIN_<run name>.txt    the same as a table, naming the run
-  OrvekTERRAIN_<run name>.kml    the steps below the clearance or without data
+  OrvekTERRAIN_<run name>.kml    the steps below the clearance or without
+                                 data; each step's decisive obstacle and
+                                 those within 1000 ft of their clearance
+  with --obstacles:
+  OrvekOBSTACLES_<run name>.csv  every obstacle in the route's areas, per step
   with --profile:
   OrvekPROFILE_<run name>.svg    the vertical profile picture
   with --wgs84:
@@ -311,12 +344,13 @@ Exit status:
       beyond the number range, a --wgs84 route over a pole), or on
       warnings with --strict
   2   a file could not be read or written (the report names it)
-  3   the run completed and a requirement failed: with --terrain a step
-      lies below its required clearance, with --oxygen the path is ABOVE
-      the oxygen profile somewhere
-  4   the run completed with --terrain and no step lies below, but the
-      route was not fully checked (a step without terrain data, or fewer
-      than two points)
+  3   the run completed and a requirement failed: with --terrain or
+      --obstacles a step lies below its required clearance, with --oxygen
+      the path is ABOVE the oxygen profile somewhere
+  4   the run completed with --terrain or --obstacles and no step lies
+      below, but the route was not fully checked (a step without terrain
+      data, fewer than two points, or --obstacles without --terrain: the
+      terrain not checked)
   64  a usage error on the command line
   74  standard output could not be written
   A batch ends with the first of 2, 64, 1, 3, 4, 0 that any of its routes

@@ -1,13 +1,17 @@
 #include "driver/report_page_terrain.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "html/plan_view.h"
 #include "model/run_stop.h"
+#include "terrain/marked_obstacles.h"
+#include "terrain/obstacle_report.h"
 #include "terrain/terrain_relief.h"
 #include "terrain/terrain_report.h"
 #include "text/number_text.h"
 #include "text/terrain_setting_text.h"
+#include "text/visible_text.h"
 
 namespace orvek {
 
@@ -24,7 +28,7 @@ ReportStepVerdict reportVerdictOf(TerrainVerdict verdict) {
 
 ReportPlace reportPlaceOf(const GeoPlace& place) { return {place.latitudeDeg, place.longitudeDeg}; }
 
-ReportStep reportStepOf(const TerrainStepResult& step) {
+ReportStep reportStepOf(const TerrainStepResult& step, const TerrainCheckResult& result) {
   ReportStep row;
   row.step = step.step;
   row.fromPoint = step.fromPoint;
@@ -36,6 +40,10 @@ ReportStep reportStepOf(const TerrainStepResult& step) {
   row.hasTerrain = step.hasTerrain;
   row.highestTerrainFeet = step.highestTerrainFeet;
   row.highestPlace = reportPlaceOf(step.highestPlace);
+  row.hasLeast = step.hasLeast;
+  if (const StepObstacle* decisive = decisiveObstacle(step)) {
+    row.leastObstacle = result.obstacles.index->obstacles()[decisive->obstacle].name;
+  }
   row.leastClearanceFeet = step.leastClearanceFeet;
   row.leastPlace = reportPlaceOf(step.leastPlace);
   row.leastNm = step.leastNm;
@@ -50,6 +58,27 @@ ReportStep reportStepOf(const TerrainStepResult& step) {
   return row;
 }
 
+// The obstacle files, the allowance and the obstacles the plan view marks,
+// and the obstacle CSV among the run's files.
+void addObstacles(ReportTerrain& terrain, const TerrainCheckResult& result,
+                  std::vector<ReportFile>& otherFiles, const std::string& runName) {
+  terrain.obstaclesChecked = true;
+  for (const ObstacleFileFacts& file : result.obstacles.files) {
+    terrain.obstacleFiles.push_back({file.fullPath, file.obstaclesRead});
+  }
+  terrain.obstacleErrorFeet = result.obstacles.allowanceFeet;
+  for (const MarkedObstacle& mark : markedObstacles(result)) {
+    terrain.obstacles.push_back({mark.obstacle->name,
+                                 {mark.obstacle->latDeg, mark.obstacle->lonDeg},
+                                 result.steps[mark.stepIndex].step,
+                                 mark.obstacle->topFeet,
+                                 mark.found->marginFeet,
+                                 mark.found->below});
+  }
+  otherFiles.push_back(
+      {obstacleCsvFileName(runName), "every obstacle in the route's areas, step by step (CSV)"});
+}
+
 }  // namespace
 
 bool namesHeightDatum(const TerrainCheckResult& result, const TerrainModel& model,
@@ -62,10 +91,11 @@ bool namesHeightDatum(const TerrainCheckResult& result, const TerrainModel& mode
 }
 
 void addTerrainCheckToReport(ReportPageInput& page, const TerrainCheckResult& result,
-                             bool wgs84Corridor, const TerrainModel& model,
+                             bool wgs84Corridor, const TerrainModel* model,
                              float splayDistanceFeet, HeightDatumDeclaration declared) {
   ReportTerrain terrain;
-  terrain.modelFiles = model.filePaths();
+  if (model) terrain.modelFiles = model->filePaths();
+  terrain.terrainChecked = result.terrainChecked;
   // Requirements as the check's files print them, rounded up.
   terrain.clearanceFeet = requirementAsPrintedFeet(double{result.requirements.clearanceFeet});
   if (result.requirements.levelClearanceFeet != result.requirements.clearanceFeet) {
@@ -80,22 +110,50 @@ void addTerrainCheckToReport(ReportPageInput& page, const TerrainCheckResult& re
     terrain.corridorWidthNm = result.corridorWidthNm;
     terrain.corridor = corridorWidthText({result.corridorWidthNm});
   }
-  if (namesHeightDatum(result, model, declared)) terrain.heightDatum = model.heightTreatmentText();
-  terrain.terrainErrorFeet = result.requirements.terrainErrorFeet;
+  if (model && namesHeightDatum(result, *model, declared)) {
+    terrain.heightDatum = model->heightTreatmentText();
+  }
+  if (model) terrain.terrainErrorFeet = result.requirements.terrainErrorFeet;
   for (const TerrainStepResult& step : result.steps) {
-    terrain.steps.push_back(reportStepOf(step));
+    terrain.steps.push_back(reportStepOf(step, result));
   }
   for (const ProfileStation& station : result.profile) {
     terrain.profile.push_back(
         {station.distanceNm, station.pathFeet, station.hasTerrain, station.highestTerrainFeet});
   }
-  page.terrain = std::move(terrain);
   const std::string& runName = page.identity.runName;
   page.otherFiles.push_back({terrainCsvFileName(runName), "the terrain check step by step (CSV)"});
   page.otherFiles.push_back(
       {terrainTableFileName(runName), "the terrain check as a table, with its summary"});
   page.otherFiles.push_back(
-      {terrainKmlFileName(runName), "the steps below the clearance or without data, for Google Earth"});
+      {terrainKmlFileName(runName),
+       result.obstacles.index ? "the steps below the clearance or without data, and the obstacles "
+                                "marked, for Google Earth"
+                              : "the steps below the clearance or without data, for Google Earth"});
+  if (result.obstacles.index) addObstacles(terrain, result, page.otherFiles, runName);
+  page.terrain = std::move(terrain);
+}
+
+void addTerrainCheckToReport(ReportPageInput& page, const TerrainCheckResult& result,
+                             bool wgs84Corridor, const TerrainModel& model,
+                             float splayDistanceFeet, HeightDatumDeclaration declared) {
+  addTerrainCheckToReport(page, result, wgs84Corridor, &model, splayDistanceFeet, declared);
+}
+
+void addObstaclesToChart(ChartTerrain& chart, const TerrainCheckResult& result) {
+  chart.terrainChecked = result.terrainChecked;
+  if (result.obstacles.index == nullptr) return;
+  chart.obstaclesChecked = true;
+  for (const MarkedObstacle& mark : markedStepObstacles(result)) {
+    chart.obstacles.push_back({mark.obstacle->name, result.steps[mark.stepIndex].step,
+                               mark.alongNm, mark.obstacle->topFeet, mark.found->marginFeet,
+                               mark.found->below});
+  }
+  for (const ObstacleFileFacts& file : result.obstacles.files) {
+    if (!chart.obstacleFiles.empty()) chart.obstacleFiles += ", ";
+    chart.obstacleFiles += visibleText(std::filesystem::path(file.fullPath).filename().string()) +
+                           " (" + std::to_string(file.obstaclesRead) + " read)";
+  }
 }
 
 void addReliefToReport(ReportPageInput& page, const TerrainModel& model, Console& console) {

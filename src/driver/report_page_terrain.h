@@ -1,8 +1,10 @@
 // The report page's terrain part, in the program with the terrain check:
-// the check's findings step by step, and the shaded relief of the model
-// under the plan view.
+// the check's findings step by step with the obstacles it marks, and the
+// shaded relief of the model under the plan view; and the obstacles of the
+// profile picture.
 #pragma once
 
+#include "chart/profile_chart.h"
 #include "html/report_input.h"
 #include "terrain/terrain_check.h"
 #include "terrain/terrain_model.h"
@@ -23,10 +25,21 @@ bool namesHeightDatum(const TerrainCheckResult& result, const TerrainModel& mode
 // datum of its heights as namesHeightDatum says, and the model error), its
 // files among the run's files, and the model's warnings among the run's.
 // wgs84Corridor: the check's corridor was laid about the route on the
-// WGS-84 ellipsoid.
+// WGS-84 ellipsoid.  With --obstacles also the obstacle files, the
+// obstacle error, each step's decisive obstacle and the obstacles marked
+// (markedObstacles); the model is null for a check of obstacles only.
+void addTerrainCheckToReport(ReportPageInput& page, const TerrainCheckResult& result,
+                             bool wgs84Corridor, const TerrainModel* model,
+                             float splayDistanceFeet, HeightDatumDeclaration declared);
 void addTerrainCheckToReport(ReportPageInput& page, const TerrainCheckResult& result,
                              bool wgs84Corridor, const TerrainModel& model,
                              float splayDistanceFeet, HeightDatumDeclaration declared);
+
+// The profile picture's part of the check beyond the terrain: whether the
+// terrain was checked, and with --obstacles the obstacles marked
+// (markedStepObstacles: a bar for each step an obstacle is marked on, at
+// its track distance there) and the files with the count read from each.
+void addObstaclesToChart(ChartTerrain& chart, const TerrainCheckResult& result);
 
 // The shaded relief of the model under the map of the plan view.  A relief
 // that cannot be drawn leaves the map without it, with a warning on the

@@ -44,6 +44,7 @@ std::string modelNames(const TerrainModel& model) {
 ChartTerrain chartTerrainOf(const TerrainCheckResult& result, const TerrainModel& model,
                             HeightDatumDeclaration declared) {
   ChartTerrain terrain;
+  addObstaclesToChart(terrain, result);
   for (const ProfileStation& station : result.profile) {
     terrain.profile.push_back({station.distanceNm, station.hasTerrain, station.highestTerrainFeet});
   }

@@ -92,7 +92,7 @@ AxisRange clearanceRange(const ReportTerrain& terrain) {
   for (const ReportStep& step : terrain.steps) {
     if (!isDrawableStep(step)) continue;
     if (isShownValue(step.requiredFeet)) high = std::max(high, 1.25 * step.requiredFeet);
-    if (step.hasTerrain && isShownValue(step.leastClearanceFeet)) {
+    if (hasLeastClearance(step) && isShownValue(step.leastClearanceFeet)) {
       low = std::min(low, step.leastClearanceFeet);
       high = std::max(high, step.leastClearanceFeet);
     }
@@ -187,7 +187,8 @@ void writeShortfalls(MarkupDocument& svg, const StripFrame& frame, const ReportT
   svg.line("<g id=\"strip-shortfalls\"" + xmlAttribute("fill", colour::BELOW) +
            " fill-opacity=\"0.25\">");
   for (const ReportStep& step : terrain.steps) {
-    if (step.verdict != ReportStepVerdict::Below || !step.hasTerrain || !isDrawableStep(step)) {
+    if (step.verdict != ReportStepVerdict::Below || !hasLeastClearance(step) ||
+        !isDrawableStep(step)) {
       continue;
     }
     const double x1 = frame.xOfNm(std::min(step.fromNm, step.toNm));
@@ -239,7 +240,10 @@ void writeRequired(MarkupDocument& svg, const StripFrame& frame, const ReportTer
 void writeLeastClearances(MarkupDocument& svg, const StripFrame& frame, const ReportTerrain& terrain) {
   svg.line(R"(<g id="strip-least-clearance" stroke-width="3" stroke-linecap="butt">)");
   for (const ReportStep& step : terrain.steps) {
-    if (!step.hasTerrain || !isDrawableStep(step) || !isShownValue(step.leastClearanceFeet)) continue;
+    if (!hasLeastClearance(step) || !isDrawableStep(step) ||
+        !isShownValue(step.leastClearanceFeet)) {
+      continue;
+    }
     const double y = frame.yOfFeet(step.leastClearanceFeet);
     const bool below = step.verdict == ReportStepVerdict::Below;
     svg.line(chart::lineElement(xmlAttribute("class", below ? "strip-step below" : "strip-step clear") +

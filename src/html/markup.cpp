@@ -108,6 +108,10 @@ std::string inlineSvg(std::string_view document) {
   return std::string(document);
 }
 
+std::string countedText(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 std::string numberRangesText(const std::vector<int>& increasingNumbers) {
   std::string text;
   std::size_t i = 0;

@@ -1,5 +1,5 @@
 // Pieces of the HTML text of the pages: their head, links to the run's
-// other files, pictures inside the page, and lists of step numbers.
+// other files, pictures inside the page, counts and lists of step numbers.
 #pragma once
 
 #include <string>
@@ -29,6 +29,9 @@ std::string dataUri(std::string_view mediaType, std::string_view bytes);
 
 // An SVG document for use inside the page: without its XML declaration.
 std::string inlineSvg(std::string_view document);
+
+// "1 step", "3 steps": a count with the word for one or for many.
+std::string countedText(std::size_t count, const char* one, const char* many);
 
 // A list of numbers with runs of consecutive numbers joined: "3, 7–9, 12".
 std::string numberRangesText(const std::vector<int>& increasingNumbers);

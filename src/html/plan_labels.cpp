@@ -89,7 +89,7 @@ LeastMarginPlace leastMarginPlace(const SvgPoint& at, std::string text,
 }
 
 enum class Swatch { MainPath, WithoutDecrement, Splay, Corridor, Turn, LevelEnd, Point, Below,
-                    LeastCell, NoData, Wgs84 };
+                    LeastCell, NoData, Wgs84, Obstacle, ObstacleBelow };
 
 Markup swatchElement(Swatch swatch, double x, double y) {
   const double middle = y - 4.0;
@@ -124,6 +124,11 @@ Markup swatchElement(Swatch swatch, double x, double y) {
                                   R"( r="4" fill="#ffffff" stroke="#000000" stroke-width="1.5")");
     case Swatch::NoData:
       return legendBox(x, y, R"svg( fill="url(#plan-no-data-hatch)" stroke="#8a8a8a" stroke-width="0.8")svg");
+    case Swatch::Obstacle:
+    case Swatch::ObstacleBelow:
+      return "<path" +
+             xmlAttribute("fill", swatch == Swatch::Obstacle ? colour::OBSTACLE : colour::BELOW) +
+             xmlAttribute("d", obstacleMarkPath({x + 12.0, middle + 1.5})) + "/>";
     case Swatch::Wgs84:
       return legendLine(x, y, {},
                         xmlAttribute("stroke", colour::WGS84) +
@@ -155,7 +160,13 @@ std::vector<LegendEntry> legendEntries(const ReportPageInput& input, const PlanR
   if (input.terrain) {
     entries.push_back({Swatch::Below, "step below the clearance"});
     entries.push_back({Swatch::LeastCell, "its least-clearance cell"});
-    entries.push_back({Swatch::NoData, "step without terrain data"});
+    if (input.terrain->terrainChecked) {
+      entries.push_back({Swatch::NoData, "step without terrain data"});
+    }
+    if (input.terrain->obstaclesChecked) {
+      entries.push_back({Swatch::Obstacle, "obstacle (decisive, < 1000 ft)"});
+      entries.push_back({Swatch::ObstacleBelow, "obstacle below its clearance"});
+    }
   }
   if (input.wgs84) entries.push_back({Swatch::Wgs84, "WGS-84 path"});
   return entries;
@@ -285,7 +296,7 @@ void writeLeastClearanceCells(MarkupDocument& svg, const PlanFrame& frame,
                               const std::vector<PlacedLabel>& otherLabels) {
   svg.line(R"(<g id="plan-least-clearance" fill="none" stroke="#000000" stroke-width="1.5">)");
   for (const ReportStep& step : terrain.steps) {
-    if (step.verdict != ReportStepVerdict::Below || !step.hasTerrain) continue;
+    if (step.verdict != ReportStepVerdict::Below || !hasLeastClearance(step)) continue;
     const SvgPoint at = drawingPoint(frame, step.leastPlace);
     svg.line("<g class=\"plan-least-cell\"" +
              xmlAttribute("id", "plan-least-cell-" + std::to_string(step.step)) + ">");

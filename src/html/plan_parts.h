@@ -107,6 +107,11 @@ void writeLevelEnds(MarkupDocument& svg, const PlanFrame& frame, const PlanRoute
                     const ReportPageInput& input);
 void writePoints(MarkupDocument& svg, const PlanFrame& frame, const PlanRoute& route);
 
+// The obstacles marked (plan_obstacles.cpp): a triangle on each, its path
+// about a place; and the marks.
+std::string obstacleMarkPath(const SvgPoint& at);
+void writeObstacleMarks(MarkupDocument& svg, const PlanFrame& frame, const ReportTerrain& terrain);
+
 // The labels and the legend (plan_labels.cpp).
 void writeTurnLabels(MarkupDocument& svg, const std::vector<PlacedLabel>& labels);
 void writePointNumbers(MarkupDocument& svg, const std::vector<PlacedLabel>& labels);

@@ -96,8 +96,9 @@ std::string stepTitle(const ReportStep& step) {
   std::string title = "step " + std::to_string(step.step) + ", points " +
                       std::to_string(step.fromPoint) + " to " + std::to_string(step.toPoint) +
                       ": " + stepVerdictText(step.verdict);
-  if (step.hasTerrain) {
+  if (hasLeastClearance(step)) {
     title += ", least clearance " + decimalTextRoundedDown(step.leastClearanceFeet, 1) + " ft";
+    if (!step.leastObstacle.empty()) title += " at the obstacle " + step.leastObstacle;
   }
   return title;
 }

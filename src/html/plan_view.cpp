@@ -63,6 +63,9 @@ std::string planViewSvg(const ReportPageInput& input) {
   writePlacePolylines(svg, frame, route.wgs84Right, "plan-wgs84-right-splay", wgs84Style);
   writeLevelEnds(svg, frame, route, input);
   writePoints(svg, frame, route);
+  if (input.terrain && input.terrain->obstaclesChecked) {
+    writeObstacleMarks(svg, frame, *input.terrain);
+  }
   writePointNumbers(svg, numbers);
   std::vector<PlacedLabel> labels = turns;
   labels.insert(labels.end(), numbers.begin(), numbers.end());

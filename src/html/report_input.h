@@ -38,9 +38,16 @@ struct ReportStep {
   bool hasTerrain = false;  // the terrain figures below are valid
   double highestTerrainFeet = 0.0;
   ReportPlace highestPlace;
+  // An obstacle gave the step a clearance (with --obstacles): the least
+  // clearance, its place, leastNm and the margin are valid, as they are on
+  // every step with terrain (hasLeastClearance).
+  bool hasLeast = false;
   double leastClearanceFeet = 0.0;
   ReportPlace leastPlace;
-  double leastNm = 0.0;  // how far along the track that cell lies
+  double leastNm = 0.0;  // how far along the track that cell or obstacle lies
+  // The obstacle that gave the least clearance, by name; empty when the
+  // terrain gave it.
+  std::string leastObstacle;
   double requiredFeet = 0.0;  // the clearance this step must keep
   double marginFeet = 0.0;    // least clearance less the required one
   std::int64_t cells = 0;
@@ -51,6 +58,10 @@ struct ReportStep {
   std::vector<ReportPlace> area;
 };
 
+// The step's least clearance, its place and its margin are valid: some
+// terrain cell or obstacle gave it.
+inline bool hasLeastClearance(const ReportStep& step) { return step.hasLeast || step.hasTerrain; }
+
 // One station of the terrain profile along the track: the path's altitude
 // and the highest terrain across the corridor there.
 struct ReportProfileStation {
@@ -58,6 +69,25 @@ struct ReportProfileStation {
   double pathFeet = 0.0;
   bool hasTerrain = false;
   double highestTerrainFeet = 0.0;
+};
+
+// An obstacle the plan view marks: a step's decisive obstacle, or one
+// whose margin is under 1000 ft; once each, with its figures on the step
+// of its least margin.
+struct ReportObstacle {
+  std::string name;
+  ReportPlace place;
+  int step = 0;
+  double topFeet = 0.0;     // as the obstacle file gives it
+  double marginFeet = 0.0;  // its clearance less the step's required one
+  bool below = false;
+};
+
+// An obstacle file of --obstacles, by full path, and how many obstacles
+// were read from it.
+struct ReportObstacleFile {
+  std::string path;
+  std::int64_t obstaclesRead = 0;
 };
 
 // What the terrain check found.
@@ -81,6 +111,15 @@ struct ReportTerrain {
   float terrainErrorFeet = 0.0f;
   std::vector<ReportStep> steps;
   std::vector<ReportProfileStation> profile;
+  // False for a check of obstacles only (--obstacles without --terrain):
+  // the terrain was not checked.
+  bool terrainChecked = true;
+  // With --obstacles: the files, the allowance added to every top
+  // (--obstacle-error) and the obstacles marked.
+  bool obstaclesChecked = false;
+  std::vector<ReportObstacleFile> obstacleFiles;
+  double obstacleErrorFeet = 0.0;
+  std::vector<ReportObstacle> obstacles;
 };
 
 // The route on the WGS-84 ellipsoid: point by point the image of the main

@@ -11,6 +11,7 @@
 #include "html/page_style.h"
 #include "html/plan_view.h"
 #include "html/route_verdict.h"
+#include "html/step_table.h"
 #include "model/constants.h"
 #include "text/number_text.h"
 #include "text/plain_text.h"
@@ -45,10 +46,6 @@ std::string placeText(const ReportPlace& place) {
          decimalText(place.longitudeDeg, 6);
 }
 
-std::string plural(std::size_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 std::string stepsText(const std::vector<int>& steps) {
   return (steps.size() == 1 ? "step " : "steps ") + numberRangesText(steps);
 }
@@ -60,7 +57,22 @@ std::string leastMarginSentence(const ReportStep& step, const char* opening) {
          " ft: clearance " + decimalTextRoundedDown(step.leastClearanceFeet, 1) +
          " ft against " + feetText(step.requiredFeet) + " ft required, at step " +
          std::to_string(step.step) + ", " + decimalText(step.leastNm, 3) +
-         " nm along the track (" + placeText(step.leastPlace) + ").";
+         " nm along the track (" + placeText(step.leastPlace) + ")" +
+         (step.leastObstacle.empty() ? "" : ", at the obstacle " + step.leastObstacle) + ".";
+}
+
+// "Obstacles: /data/masts.csv (12 read), /data/DOF.shp (412 read);
+// obstacle error 50 ft added to every top."
+std::string obstacleFilesSentence(const ReportTerrain& terrain) {
+  std::string text = "Obstacles: ";
+  for (std::size_t i = 0; i < terrain.obstacleFiles.size(); ++i) {
+    const ReportObstacleFile& file = terrain.obstacleFiles[i];
+    text += (i == 0 ? "" : ", ") + file.path + " (" + std::to_string(file.obstaclesRead) + " read)";
+  }
+  if (terrain.obstacleErrorFeet > 0.0) {
+    text += "; obstacle error " + feetText(terrain.obstacleErrorFeet) + " ft added to every top";
+  }
+  return text + ".";
 }
 
 // The path the corridor of the check was laid about.
@@ -80,10 +92,14 @@ std::string terrainHeightsText(const ReportTerrain& terrain) {
   return text.empty() ? text : "Terrain heights: " + text + ".";
 }
 
+// A check of obstacles only: --obstacles without --terrain.
+constexpr const char* TERRAIN_NOT_CHECKED_SENTENCE = "Terrain not checked: obstacles only.";
+
 std::vector<std::string> verdictDetails(const RouteVerdict& verdict,
                                         const std::optional<ReportTerrain>& terrain) {
   std::vector<std::string> details;
   const std::size_t stepCount = terrain ? terrain->steps.size() : 0;
+  if (terrain && !terrain->terrainChecked) details.push_back(TERRAIN_NOT_CHECKED_SENTENCE);
   switch (verdict.outcome) {
     case ClearanceOutcome::NotChecked:
       details.push_back("The run had no elevation model (--terrain): the clearance over the "
@@ -95,16 +111,24 @@ std::vector<std::string> verdictDetails(const RouteVerdict& verdict,
                         std::to_string(stepCount) + ".");
       if (verdict.decisive) details.push_back(leastMarginSentence(*verdict.decisive, "Least margin"));
       if (!verdict.stepsWithoutData.empty()) {
-        details.push_back(plural(verdict.stepsWithoutData.size(), "step", "steps") +
+        details.push_back(countedText(verdict.stepsWithoutData.size(), "step", "steps") +
                           " without terrain data: " + stepsText(verdict.stepsWithoutData) + ".");
       }
       break;
     case ClearanceOutcome::NotFullyChecked:
+      if (terrain && !terrain->terrainChecked && stepCount > 0) {
+        details.push_back("No step lies below its required clearance over the obstacles in "
+                          "its area.");
+        if (verdict.decisive) {
+          details.push_back(leastMarginSentence(*verdict.decisive, "Least margin"));
+        }
+        break;
+      }
       if (stepCount == 0) {
         details.push_back("The route has fewer than two points: no step was checked.");
         break;
       }
-      details.push_back(plural(verdict.stepsWithoutData.size(), "step", "steps") +
+      details.push_back(countedText(verdict.stepsWithoutData.size(), "step", "steps") +
                         " without terrain data: " + stepsText(verdict.stepsWithoutData) +
                         ". No checked step lies below its required clearance.");
       if (verdict.decisive) {
@@ -138,11 +162,15 @@ void writeVerdict(MarkupDocument& page, const ReportPageInput& input, const Rout
                          "Corridor checked: " + corridorPathText(*input.terrain) + ", " +
                              input.terrain->corridor + "." +
                              (heights.empty() ? "" : " " + heights)));
+    if (input.terrain->obstaclesChecked) {
+      page.line(xmlElement("p", R"( class="verdict-obstacles")",
+                           obstacleFilesSentence(*input.terrain)));
+    }
   }
   if (input.oxygen) page.line(oxygenVerdictParagraph(*input.oxygen));
   if (!input.warnings.empty()) {
     page.line(xmlElement("p", R"( class="verdict-warnings")",
-                         plural(input.warnings.size(), "warning", "warnings") +
+                         countedText(input.warnings.size(), "warning", "warnings") +
                              ": the answer used values as read."));
   }
   page.line("<p class=\"run-meta\">" + markupText("Run of " + input.identity.utcDateTime) +
@@ -194,6 +222,23 @@ Markup figure(std::string_view text) { return markupText(text); }
 
 // A figure's value as read from an input file.
 Markup inputFigure(float value) { return markupText(inputValueText(value)); }
+
+// The obstacle files with the count read from each, and the obstacle
+// error when there is one.
+void writeObstacleRows(MarkupDocument& page, const ReportTerrain& terrain) {
+  Markup files;
+  for (const ReportObstacleFile& file : terrain.obstacleFiles) {
+    if (!files.empty()) files += "<br>";
+    files += xmlElement("span", R"( class="mono")", file.path) +
+             markupText(" (" + std::to_string(file.obstaclesRead) + " read)");
+  }
+  figureRow(page, terrain.obstacleFiles.size() == 1 ? "Obstacle file" : "Obstacle files", files,
+            false);
+  if (terrain.obstacleErrorFeet > 0.0) {
+    figureRow(page, "Obstacle error",
+              figure(feetText(terrain.obstacleErrorFeet) + " ft added to every top"), false);
+  }
+}
 
 struct PathFigures {
   int points = 0;
@@ -319,7 +364,9 @@ void writeCheckTable(MarkupDocument& page, const ReportPageInput& input, const R
       if (!models.empty()) models += "<br>";
       models += xmlElement("span", R"( class="mono")", file);
     }
-    figureRow(page, terrain.modelFiles.size() == 1 ? "Model file" : "Model files", models, false);
+    if (!terrain.terrainChecked) models = figure("none: terrain not checked, obstacles only");
+    figureRow(page, terrain.modelFiles.size() > 1 ? "Model files" : "Model file", models, false);
+    if (terrain.obstaclesChecked) writeObstacleRows(page, terrain);
     figureRow(page, "Steps CLEAR / BELOW / NO DATA",
               figure(std::to_string(verdict.clearSteps) + " / " +
                      std::to_string(verdict.belowSteps.size()) + " / " +
@@ -346,87 +393,6 @@ void writeFigures(MarkupDocument& page, const ReportPageInput& input, const Rout
   writeRouteTable(page, input);
   writeCheckTable(page, input, verdict);
   writeTurnTable(page, input);
-  page.line("</div>");
-  page.line("</section>");
-}
-
-const char* stepRowClass(ReportStepVerdict verdict) {
-  switch (verdict) {
-    case ReportStepVerdict::Clear: return "clear";
-    case ReportStepVerdict::Below: return "below";
-    case ReportStepVerdict::NoData: return "no-data";
-  }
-  return "no-data";
-}
-
-// The cells of one step in the order of the check's CSV columns.
-std::vector<std::string> stepCells(const ReportStep& step) {
-  const bool terrain = step.hasTerrain;
-  auto ifTerrain = [terrain](const std::string& text) { return terrain ? text : std::string(); };
-  return {std::to_string(step.fromPoint),
-          std::to_string(step.toPoint),
-          decimalText(step.fromNm, 3),
-          decimalText(step.toNm, 3),
-          decimalText(step.pathFeetFrom, 1),
-          decimalText(step.pathFeetTo, 1),
-          ifTerrain(decimalText(step.highestTerrainFeet, 1)),
-          ifTerrain(decimalText(step.highestPlace.latitudeDeg, 6)),
-          ifTerrain(decimalText(step.highestPlace.longitudeDeg, 6)),
-          ifTerrain(decimalTextRoundedDown(step.leastClearanceFeet, 1)),
-          ifTerrain(decimalText(step.leastPlace.latitudeDeg, 6)),
-          ifTerrain(decimalText(step.leastPlace.longitudeDeg, 6)),
-          decimalText(step.requiredFeet, 1),
-          ifTerrain(decimalTextRoundedDown(step.marginFeet, 1)),
-          std::to_string(step.cells),
-          std::to_string(step.noDataCells)};
-}
-
-void writeStepTable(MarkupDocument& page, const ReportPageInput& input, const RouteVerdict& verdict) {
-  page.line(R"(<section id="step-table">)");
-  page.line("<h2>Terrain check step by step</h2>");
-  if (!input.terrain) {
-    page.line("<p class=\"note\">No terrain check in this run: run with --terrain FILE to check "
-              "every step against an elevation model.</p>");
-    page.line("</section>");
-    return;
-  }
-  const ReportTerrain& terrain = *input.terrain;
-  page.line(xmlElement("p", {},
-                       plural(terrain.steps.size(), "step", "steps") + ": " +
-                           std::to_string(verdict.clearSteps) + " CLEAR, " +
-                           std::to_string(verdict.belowSteps.size()) + " BELOW, " +
-                           std::to_string(verdict.noDataSteps.size()) +
-                           " NO DATA. Each step number leads to the step in the plan view. Least "
-                           "clearance and margin are rounded down."));
-  page.line(R"(<div class="table-frame">)");
-  page.line(R"(<table class="steps">)");
-  page.line("<thead>");
-  page.line("<tr><th rowspan=\"2\">Step</th><th colspan=\"2\">Points</th>"
-            "<th colspan=\"2\" class=\"number\">Track (nm)</th>"
-            "<th colspan=\"2\" class=\"number\">Path (ft)</th>"
-            "<th colspan=\"3\">Highest terrain</th><th colspan=\"3\">Least clearance</th>"
-            "<th rowspan=\"2\" class=\"number\">Required (ft)</th>"
-            "<th rowspan=\"2\" class=\"number\">Margin (ft)</th>"
-            "<th rowspan=\"2\" class=\"number\">Cells</th>"
-            "<th rowspan=\"2\" class=\"number\">No data cells</th><th rowspan=\"2\">Verdict</th></tr>");
-  page.line("<tr><th class=\"number\">from</th><th class=\"number\">to</th>"
-            "<th class=\"number\">from</th><th class=\"number\">to</th>"
-            "<th class=\"number\">from</th><th class=\"number\">to</th>"
-            "<th class=\"number\">ft</th><th class=\"number\">lat</th><th class=\"number\">lon</th>"
-            "<th class=\"number\">ft</th><th class=\"number\">lat</th><th class=\"number\">lon</th></tr>");
-  page.line("</thead>");
-  page.line("<tbody>");
-  for (const ReportStep& step : terrain.steps) {
-    const std::string number = std::to_string(step.step);
-    Markup row = "<tr" + xmlAttribute("id", "step-" + number) +
-                 xmlAttribute("class", stepRowClass(step.verdict)) + "><td class=\"number\">" +
-                 xmlElement("a", xmlAttribute("href", "#plan-step-" + number), number) + "</td>";
-    for (const std::string& cell : stepCells(step)) row += xmlElement("td", R"( class="number")", cell);
-    row += xmlElement("td", R"( class="verdict")", stepVerdictText(step.verdict)) + "</tr>";
-    page.line(row);
-  }
-  page.line("</tbody>");
-  page.line("</table>");
   page.line("</div>");
   page.line("</section>");
 }

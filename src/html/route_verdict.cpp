@@ -14,13 +14,15 @@ RouteVerdict routeVerdictOf(const std::optional<ReportTerrain>& terrain) {
     if (step.verdict == ReportStepVerdict::NoData || step.noDataCells > 0) {
       verdict.stepsWithoutData.push_back(step.step);
     }
-    if (step.hasTerrain && (!verdict.decisive || step.marginFeet < verdict.decisive->marginFeet)) {
+    if (hasLeastClearance(step) &&
+        (!verdict.decisive || step.marginFeet < verdict.decisive->marginFeet)) {
       verdict.decisive = step;
     }
   }
   if (!verdict.belowSteps.empty()) {
     verdict.outcome = ClearanceOutcome::Below;
-  } else if (!verdict.stepsWithoutData.empty() || terrain->steps.empty()) {
+  } else if (!verdict.stepsWithoutData.empty() || terrain->steps.empty() ||
+             !terrain->terrainChecked) {
     verdict.outcome = ClearanceOutcome::NotFullyChecked;
   } else {
     verdict.outcome = ClearanceOutcome::Clear;

@@ -13,7 +13,8 @@ namespace orvek::html {
 enum class ClearanceOutcome {
   Clear,            // every step checked and clear
   Below,            // some step below its required clearance
-  NotFullyChecked,  // none below, but a step with cells without data, or no step at all
+  NotFullyChecked,  // none below, but a step with cells without data, no step at all, or
+                    // obstacles only (the terrain not checked)
   NotChecked,       // the run had no terrain check
 };
 
@@ -26,8 +27,8 @@ struct RouteVerdict {
   // such cells among them, as the terrain check counts them.
   std::vector<int> stepsWithoutData;
   int clearSteps = 0;
-  // The step of least margin among the steps that met terrain (of equal
-  // margins the first); none when no step met terrain.
+  // The step of least margin among the steps that met terrain or an
+  // obstacle (of equal margins the first); none when no step met either.
   std::optional<ReportStep> decisive;
 };
 

@@ -8,6 +8,7 @@
 
 #include "model/constants.h"
 #include "model/track_table.h"
+#include "terrain/terrain_kml_obstacles.h"
 #include "text/csv_text.h"
 #include "text/number_text.h"
 #include "text/output_file.h"
@@ -354,6 +355,7 @@ void writeTerrainKml(LineSink& out, const TerrainCheckResult& result, const std:
   out.writeLine("  <Style id=\"least_clearance\">");
   out.writeLine("    <IconStyle><color>ff0000ff</color></IconStyle>");
   out.writeLine("  </Style>");
+  writeObstacleKml(out, result);
   out.writeLine("  <Folder>");
   out.writeLine("    <name>BELOW</name>");
   for (const TerrainStepResult& step : result.steps) {
