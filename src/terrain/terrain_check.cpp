@@ -99,6 +99,10 @@ const char* verdictText(TerrainVerdict verdict) {
   return "NO DATA";
 }
 
+const char* leastSourceText(LeastSource source) {
+  return source == LeastSource::Obstacle ? "obstacle" : "terrain";
+}
+
 TerrainRoute terrainRouteOf(const TrackTable& table, int pointCount, bool splayOn) {
   TerrainRoute route;
   route.splayOn = splayOn;

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "model/track_table.h"
+#include "obstacles/obstacle_file.h"   // ObstacleFileFacts
+#include "obstacles/obstacle_index.h"  // ObstacleIndex, Obstacle
+#include "terrain/obstacle_step.h"     // ObstacleStepResult
 #include "terrain/corridor_area.h"   // CorridorEarth
 #include "terrain/terrain_model.h"
 
@@ -57,6 +60,21 @@ struct TerrainRequirements {
   float terrainErrorFeet = 0.0f;
 };
 
+// What gave a step's least clearance.
+enum class LeastSource { Terrain, Obstacle };
+
+// "terrain" or "obstacle".
+const char* leastSourceText(LeastSource source);
+
+// The obstacles of --obstacles as the check takes them: the index over all
+// files' obstacles (read once; shared read-only by a batch's routes), what
+// each file held, and the allowance added to every top (--obstacle-error).
+struct CheckObstacles {
+  const ObstacleIndex* index = nullptr;
+  std::vector<ObstacleFileFacts> files;
+  double allowanceFeet = 0.0;
+};
+
 // A place on the earth, WGS 84 degrees, longitude in [-180, 180).
 struct GeoPlace {
   double latitudeDeg = 0.0;
@@ -102,6 +120,17 @@ struct TerrainStepResult {
   // The area as drawn: the convex hull of its corners, in order around it
   // (one or two corners when it has no area).
   std::vector<AreaCorner> area;
+  // The obstacles in the step's area (with --obstacles), in order along the
+  // step, then by name; obstacles.least() is the one of least clearance.
+  ObstacleStepResult obstacles;
+  // Some terrain cell or obstacle gave the step a clearance: the least
+  // clearance, its place, leastNm, leastPathFeet and marginFeet are valid.
+  // (hasTerrain keeps meaning: some cell held a height; the highest terrain
+  // is valid with it.)
+  bool hasLeast = false;
+  // Which gave the least clearance; with Obstacle, leastPlace is the
+  // obstacle's place and obstacles.least() names it.  Valid with hasLeast.
+  LeastSource leastFrom = LeastSource::Terrain;
 };
 
 // One station of the terrain profile along the route.
@@ -136,6 +165,12 @@ struct TerrainCheckResult {
   // the step that decides the route; -1 when no step met any terrain.
   int decisiveStepIndex = -1;
   std::int64_t cellsChecked = 0;
+  // False for a check of obstacles only (--obstacles without --terrain):
+  // the terrain was not checked.
+  bool terrainChecked = true;
+  // With --obstacles: the obstacles the check took (index, files,
+  // allowance); index null without.
+  CheckObstacles obstacles;
 
   // Every step checked whole: at least two points, and terrain data under
   // every step's whole area.
