@@ -39,11 +39,11 @@ void writePlateau(const std::string& name) {
 }
 
 // A mast at a row and column of the test grid (fractions of cells).
-Obstacle mast(const std::string& name, float row, float column, double topFeet) {
+Obstacle mastAt(const std::string& name, float row, float column, double topFeet) {
   return {name, double{latitudeOfRow(row)}, double{longitudeOfColumn(column)}, topFeet, 0};
 }
 
-struct Case {
+struct MastCase {
   const char* what;
   std::vector<Obstacle> obstacles;
   double allowanceFeet;
@@ -59,19 +59,19 @@ struct Case {
   int exitStatusWithoutTerrain;
 };
 
-const Case CASES[] = {
-    {"a mast 1,500 ft high on the plateau under the path", {mast("mast", 32, 10.5, 10500)}, 0,
+const MastCase MAST_CASES[] = {
+    {"a mast 1,500 ft high on the plateau under the path", {mastAt("mast", 32, 10.5, 10500)}, 0,
      1, 1500, "obstacle", "mast", "BELOW", 3, "BELOW", 3},
-    {"the same mast just north of the splay area", {mast("mast", 28.4f, 10.5, 10500)}, 0,
+    {"the same mast just north of the splay area", {mastAt("mast", 28.4f, 10.5, 10500)}, 0,
      0, 3000, "terrain", "", "CLEAR", 0, "CLEAR", 4},
-    {"a mast 500 ft high: it decides a step that stays CLEAR", {mast("mast", 32, 10.5, 9500)}, 0,
+    {"a mast 500 ft high: it decides a step that stays CLEAR", {mastAt("mast", 32, 10.5, 9500)}, 0,
      1, 2500, "obstacle", "mast", "CLEAR", 0, "CLEAR", 4},
-    {"the same with an obstacle error of 600 ft", {mast("mast", 32, 10.5, 9500)}, 600,
+    {"the same with an obstacle error of 600 ft", {mastAt("mast", 32, 10.5, 9500)}, 600,
      1, 1900, "obstacle", "mast", "BELOW", 3, "BELOW", 3},
     {"a top level with the ground: the terrain keeps the least clearance",
-     {mast("mast", 32, 10.5, 9000)}, 0, 1, 3000, "terrain", "", "CLEAR", 0, "CLEAR", 4},
+     {mastAt("mast", 32, 10.5, 9000)}, 0, 1, 3000, "terrain", "", "CLEAR", 0, "CLEAR", 4},
     {"two masts alike: the first along the step names the least clearance",
-     {mast("a", 32, 11.5, 10500), mast("b", 30, 9.5, 10500)}, 0,
+     {mastAt("a", 32, 11.5, 10500), mastAt("b", 30, 9.5, 10500)}, 0,
      2, 1500, "obstacle", "b", "BELOW", 3, "BELOW", 3},
 };
 
@@ -79,7 +79,7 @@ TEST(ObstacleCheck, HandWorkedMastsOverAPlateau) {
   ScratchFolder folder;
   writePlateau("plateau.tif");
   TerrainModel model({"plateau.tif"});
-  for (const Case& test : CASES) {
+  for (const MastCase& test : MAST_CASES) {
     SCOPED_TRACE(test.what);
     const ObstacleIndex index(test.obstacles);
     const CheckObstacles obstacles{&index, {}, test.allowanceFeet};
