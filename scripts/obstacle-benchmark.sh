@@ -7,6 +7,11 @@
 # and the peak resident memory of the whole process (/usr/bin/time -v).
 # Targets: reading + index + the route's steps under 2 s, the process
 # under 200 MB.
+# Then whole runs of orvek-terrain on that route with --terrain (a model of
+# 30-arc-second cells over the obstacles' extent), without and with
+# --obstacles for each file: the seconds the obstacles add (median of
+# three runs each) and the run's peak resident memory.  Targets: under 2 s
+# added, the run under 200 MB.
 #
 # Usage: scripts/obstacle-benchmark.sh [COUNT]
 #   COUNT  obstacles to generate (default 500000)
@@ -65,5 +70,39 @@ for file in "$gpkg" "$shp"; do
   echo "   whole process: $seconds s, peak resident memory $rss MB (/usr/bin/time)"
   awk -v s="$seconds" -v m="$rss" 'BEGIN { exit !(s < 2.0 && m < 200.0) }' \
     || { echo "   ABOVE the targets (2 s, 200 MB)"; failed=1; }
+done
+# The median of three whole runs' wall-clock seconds, and the peak resident
+# memory of the last, in MB: "seconds megabytes".
+whole_run() {
+  local times=() start end
+  for _ in 1 2 3; do
+    start=$(date +%s.%N)
+    /usr/bin/time -v "$build/orvek-terrain" --name Worst_case --no-wait "$@" \
+      >/dev/null 2> run_time.txt < /dev/null || true
+    end=$(date +%s.%N)
+    times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')")
+  done
+  printf '%s\n' "${times[@]}" | sort -n | sed -n 2p | tr '\n' ' '
+  awk '/Maximum resident set size/ { printf "%.1f\n", $NF / 1024 }' run_time.txt
+}
+
+model="model_${count}.tif"
+if [ ! -f "$model" ]; then
+  read -r west south east north < <(ogrinfo -so -al "$gpkg" | sed -n \
+    's/^Extent: (\([-0-9.e]*\), \([-0-9.e]*\)) - (\([-0-9.e]*\), \([-0-9.e]*\)).*/\1 \2 \3 \4/p')
+  columns=$(awk -v w="$west" -v e="$east" 'BEGIN { printf "%d", (e - w) * 120 + 1 }')
+  rows=$(awk -v s="$south" -v n="$north" 'BEGIN { printf "%d", (n - s) * 120 + 1 }')
+  gdal_create -q -of GTiff -outsize "$columns" "$rows" -bands 1 -ot Int16 -burn 100 \
+    -a_srs EPSG:4326 -a_ullr "$west" "$north" "$east" "$south" "$model"
+fi
+echo "== Whole runs of orvek-terrain with --terrain $model ($(gdalinfo "$model" | sed -n 's/^Size is //p') cells)"
+read -r base_seconds base_rss < <(whole_run --terrain "$model")
+echo "   --terrain alone: $base_seconds s, peak resident memory $base_rss MB"
+for file in "$gpkg" "$shp"; do
+  read -r seconds rss < <(whole_run --terrain "$model" --obstacles "$file")
+  added=$(awk -v a="$seconds" -v b="$base_seconds" 'BEGIN { printf "%.2f", a - b }')
+  echo "   with --obstacles $file: $seconds s ($added s added), peak resident memory $rss MB"
+  awk -v s="$added" -v m="$rss" 'BEGIN { exit !(s < 2.0 && m < 200.0) }' \
+    || { echo "   ABOVE the targets (2 s added, 200 MB)"; failed=1; }
 done
 exit "$failed"

@@ -19,6 +19,7 @@
 #include <sstream>
 #include <thread>
 
+#include "driver/obstacle_input.h"
 #include "driver/oxygen_outputs.h"
 #include "html/batch_page.h"
 #include "html/report_page.h"
@@ -56,6 +57,16 @@ std::string optionalInteger(const std::optional<int>& value) {
   return value ? std::to_string(*value) : std::string();
 }
 
+// What the summary says of a route beside its exit status: its first error
+// or stop, or, for a check of obstacles only, that the terrain was not
+// checked.
+std::string routeMessage(const RouteOutcome& outcome) {
+  if (outcome.message.empty() && outcome.figures.obstaclesOnly) {
+    return "terrain not checked: obstacles only";
+  }
+  return outcome.message;
+}
+
 // One row of the summary.
 std::vector<std::string> summaryFields(const BatchRoute& route) {
   const RouteOutcome& outcome = route.outcome;
@@ -83,10 +94,12 @@ std::vector<std::string> summaryFields(const BatchRoute& route) {
   fields.push_back(figures.largestDeviationNm ? decimalText(*figures.largestDeviationNm, 2)
                                               : std::string());
   fields.push_back(std::to_string(outcome.warnings));
-  fields.push_back(outcome.message);
+  fields.push_back(routeMessage(outcome));
   fields.push_back(figures.corridorPath);
   fields.push_back(figures.corridorWidthNm ? decimalText(*figures.corridorWidthNm, 3)
                                            : std::string());
+  fields.push_back(figures.terrainChecked && figures.leastStep ? figures.leastFrom
+                                                               : std::string());
   if (figures.oxygenAbove) {
     fields.push_back(*figures.oxygenAbove ? "ABOVE" : "WITHIN");
     fields.push_back(decimalTextRoundedDown(figures.oxygenLeastMarginFeet, 1));
@@ -326,8 +339,9 @@ BatchRouteRow batchPageRow(const BatchRoute& route) {
     row.oxygenLeastMarginFeet = figures.oxygenLeastMarginFeet;
   }
   row.corridorWidthNm = figures.corridorWidthNm;
+  if (figures.obstaclesChecked && figures.leastStep) row.leastFrom = figures.leastFrom;
   row.warnings = route.outcome.warnings;
-  row.message = route.outcome.message;
+  row.message = routeMessage(route.outcome);
   row.reportLink = route.name + "/" + reportPageFileName(route.name);
   row.reportWritten = route.outcome.reportWritten;
   return row;
@@ -361,7 +375,7 @@ std::string batchSummaryCsv(const std::vector<BatchRoute>& routes) {
   std::string text =
       "route,exit_status,points,steps,clear,below,no_data,least_margin_ft,least_clearance_ft,"
       "required_ft,least_step,least_lat,least_lon,largest_deviation_nm,warnings,message,"
-      "corridor_path,corridor_width,oxygen,oxygen_least_margin_ft\r\n";
+      "corridor_path,corridor_width,least_from,oxygen,oxygen_least_margin_ft\r\n";
   for (const BatchRoute& route : routes) {
     text += csvRow(summaryFields(route));
     text += "\r\n";
@@ -508,6 +522,8 @@ int runBatch(const ProgramOptions& options, Console& console) {
     // The model is opened once here, so that a model that does not open is
     // one report, not one per route.
     const TerrainSession check(routeOptionsBase);
+    // Read once, before the workers start, and shared read-only by them.
+    readObstaclesIfAsked(working, routeOptionsBase);
     batch = working.enter(folder.string());
   } catch (const FileError& error) {
     writeFileErrorReport(console, error);

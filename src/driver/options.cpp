@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "driver/obstacle_options.h"
 #include "model/track_table.h"
 #include "text/plain_text.h"
 
@@ -12,7 +13,8 @@ namespace {
 
 enum class Option {
   Name, NoWait, Folder, Help, Version, Terrain, Clearance, LevelClearance, Profile, Strict,
-  Wgs84, Report, Batch, Jobs, Oxygen, Corridor, TerrainError, TerrainDatum
+  Wgs84, Report, Batch, Jobs, Oxygen, Corridor, TerrainError, TerrainDatum, Obstacles,
+  ObstacleHeight, ObstacleName, ObstacleError
 };
 
 struct OptionSpelling {
@@ -38,6 +40,10 @@ constexpr OptionSpelling OPTIONS[] = {
     {"--corridor", Option::Corridor, true},
     {"--terrain-error", Option::TerrainError, true},
     {"--terrain-datum", Option::TerrainDatum, true},
+    {"--obstacles", Option::Obstacles, true},
+    {"--obstacle-height", Option::ObstacleHeight, true},
+    {"--obstacle-name", Option::ObstacleName, true},
+    {"--obstacle-error", Option::ObstacleError, true},
 };
 
 // The options that shape the terrain check, which need a check to shape.
@@ -46,9 +52,11 @@ bool shapesTerrainCheck(Option option) {
          option == Option::TerrainDatum;
 }
 
-// A terrain check runs: --terrain is given.
-bool checksTerrain(const ProgramOptions& options) {
-  return !options.terrainFiles.empty();
+// The options that shape how the obstacle files are read and taken, which
+// need obstacle files.
+bool shapesObstacles(Option option) {
+  return option == Option::ObstacleHeight || option == Option::ObstacleName ||
+         option == Option::ObstacleError;
 }
 
 // The value of a parser of check_options.h into `field`, or its usage
@@ -119,6 +127,12 @@ std::optional<UsageError> apply(ProgramOptions& options, Option option, const st
     case Option::Corridor: return take(parseCorridorWidth(value), options.corridorWidth);
     case Option::TerrainError: return take(parseTerrainErrorFeet(value), options.terrainErrorFeet);
     case Option::TerrainDatum: return take(parseTerrainDatum(value), options.terrainDatum);
+    case Option::Obstacles: options.obstacleFiles.push_back(value); break;
+    case Option::ObstacleHeight:
+      return take(parseObstacleHeight(value), options.obstacleFileOptions.heightField);
+    case Option::ObstacleName:
+      return take(parseObstacleName(value), options.obstacleFileOptions.nameField);
+    case Option::ObstacleError: return take(parseObstacleErrorFeet(value), options.obstacleErrorFeet);
     case Option::Clearance: return feetOf("--clearance", value, options.clearanceFeet);
     case Option::LevelClearance: {
       float feet = 0.0f;
@@ -135,6 +149,7 @@ std::optional<UsageError> apply(ProgramOptions& options, Option option, const st
 std::variant<ProgramOptions, UsageError> parseOptions(const std::vector<std::string>& arguments) {
   ProgramOptions options;
   const char* checkShapingOption = nullptr;  // the first one given
+  const char* obstacleShapingOption = nullptr;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     // A long option may carry its value after an equals sign: --name=West.
@@ -163,10 +178,17 @@ std::variant<ProgramOptions, UsageError> parseOptions(const std::vector<std::str
     if (shapesTerrainCheck(known->option) && !checkShapingOption) {
       checkShapingOption = known->spelling;
     }
+    if (shapesObstacles(known->option) && !obstacleShapingOption) {
+      obstacleShapingOption = known->spelling;
+    }
   }
   if (checkShapingOption && !checksTerrain(options)) {
     return usageError("option '" + std::string(checkShapingOption) +
-                      "' goes with '--terrain' only");
+                      "' goes with '--terrain' or '--obstacles' only");
+  }
+  if (obstacleShapingOption && options.obstacleFiles.empty()) {
+    return usageError("option '" + std::string(obstacleShapingOption) +
+                      "' goes with '--obstacles' only");
   }
   // A batch names its routes itself: each by its folder, from DIR.
   if (options.batchFolder) {
@@ -176,6 +198,10 @@ std::variant<ProgramOptions, UsageError> parseOptions(const std::vector<std::str
     return usageError("option '-j' goes with '--batch' only");
   }
   return options;
+}
+
+bool checksTerrain(const ProgramOptions& options) {
+  return !options.terrainFiles.empty() || !options.obstacleFiles.empty();
 }
 
 std::vector<std::string> optionSpellings() {

@@ -9,11 +9,13 @@
 
 #include "driver/check_options.h"
 #include "driver/usage_error.h"
+#include "obstacles/obstacle_file_options.h"
 #include "terrain/vertical_datum.h"
 
 namespace orvek {
 
 struct OxygenProfile;
+struct RunObstacles;
 
 struct ProgramOptions {
   // --name NAME: the run name, as if typed at the prompt.
@@ -53,7 +55,20 @@ struct ProgramOptions {
   float terrainErrorFeet = 0.0f;
   // --terrain-datum ellipsoid|geoid.
   HeightDatumDeclaration terrainDatum = HeightDatumDeclaration::FromModel;
+  // --obstacles FILE, once or more: the obstacle files of the check.
+  std::vector<std::string> obstacleFiles;
+  // --obstacle-height FIELD[:m|:ft] and --obstacle-name FIELD.
+  ObstacleFileOptions obstacleFileOptions;
+  // --obstacle-error FT: feet added to every obstacle's top.
+  double obstacleErrorFeet = 0.0;
+  // The obstacles as read, once for a run or a whole batch (in the program
+  // with the terrain check), shared read-only by the batch's routes.
+  std::shared_ptr<const RunObstacles> obstacles;
 };
+
+// A terrain check runs: --terrain or --obstacles is given (a run with
+// --obstacles alone checks the obstacles only).
+bool checksTerrain(const ProgramOptions& options);
 
 // The arguments after the program name.
 std::variant<ProgramOptions, UsageError> parseOptions(const std::vector<std::string>& arguments);

@@ -62,6 +62,14 @@ struct RouteFigures {
   // The step of least margin (clearance less its requirement), which
   // decides the route; empty when no step met terrain.
   std::optional<int> leastStep;
+  // What gave that step its least clearance: "terrain" or "obstacle";
+  // empty without a least step.
+  std::string leastFrom;
+  // The check took obstacles only (--obstacles without --terrain): the
+  // terrain was not checked.
+  bool obstaclesOnly = false;
+  // The check took obstacles (--obstacles).
+  bool obstaclesChecked = false;
   double leastMarginFeet = 0.0;
   double leastClearanceFeet = 0.0;
   double requiredFeet = 0.0;  // as the check took it; printed rounded up

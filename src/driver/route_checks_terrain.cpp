@@ -8,6 +8,7 @@
 #include "driver/report_page.h"
 #include "driver/report_page_terrain.h"
 #include "driver/route_checks.h"
+#include "driver/run_obstacles.h"
 #include "driver/wgs84_outputs.h"
 #include "geodesy/wgs84_report.h"
 #include "model/run_stop.h"
@@ -30,10 +31,12 @@ ChartStepVerdict chartVerdictOf(TerrainVerdict verdict) {
   return ChartStepVerdict::NoData;
 }
 
-// The model's file names as the picture's footer shows them.
-std::string modelNames(const TerrainModel& model) {
+// The model's file names as the picture's footer shows them; none for a
+// check of obstacles only.
+std::string modelNames(const TerrainModel* model) {
   std::string names;
-  for (const std::string& path : model.filePaths()) {
+  if (!model) return names;
+  for (const std::string& path : model->filePaths()) {
     if (!names.empty()) names += ", ";
     names += visibleText(std::filesystem::path(path).filename().string());
   }
@@ -41,7 +44,7 @@ std::string modelNames(const TerrainModel& model) {
 }
 
 // The terrain figures of the profile picture, from the check's result.
-ChartTerrain chartTerrainOf(const TerrainCheckResult& result, const TerrainModel& model,
+ChartTerrain chartTerrainOf(const TerrainCheckResult& result, const TerrainModel* model,
                             HeightDatumDeclaration declared) {
   ChartTerrain terrain;
   addObstaclesToChart(terrain, result);
@@ -63,8 +66,10 @@ ChartTerrain chartTerrainOf(const TerrainCheckResult& result, const TerrainModel
   }
   terrain.modelName = modelNames(model);
   if (result.corridorWidthNm > 0.0) terrain.corridor = corridorWidthText({result.corridorWidthNm});
-  if (namesHeightDatum(result, model, declared)) terrain.heightDatum = model.heightTreatmentText();
-  terrain.terrainErrorFeet = result.requirements.terrainErrorFeet;
+  if (model && namesHeightDatum(result, *model, declared)) {
+    terrain.heightDatum = model->heightTreatmentText();
+  }
+  if (model) terrain.terrainErrorFeet = result.requirements.terrainErrorFeet;
   return terrain;
 }
 
@@ -113,7 +118,8 @@ TerrainSession::TerrainSession(const ProgramOptions& options) {
 TerrainSession::~TerrainSession() = default;
 
 struct RouteChecks::TerrainCheck {
-  TerrainModel* model = nullptr;
+  TerrainModel* model = nullptr;  // none for a check of obstacles only
+  const RunObstacles* obstacles = nullptr;  // with --obstacles
   std::optional<TerrainCheckResult> result;
   std::string corridorPath = CORRIDOR_PATH_SPECIFIED;
 };
@@ -121,11 +127,18 @@ struct RouteChecks::TerrainCheck {
 RouteChecks::RouteChecks(const ProgramOptions& options, TerrainSession& terrain,
                          Console& console)
     : options_(options), session_(terrain), console_(console) {
-  if (!terrain.model_) return;
+  if (!terrain.model_ && !options.obstacles) return;
   terrain_ = std::make_unique<TerrainCheck>();
-  terrain_->model = terrain.model_->model.get();
-  for (const std::string& warning : terrain_->model->warnings()) {
-    console.warn(visibleText(warning));
+  if (terrain.model_) {
+    terrain_->model = terrain.model_->model.get();
+    for (const std::string& warning : terrain_->model->warnings()) {
+      console.warn(visibleText(warning));
+    }
+  }
+  terrain_->obstacles = options.obstacles.get();
+  if (!terrain_->obstacles) return;
+  for (const ObstacleFileFacts& file : terrain_->obstacles->check.files) {
+    for (const std::string& warning : file.warnings) console.warn(visibleText(warning));
   }
 }
 
@@ -136,7 +149,7 @@ void RouteChecks::writeOutputs(const RunData& run) {
       writeWgs84IfAsked(options_, run, wgs84Summary_, largestDeviationNm_);
   std::optional<ChartTerrain> chartTerrain;
   if (terrain_) {
-    TerrainModel& model = *terrain_->model;
+    TerrainModel* model = terrain_->model;
     const bool splayOn = run.path.splayFlag == 1.0f;
     TerrainReportContext context;
     context.identity = run.identity;
@@ -155,7 +168,9 @@ void RouteChecks::writeOutputs(const RunData& run) {
       context.extraHeaderLines.push_back(wgs84DeviationHeaderLine(*wgs84));
     }
     terrain_->corridorPath = context.corridorPath;
-    terrain_->result = checkTerrain(route, requirementsOf(options_), model);
+    terrain_->result =
+        checkTerrain(route, requirementsOf(options_), model,
+                     terrain_->obstacles ? terrain_->obstacles->check : CheckObstacles{});
     writeTerrainFiles(*terrain_->result, model, run.path.splayDistance, context);
     chartTerrain = chartTerrainOf(*terrain_->result, model, options_.terrainDatum);
   }
@@ -166,9 +181,9 @@ void RouteChecks::writeOutputs(const RunData& run) {
   if (wgs84) page.wgs84 = reportWgs84RouteOf(*wgs84);
   if (oxygen_) page.oxygen = reportOxygenOf(*oxygen_, *options_.oxygenProfile);
   if (terrain_) {
-    addTerrainCheckToReport(page, *terrain_->result, wgs84.has_value(), *terrain_->model,
+    addTerrainCheckToReport(page, *terrain_->result, wgs84.has_value(), terrain_->model,
                             run.path.splayDistance, options_.terrainDatum);
-    addReliefToReport(page, *terrain_->model, console_);
+    if (terrain_->model) addReliefToReport(page, *terrain_->model, console_);
   }
   writeRunReportPage(options_, run, page, console_);
 }
@@ -198,6 +213,8 @@ RouteFigures RouteChecks::figures() const {
   if (!terrain_ || !terrain_->result) return figures;
   const TerrainCheckResult& result = *terrain_->result;
   figures.terrainChecked = true;
+  figures.obstaclesOnly = !result.terrainChecked;
+  figures.obstaclesChecked = result.obstacles.index != nullptr;
   figures.steps = static_cast<int>(result.steps.size());
   figures.clearSteps = result.clearSteps;
   figures.belowSteps = result.belowSteps;
@@ -209,6 +226,7 @@ RouteFigures RouteChecks::figures() const {
     const TerrainStepResult& decisive =
         result.steps[static_cast<std::size_t>(result.decisiveStepIndex)];
     figures.leastStep = decisive.step;
+    figures.leastFrom = leastSourceText(decisive.leastFrom);
     figures.leastMarginFeet = decisive.marginFeet;
     figures.leastClearanceFeet = decisive.leastClearanceFeet;
     figures.requiredFeet = decisive.requiredFeet;

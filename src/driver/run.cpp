@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "driver/batch.h"
+#include "driver/obstacle_input.h"
 #include "driver/options.h"
 #include "driver/oxygen_outputs.h"
 #include "driver/route_checks.h"
@@ -197,6 +198,19 @@ void checkStrict(const ProgramOptions& options, const Console& console) {
                  "        Re-Start with the input files corrected, or without --strict."}};
 }
 
+// Obstacles need an area to lie in: a route without the splay (row 18 of
+// PATH_INPUT.txt) has none unless --corridor gives it one.  Such a run
+// stops before allTracks.txt and the KML document are written.
+void checkObstacleArea(const ProgramOptions& options, const RunData& run) {
+  if (options.obstacleFiles.empty() || options.corridorWidth || run.path.splayFlag == 1.0f) {
+    return;
+  }
+  throw RunStop{{"ERROR - --obstacles: the splay is off (row 18 of PATH_INPUT.txt), so no step "
+                 "has an area for an obstacle to lie in; allTracks.txt and the KML document "
+                 "are not written.",
+                 "        Re-Start with --corridor WIDTH, or with the splay on in row 18."}};
+}
+
 // The report and the document take their names together, neither before
 // the other is complete, with the stop signals held off between the two
 // renames: a run stopped there leaves both earlier files or both new ones.
@@ -221,7 +235,7 @@ void writeWarningCount(Console& console) {
 constexpr double PLAUSIBLE_CLEARANCE_FEET = 10000.0;
 
 void warnAboutClearances(const ProgramOptions& options, Console& console) {
-  if (options.terrainFiles.empty()) return;
+  if (!checksTerrain(options)) return;
   const std::pair<const char*, std::optional<float>> clearances[] = {
       {"--clearance", options.clearanceFeet}, {"--level-clearance", options.levelClearanceFeet}};
   for (const auto& [option, given] : clearances) {
@@ -282,6 +296,7 @@ void runProjection(Console& console, RunData& run, const ProgramOptions& options
     trace.earlier.emplace(run.folder, runOutputNames(options, run.parameters.runName));
     computeProjection(run, console, tracksFile);
     warnOxygenTimeReversals(options, run, console);
+    checkObstacleArea(options, run);
     checkStrict(options, console);
     stopHereIfRequested(stopRequested);
 
@@ -389,6 +404,7 @@ int runOrvek(const std::vector<std::string>& arguments, std::istream& consoleIn,
     runOptions.terrainFiles = modelNamesInRunFolder(folder, options.terrainFiles);
     readOxygenProfileIfAsked(folder, runOptions);
     terrain.emplace(runOptions);
+    readObstaclesIfAsked(folder, runOptions);
   } catch (const FileError& error) {
     writeFileErrorReport(console, error);
     return EXIT_FILE_ERROR;

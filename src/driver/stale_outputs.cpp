@@ -22,7 +22,8 @@ struct OutputKind {
 
 bool always(const ProgramOptions&) { return true; }
 bool withWgs84(const ProgramOptions& options) { return options.wgs84; }
-bool withTerrain(const ProgramOptions& options) { return !options.terrainFiles.empty(); }
+bool withTerrain(const ProgramOptions& options) { return checksTerrain(options); }
+bool withObstacles(const ProgramOptions& options) { return !options.obstacleFiles.empty(); }
 bool withProfile(const ProgramOptions& options) { return options.profile; }
 bool withReport(const ProgramOptions& options) { return options.report; }
 bool withOxygen(const ProgramOptions& options) { return options.oxygenFile.has_value(); }
@@ -34,6 +35,7 @@ constexpr OutputKind OUTPUT_KINDS[] = {
     {"OrvekTERRAIN_", ".csv", withTerrain},
     {"OrvekTERRAIN_", ".txt", withTerrain},
     {"OrvekTERRAIN_", ".kml", withTerrain},
+    {"OrvekOBSTACLES_", ".csv", withObstacles},
     {"OrvekPROFILE_", ".svg", withProfile},
     {"OrvekREPORT_", ".html", withReport},
     {"OrvekOXYGEN_", ".csv", withOxygen},

@@ -15,7 +15,7 @@ namespace orvek {
 
 // The output files a run of `runName` writes with these options, in the
 // order the console names them: allTracks.txt, the KML document, and the
-// files of --wgs84, --terrain, --profile and --report.
+// files of --wgs84, --terrain (and --obstacles), --profile and --report.
 std::vector<std::string> runOutputNames(const ProgramOptions& options, const std::string& runName);
 
 // Which of some outputs are in the run's folder as regular files, and as

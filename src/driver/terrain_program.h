@@ -1,4 +1,4 @@
-// The hand-over of a run with --terrain from `orvek` to `orvek-terrain`, the
+// The hand-over of a run with --terrain or --obstacles from `orvek` to `orvek-terrain`, the
 // same program built with the terrain check, which lies beside it.
 #pragma once
 
@@ -19,7 +19,7 @@ inline constexpr const char* TERRAIN_PROGRAM = "orvek-terrain";
 // for ever.
 inline constexpr const char* TERRAIN_HAND_OVER_MARKER = "ORVEK_TERRAIN_HAND_OVER";
 
-// In `orvek`: a run with --terrain replaces this process with the program
+// In `orvek`: a run with --terrain or --obstacles replaces this process with the program
 // with the terrain check, the file orvek-terrain in the folder of this
 // program's own file (found through /proc/self/exe only), given the same
 // arguments; returns only when that cannot be done, throwing FileError

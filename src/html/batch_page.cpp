@@ -96,10 +96,12 @@ Markup figureCells(const BatchRouteRow& route) {
 }
 
 // The columns only some batches have: the corridor's width when some route
-// was checked in a corridor (--corridor), the oxygen check's when some
-// route was checked against a profile.
+// was checked in a corridor (--corridor), what gave the least clearance
+// when some route was checked with obstacles (--obstacles), the oxygen
+// check's when some route was checked against a profile.
 struct OptionalColumns {
   bool corridor = false;
+  bool leastFrom = false;
   bool oxygen = false;
 };
 
@@ -118,6 +120,7 @@ Markup routeRow(const BatchRouteRow& route, OptionalColumns columns) {
                                             ? decimalText(*route.corridorWidthNm, 3)
                                             : std::string())
                            : Markup()) +
+         (columns.leastFrom ? xmlElement("td", Markup(), route.leastFrom) : Markup()) +
          numberCell(std::to_string(route.warnings)) +
          xmlElement("td", R"( class="message")", route.message) +
          (columns.oxygen ? xmlElement("td", Markup(), route.oxygen) +
@@ -150,6 +153,8 @@ std::string batchPageText(const BatchPageInput& input) {
   columns.corridor = std::any_of(routes.begin(), routes.end(), [](const BatchRouteRow& r) {
     return r.corridorWidthNm.has_value();
   });
+  columns.leastFrom = std::any_of(routes.begin(), routes.end(),
+                                  [](const BatchRouteRow& r) { return !r.leastFrom.empty(); });
   columns.oxygen = std::any_of(routes.begin(), routes.end(),
                                [](const BatchRouteRow& r) { return !r.oxygen.empty(); });
   MarkupDocument page;
@@ -168,6 +173,7 @@ std::string batchPageText(const BatchPageInput& input) {
             "<th class=\"number\">Least clearance (ft)</th><th class=\"number\">Required (ft)</th>" +
             (columns.corridor ? Markup("<th class=\"number\">Corridor (nm each side)</th>")
                               : Markup()) +
+            (columns.leastFrom ? Markup("<th>Least from</th>") : Markup()) +
             "<th class=\"number\">Warnings</th><th>Message</th>" +
             (columns.oxygen ? Markup("<th>Oxygen</th><th class=\"number\">Oxygen least margin "
                                  "(ft)</th>")

@@ -28,6 +28,9 @@ struct BatchRouteRow {
   std::optional<double> oxygenLeastMarginFeet;
   // With --corridor: the corridor's width to each side, nautical miles.
   std::optional<double> corridorWidthNm;
+  // With --obstacles: what gave the decisive step its least clearance,
+  // "terrain" or "obstacle" (empty without a decisive step).
+  std::string leastFrom;
   int warnings = 0;        // of the route's run
   std::string message;     // what went wrong, or empty
   std::string reportLink;  // the route's page from the batch folder (its real folder name)

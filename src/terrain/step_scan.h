@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "terrain/cell_cover.h"
+#include "terrain/obstacle_step.h"
 #include "terrain/step_geometry.h"
 #include "terrain/terrain_check.h"
 #include "terrain/terrain_model.h"
@@ -88,6 +89,33 @@ struct AffineFraction {
 // The length of one profile station: a cell, or more where the route is
 // long enough that its stations would pass PROFILE_STATIONS_PER_ROUTE.
 double stationLengthFeet(const TerrainRoute& route, const TerrainModel& model);
+
+// The figures of a step that need no model: its points, their distances and
+// path altitudes, whether it is level and the clearance it must keep.
+void describeStepResult(const TerrainRoutePoint& from, const TerrainRoutePoint& to,
+                        const TerrainRequirements& requirements, TerrainStepResult& result);
+
+// The step's area as the obstacles are taken in: the convex hull of the
+// splay area's corners (the path line with the splay off), or the polygons
+// of its corridor's pieces; longitudes unwrapped around the step's first
+// point.  Empty when the corridor cannot be laid (near a pole).
+std::vector<std::vector<ObstacleAreaCorner>> obstacleAreaOf(const TerrainRoute& route,
+                                                            const TerrainRoutePoint& from,
+                                                            const TerrainRoutePoint& to);
+
+// A step of a check without a model (obstacles only): its figures and its
+// area as drawn; no cell, no terrain.
+void describeStepWithoutModel(const TerrainRoute& route, std::size_t from,
+                              const TerrainRequirements& requirements, TerrainStepResult& result);
+
+// The obstacles of the step (none without an index) into result.obstacles;
+// the step's least clearance, its place and figures taken from the
+// obstacle of least clearance where it is less than the terrain's (of
+// equal ones the terrain's stays), and the verdict BELOW when the least
+// clearance is less than the requirement.  With terrainChecked false the
+// verdict is CLEAR unless BELOW.
+void addStepObstacles(const TerrainRoute& route, std::size_t from, const CheckObstacles& obstacles,
+                      bool terrainChecked, TerrainStepResult& result);
 
 // The scan of one step; its parts live in step_area_placement.cpp (the area
 // on the model), step_cell_scan.cpp (the cells), profile_stations.cpp (the

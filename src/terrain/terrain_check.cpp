@@ -36,20 +36,12 @@ void StepScan::run(const TerrainRoute& route, std::size_t from,
 // must keep, and its flat frame.
 void StepScan::describeStep(const TerrainRoutePoint& from, const TerrainRoutePoint& to,
                             const TerrainRequirements& requirements, TerrainStepResult& result) {
-  result.fromPoint = result.step;
-  result.toPoint = result.step + 1;
+  describeStepResult(from, to, requirements, result);
   fromTrackFeet_ = from.trkFeet;
   toTrackFeet_ = to.trkFeet;
-  result.fromNm = fromTrackFeet_ / FEET_PER_NAUTICAL_MILE;
-  result.toNm = toTrackFeet_ / FEET_PER_NAUTICAL_MILE;
   fromFeet_ = from.elevFeet;
   toFeet_ = to.elevFeet;
-  result.pathFeetFrom = fromFeet_;
-  result.pathFeetTo = toFeet_;
-  result.level = fromFeet_ == toFeet_;
-  requiredFeet_ = double{result.level ? requirements.levelClearanceFeet
-                                      : requirements.clearanceFeet};
-  result.requiredFeet = requiredFeet_;
+  requiredFeet_ = result.requiredFeet;
   terrainErrorFeet_ = double{requirements.terrainErrorFeet};
   lowestCorner_ = lowestCornerOf(fromFeet_, toFeet_);
   frame_ = alongTrackFrame(from.latDeg, from.lonDeg, to.latDeg, to.lonDeg);
@@ -60,6 +52,7 @@ void StepScan::finishResult(bool placed, TerrainStepResult& result) {
   result.cells = cells_;
   result.noDataCells = noDataCells_;
   result.hasTerrain = hasTerrain_;
+  result.hasLeast = hasTerrain_;
   if (hasTerrain_) {
     result.highestTerrainFeet = highestFeet_;
     result.highestPlace = cellCentre(highestColumn_, highestRow_);
@@ -82,6 +75,19 @@ void StepScan::finishResult(bool placed, TerrainStepResult& result) {
     marks += noDataMarks_[s];
     if (!placed || marks > 0) stations_[s].noData = true;
   }
+}
+
+void describeStepResult(const TerrainRoutePoint& from, const TerrainRoutePoint& to,
+                        const TerrainRequirements& requirements, TerrainStepResult& result) {
+  result.fromPoint = result.step;
+  result.toPoint = result.step + 1;
+  result.fromNm = from.trkFeet / FEET_PER_NAUTICAL_MILE;
+  result.toNm = to.trkFeet / FEET_PER_NAUTICAL_MILE;
+  result.pathFeetFrom = from.elevFeet;
+  result.pathFeetTo = to.elevFeet;
+  result.level = from.elevFeet == to.elevFeet;
+  result.requiredFeet = double{result.level ? requirements.levelClearanceFeet
+                                            : requirements.clearanceFeet};
 }
 
 }  // namespace terrain_scan
@@ -122,34 +128,54 @@ int TerrainCheckResult::exitStatus() const {
   return EXIT_NORMAL;
 }
 
+namespace {
+
+// The step's counts into the route's, and the step of least margin among
+// those with a least clearance.
+void countStep(const TerrainStepResult& step, TerrainCheckResult& result) {
+  result.cellsChecked += step.cells;
+  switch (step.verdict) {
+    case TerrainVerdict::Clear: ++result.clearSteps; break;
+    case TerrainVerdict::Below: ++result.belowSteps; break;
+    case TerrainVerdict::NoData: ++result.noDataSteps; break;
+  }
+  if (step.verdict == TerrainVerdict::NoData || step.noDataCells > 0) ++result.stepsLackingData;
+  if (step.hasLeast &&
+      (result.decisiveStepIndex < 0 ||
+       step.marginFeet <
+           result.steps[static_cast<std::size_t>(result.decisiveStepIndex)].marginFeet)) {
+    result.decisiveStepIndex = static_cast<int>(result.steps.size());
+  }
+}
+
+}  // namespace
+
 TerrainCheckResult checkTerrain(const TerrainRoute& route, const TerrainRequirements& requirements,
                                 TerrainModel& model) {
+  return checkTerrain(route, requirements, &model, CheckObstacles{});
+}
+
+TerrainCheckResult checkTerrain(const TerrainRoute& route, const TerrainRequirements& requirements,
+                                TerrainModel* model, const CheckObstacles& obstacles) {
   TerrainCheckResult result;
   result.requirements = requirements;
   result.splayOn = route.splayOn;
   result.corridorWidthNm = route.corridorWidthNm;
   result.pointCount = static_cast<int>(route.points.size());
-  const double stationFeet = stationLengthFeet(route, model);
+  result.terrainChecked = model != nullptr;
+  result.obstacles = obstacles;
+  const double stationFeet = model ? stationLengthFeet(route, *model) : 0.0;
   ScanBuffers buffers;
   for (std::size_t from = 0; from + 1 < route.points.size(); ++from) {
     TerrainStepResult stepResult;
-    StepScan scan(model, buffers);
-    scan.run(route, from, requirements, stationFeet, stepResult, result.profile);
-    result.cellsChecked += stepResult.cells;
-    switch (stepResult.verdict) {
-      case TerrainVerdict::Clear: ++result.clearSteps; break;
-      case TerrainVerdict::Below: ++result.belowSteps; break;
-      case TerrainVerdict::NoData: ++result.noDataSteps; break;
+    if (model) {
+      StepScan scan(*model, buffers);
+      scan.run(route, from, requirements, stationFeet, stepResult, result.profile);
+    } else {
+      terrain_scan::describeStepWithoutModel(route, from, requirements, stepResult);
     }
-    if (stepResult.verdict == TerrainVerdict::NoData || stepResult.noDataCells > 0) {
-      ++result.stepsLackingData;
-    }
-    if (stepResult.hasTerrain &&
-        (result.decisiveStepIndex < 0 ||
-         stepResult.marginFeet <
-             result.steps[static_cast<std::size_t>(result.decisiveStepIndex)].marginFeet)) {
-      result.decisiveStepIndex = static_cast<int>(result.steps.size());
-    }
+    terrain_scan::addStepObstacles(route, from, obstacles, result.terrainChecked, stepResult);
+    countStep(stepResult, result);
     result.steps.push_back(std::move(stepResult));
   }
   return result;

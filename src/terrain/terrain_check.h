@@ -172,9 +172,11 @@ struct TerrainCheckResult {
   // allowance); index null without.
   CheckObstacles obstacles;
 
-  // Every step checked whole: at least two points, and terrain data under
-  // every step's whole area.
-  bool fullyChecked() const { return pointCount >= 2 && stepsLackingData == 0; }
+  // Every step checked whole: the terrain checked, at least two points, and
+  // terrain data under every step's whole area.
+  bool fullyChecked() const {
+    return terrainChecked && pointCount >= 2 && stepsLackingData == 0;
+  }
   // EXIT_ROUTE_FAILS when some step is BELOW, else
   // EXIT_ROUTE_NOT_FULLY_CHECKED when the route was not fully checked, else
   // EXIT_NORMAL.
@@ -191,5 +193,17 @@ struct TerrainCheckResult {
 // Throws FileError when the model cannot be read.
 TerrainCheckResult checkTerrain(const TerrainRoute& route, const TerrainRequirements& requirements,
                                 TerrainModel& model);
+
+// The same with the obstacles of --obstacles (none when obstacles.index is
+// null): every obstacle in a step's area (the splay area's convex hull, or
+// the corridor's pieces) is checked against the path altitude at its
+// projection onto the step, clamped to the step's ends, with the allowance
+// added to its top.  A step's least clearance is the least over its cells
+// and its obstacles (of an equal cell and obstacle, the cell's); an
+// obstacle never makes a step NO DATA.  Without a model (a null one) the
+// terrain is not checked: no cells, no profile, each step CLEAR or BELOW by
+// its obstacles, and the route not fully checked.
+TerrainCheckResult checkTerrain(const TerrainRoute& route, const TerrainRequirements& requirements,
+                                TerrainModel* model, const CheckObstacles& obstacles);
 
 }  // namespace orvek

@@ -8,11 +8,14 @@
 
 #include "model/constants.h"
 #include "model/track_table.h"
+#include "terrain/obstacle_report.h"
 #include "terrain/terrain_kml_obstacles.h"
+#include "terrain/terrain_report_obstacles.h"
 #include "text/csv_text.h"
 #include "text/number_text.h"
 #include "text/output_file.h"
 #include "text/plain_text.h"
+#include "text/temporary_names.h"
 #include "text/terrain_setting_text.h"
 #include "text/visible_text.h"
 #include "text/xml_text.h"
@@ -39,14 +42,20 @@ std::string placeText(const GeoPlace& place) {
          decimalText(place.longitudeDeg, 6);
 }
 
-// The fields of one step, as both the CSV and the table give them.
+// The fields of one step, as both the CSV and the table give them: the
+// highest terrain where some cell held a height, the least clearance where
+// a cell or an obstacle gave one.
 std::vector<std::string> stepFields(const TerrainStepResult& step) {
   const bool terrain = step.hasTerrain;
+  const bool least = step.hasLeast;
   auto ifTerrain = [terrain](double value, int decimals) {
     return terrain ? decimalText(value, decimals) : std::string();
   };
-  auto ifTerrainRoundedDown = [terrain](double value) {
-    return terrain ? unsafeSideText(value) : std::string();
+  auto ifLeast = [least](double value, int decimals) {
+    return least ? decimalText(value, decimals) : std::string();
+  };
+  auto ifLeastRoundedDown = [least](double value) {
+    return least ? unsafeSideText(value) : std::string();
   };
   return {integerText(step.step),
           integerText(step.fromPoint),
@@ -58,11 +67,11 @@ std::vector<std::string> stepFields(const TerrainStepResult& step) {
           ifTerrain(step.highestTerrainFeet, 1),
           ifTerrain(step.highestPlace.latitudeDeg, 6),
           ifTerrain(step.highestPlace.longitudeDeg, 6),
-          ifTerrainRoundedDown(step.leastClearanceFeet),
-          ifTerrain(step.leastPlace.latitudeDeg, 6),
-          ifTerrain(step.leastPlace.longitudeDeg, 6),
+          ifLeastRoundedDown(step.leastClearanceFeet),
+          ifLeast(step.leastPlace.latitudeDeg, 6),
+          ifLeast(step.leastPlace.longitudeDeg, 6),
           requiredText(step.requiredFeet),
-          ifTerrainRoundedDown(step.marginFeet),
+          ifLeastRoundedDown(step.marginFeet),
           integerText(step.cells),
           integerText(step.noDataCells),
           verdictText(step.verdict)};
@@ -98,7 +107,7 @@ std::string tableLine(const std::vector<std::string>& fields) {
 
 // A header line: the label, then the value from column 22.
 std::string labelled(const std::string& label, const std::string& value) {
-  return label + std::string(label.size() < 21 ? 21 - label.size() : 1, ' ') + value;
+  return terrainHeaderLine(label, value);
 }
 
 std::string cellSizeText(const TerrainModel& model) {
@@ -123,23 +132,49 @@ std::string requirementsText(const TerrainRequirements& requirements) {
   return text;
 }
 
-// What decides the route: the step of least margin with its figures.
+// What decides the route: the step of least margin with its figures, and
+// the obstacle when one gave its least clearance.
 std::string decisiveStepText(const TerrainCheckResult& result) {
   if (result.decisiveStepIndex < 0) {
-    return result.steps.empty() ? "none: no step to check"
-                                : "none: no terrain data under the route";
+    return result.steps.empty()      ? "none: no step to check"
+           : !result.terrainChecked ? "none: no obstacle in the steps' areas"
+                                    : "none: no terrain data under the route";
   }
   const TerrainStepResult& step = result.steps[static_cast<std::size_t>(result.decisiveStepIndex)];
+  const std::string obstacle = leastObstacleName(result.obstacles, step);
   return unsafeSideText(step.marginFeet) + " ft at step " + integerText(step.step) +
          " (least clearance " + unsafeSideText(step.leastClearanceFeet) + " ft, required " +
-         requiredText(step.requiredFeet) + " ft), " + placeText(step.leastPlace);
+         requiredText(step.requiredFeet) + " ft), " +
+         (obstacle.empty() ? std::string() : "obstacle " + obstacle + " at ") +
+         placeText(step.leastPlace);
+}
+
+// The obstacles the check took: how many lay in the steps' areas (each
+// once, however many steps it belongs to), how many were read, and the
+// allowance.
+std::string obstacleSummaryLine(const TerrainCheckResult& result) {
+  std::vector<bool> seen(result.obstacles.index->obstacles().size(), false);
+  std::int64_t inAreas = 0;
+  for (const TerrainStepResult& step : result.steps) {
+    for (const StepObstacle& found : step.obstacles.obstacles) {
+      if (!seen[found.obstacle]) ++inAreas;
+      seen[found.obstacle] = true;
+    }
+  }
+  const std::size_t files = result.obstacles.files.size();
+  return "Obstacles checked: " + integerText(inAreas) + " of " +
+         integerText(static_cast<std::int64_t>(seen.size())) + " in the steps' areas, from " +
+         integerText(static_cast<std::int64_t>(files)) + (files == 1 ? " file (" : " files (") +
+         obstacleErrorText(result.obstacles.allowanceFeet) + ")";
 }
 
 // Whether the route was checked whole, and its step of least margin: the
 // lines both summaries end with.
 std::vector<std::string> outcomeLines(const TerrainCheckResult& result) {
   std::vector<std::string> lines;
-  if (!result.fullyChecked()) {
+  if (!result.terrainChecked) {
+    lines.push_back(OBSTACLES_ONLY_TEXT);
+  } else if (!result.fullyChecked()) {
     lines.push_back(result.pointCount < 2
                         ? "route not fully checked: fewer than two points, no step to check"
                         : "route not fully checked: " + integerText(result.stepsLackingData) +
@@ -272,15 +307,40 @@ void writeTerrainCsv(LineSink& out, const TerrainCheckResult& result) {
   out.writeLine(
       "step,from_point,to_point,from_nm,to_nm,path_ft_from,path_ft_to,highest_terrain_ft,"
       "highest_lat,highest_lon,least_clearance_ft,least_lat,least_lon,required_ft,margin_ft,"
-      "cells,nodata_cells,verdict");
-  for (const TerrainStepResult& step : result.steps) out.writeLine(csvRow(stepFields(step)));
+      "cells,nodata_cells,verdict,obstacles,least_from,least_obstacle");
+  for (const TerrainStepResult& step : result.steps) {
+    std::vector<std::string> fields = stepFields(step);
+    fields.push_back(integerText(static_cast<std::int64_t>(step.obstacles.count())));
+    fields.push_back(step.hasLeast ? leastSourceText(step.leastFrom) : "");
+    fields.push_back(leastObstacleName(result.obstacles, step));
+    out.writeLine(csvRow(fields));
+  }
 }
 
-void writeTerrainTable(LineSink& out, const TerrainCheckResult& result, const TerrainModel& model,
-                       float splayDistanceFeet, const TerrainReportContext& context) {
-  out.writeLine("ORVEK terrain check");
-  out.writeLine("");
-  const RunIdentity& run = context.identity;
+namespace {
+
+// The model: its files, size, CRS, cells and heights; for a check of
+// obstacles only, that the terrain was not checked.
+void writeModelLines(LineSink& out, const TerrainModel* model) {
+  if (!model) {
+    out.writeLine(labelled("Model file:", std::string("none (") + OBSTACLES_ONLY_TEXT + ")"));
+    return;
+  }
+  const std::vector<std::string>& files = model->filePaths();
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string label = i > 0 ? "" : files.size() == 1 ? "Model file:" : "Model files:";
+    out.writeLine(labelled(label, visibleText(files[i])));
+  }
+  out.writeLine(labelled("Model size:", integerText(model->columns()) + " columns x " +
+                                            integerText(model->rows()) + " rows"));
+  out.writeLine(labelled("Model CRS:", visibleText(model->crsName())));
+  out.writeLine(labelled("Cell size:", visibleText(cellSizeText(*model))));
+  out.writeLine(labelled("Height unit:", model->heightUnit().name));
+  out.writeLine(labelled("Height datum:", model->heightTreatmentText()));
+}
+
+// The run and the files it was made from.
+void writeRunLines(LineSink& out, const RunIdentity& run) {
   out.writeLine(labelled("Run name:", visibleText(run.runName)));
   out.writeLine(labelled("Run time:", run.utcDateTime));
   out.writeLine(labelled("Program version:", run.programVersion));
@@ -288,32 +348,47 @@ void writeTerrainTable(LineSink& out, const TerrainCheckResult& result, const Te
     out.writeLine(labelled("Input file:", visibleText(input.fullPath)));
     out.writeLine(labelled("  SHA-256:", input.sha256));
   }
-  const std::vector<std::string>& files = model.filePaths();
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const std::string label = i > 0 ? "" : files.size() == 1 ? "Model file:" : "Model files:";
-    out.writeLine(labelled(label, visibleText(files[i])));
+}
+
+// The warnings of the model and of the obstacle files, one a line.
+void writeWarningLines(LineSink& out, const TerrainModel* model, const CheckObstacles& obstacles) {
+  std::vector<std::string> warnings;
+  if (model) warnings = model->warnings();
+  for (const ObstacleFileFacts& file : obstacles.files) {
+    for (const std::string& warning : file.warnings) warnings.push_back(visibleText(warning));
   }
-  out.writeLine(labelled("Model size:", integerText(model.columns()) + " columns x " +
-                                            integerText(model.rows()) + " rows"));
-  out.writeLine(labelled("Model CRS:", visibleText(model.crsName())));
-  out.writeLine(labelled("Cell size:", visibleText(cellSizeText(model))));
-  out.writeLine(labelled("Height unit:", model.heightUnit().name));
-  out.writeLine(labelled("Height datum:", model.heightTreatmentText()));
+  for (std::size_t i = 0; i < warnings.size(); ++i) {
+    out.writeLine(labelled(i == 0 ? "Warnings:" : "", warnings[i]));
+  }
+}
+
+}  // namespace
+
+void writeTerrainTable(LineSink& out, const TerrainCheckResult& result, const TerrainModel& model,
+                       float splayDistanceFeet, const TerrainReportContext& context) {
+  writeTerrainTable(out, result, &model, splayDistanceFeet, context);
+}
+
+void writeTerrainTable(LineSink& out, const TerrainCheckResult& result, const TerrainModel* model,
+                       float splayDistanceFeet, const TerrainReportContext& context) {
+  out.writeLine("ORVEK terrain check");
+  out.writeLine("");
+  writeRunLines(out, context.identity);
+  writeModelLines(out, model);
+  for (const std::string& line : obstacleHeaderLines(result.obstacles)) out.writeLine(line);
   const TerrainRequirements& requirements = result.requirements;
   out.writeLine(labelled("Required clearance:", requiredText(double{requirements.clearanceFeet}) +
                                                     " ft (descending and climbing steps)"));
   out.writeLine(
       labelled("Level clearance:", requiredText(double{requirements.levelClearanceFeet}) +
                                        " ft (level steps: equal path altitudes at both ends)"));
-  if (requirements.terrainErrorFeet > 0.0f) {
+  if (model && requirements.terrainErrorFeet > 0.0f) {
     out.writeLine(labelled("Terrain error:", terrainErrorText(requirements.terrainErrorFeet)));
   }
   out.writeLine(labelled("Corridor:", corridorText(result, splayDistanceFeet)));
   out.writeLine(labelled("Corridor path:", context.corridorName));
   for (const std::string& line : context.extraHeaderLines) out.writeLine(line);
-  for (std::size_t i = 0; i < model.warnings().size(); ++i) {
-    out.writeLine(labelled(i == 0 ? "Warnings:" : "", model.warnings()[i]));
-  }
+  writeWarningLines(out, model, result.obstacles);
   out.writeLine("");
   std::vector<std::string> heading1, heading2;
   for (const TableColumn& column : TABLE_COLUMNS) {
@@ -385,6 +460,11 @@ void writeTerrainKml(LineSink& out, const TerrainCheckResult& result, const std:
 
 void writeTerrainFiles(const TerrainCheckResult& result, const TerrainModel& model,
                        float splayDistanceFeet, const TerrainReportContext& context) {
+  writeTerrainFiles(result, &model, splayDistanceFeet, context);
+}
+
+void writeTerrainFiles(const TerrainCheckResult& result, const TerrainModel* model,
+                       float splayDistanceFeet, const TerrainReportContext& context) {
   const std::string& runName = context.identity.runName;
   OutputTextFile csv(context.folder, terrainCsvFileName(runName));
   writeTerrainCsv(csv, result);
@@ -392,7 +472,18 @@ void writeTerrainFiles(const TerrainCheckResult& result, const TerrainModel& mod
   writeTerrainTable(table, result, model, splayDistanceFeet, context);
   OutputTextFile kml(context.folder, terrainKmlFileName(runName));
   writeTerrainKml(kml, result, runName);
+  if (result.obstacles.index) {
+    OutputTextFile obstacles(context.folder, obstacleCsvFileName(runName));
+    writeCheckObstacleCsv(obstacles, result);
+    nameAsOneSet({&csv, &table, &kml, &obstacles});
+    return;
+  }
+  // A check without obstacles leaves no obstacle file of an earlier run
+  // beside its files: removed with the set's renames, under the same hold.
+  for (OutputTextFile* file : {&csv, &table, &kml}) file->finish();
+  const StopSignalsHeld held;
   nameAsOneSet({&csv, &table, &kml});
+  removeEarlierObstacleCsv(context.folder, runName);
 }
 
 std::vector<std::string> terrainSummaryLines(const TerrainCheckResult& result,
@@ -406,11 +497,16 @@ std::vector<std::string> terrainSummaryLines(const TerrainCheckResult& result,
           (corridorPath == CORRIDOR_PATH_WGS84 ? " (--wgs84)" : "") +
           (result.corridorWidthNm > 0.0 ? ", " + corridorWidthText({result.corridorWidthNm})
                                         : std::string())};
+  if (result.obstacles.index) lines.push_back(obstacleSummaryLine(result));
   for (const std::string& line : outcomeLines(result)) lines.push_back(line);
   lines.push_back(" <" + terrainCsvFileName(runName) + ">  -  terrain check, one row per step");
   lines.push_back(" <" + terrainTableFileName(runName) + ">  -  terrain check table for reading");
   lines.push_back(" <" + terrainKmlFileName(runName) +
                   ">  -  Google Earth: steps BELOW and NO DATA");
+  if (result.obstacles.index) {
+    lines.push_back(" <" + obstacleCsvFileName(runName) +
+                    ">  -  the obstacles in the steps' areas, one row per step");
+  }
   return lines;
 }
 

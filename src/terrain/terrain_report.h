@@ -46,7 +46,10 @@ std::string terrainCsvFileName(const std::string& runName);
 std::string terrainTableFileName(const std::string& runName);
 std::string terrainKmlFileName(const std::string& runName);
 
-// The header line and one row per step, comma-separated.
+// The header line and one row per step, comma-separated; after the
+// verdict the obstacles in the step's area, what gave its least clearance
+// ("terrain" or "obstacle", empty without one) and the name of that
+// obstacle (empty when terrain gave it).
 void writeTerrainCsv(LineSink& out, const TerrainCheckResult& result);
 
 // The run, the model with the datum its heights were taken in, the
@@ -54,6 +57,12 @@ void writeTerrainCsv(LineSink& out, const TerrainCheckResult& result);
 // fixed columns and the summary.  The corridor is the --corridor width when
 // the check had one, else splayDistanceFeet when the splay is on.
 void writeTerrainTable(LineSink& out, const TerrainCheckResult& result, const TerrainModel& model,
+                       float splayDistanceFeet, const TerrainReportContext& context);
+// The same for a check with or without a model (a null one: obstacles
+// only, the header says the terrain was not checked); with obstacles the
+// header names each obstacle file (full path, SHA-256, layers, height
+// field and unit, obstacles read, features skipped) and the allowance.
+void writeTerrainTable(LineSink& out, const TerrainCheckResult& result, const TerrainModel* model,
                        float splayDistanceFeet, const TerrainReportContext& context);
 
 // KML 2.2: every BELOW step as a red polygon at the clearance plane with a
@@ -66,6 +75,11 @@ void writeTerrainKml(LineSink& out, const TerrainCheckResult& result, const std:
 // context's folder and named as one set (nameAsOneSet): a stop leaves the
 // three earlier files or the three new ones.
 void writeTerrainFiles(const TerrainCheckResult& result, const TerrainModel& model,
+                       float splayDistanceFeet, const TerrainReportContext& context);
+// The same with or without a model; with obstacles OrvekOBSTACLES_<run
+// name>.csv is the fourth file of the set, without them an earlier run's
+// is removed once the set has its names.
+void writeTerrainFiles(const TerrainCheckResult& result, const TerrainModel* model,
                        float splayDistanceFeet, const TerrainReportContext& context);
 
 // The console summary after the closing text: the step counts, the

@@ -13,12 +13,25 @@ std::string corridorWidthText(CorridorWidth width) {
   return text;
 }
 
-std::string terrainErrorText(float feet) {
-  char text[64];
+namespace {
+
+// The shortest fixed-point digits that read back as the value.
+template <typename Real>
+std::string shortestFixedText(Real value) {
+  char text[400];
   const std::to_chars_result printed =
-      std::to_chars(text, text + sizeof text, feet, std::chars_format::fixed);
-  const std::string number = printed.ec == std::errc() ? std::string(text, printed.ptr) : "?";
-  return "model error " + number + " ft added to every height";
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+  return printed.ec == std::errc() ? std::string(text, printed.ptr) : "?";
+}
+
+}  // namespace
+
+std::string terrainErrorText(float feet) {
+  return "model error " + shortestFixedText(feet) + " ft added to every height";
+}
+
+std::string obstacleErrorText(double feet) {
+  return "obstacle error " + shortestFixedText(feet) + " ft added to every top";
 }
 
 }  // namespace orvek

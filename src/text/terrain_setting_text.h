@@ -22,4 +22,9 @@ std::string corridorWidthText(CorridorWidth width);
 // fewest decimals that read back as the same value.
 std::string terrainErrorText(float feet);
 
+// "obstacle error 50 ft added to every top": the allowance of
+// --obstacle-error, its feet as given in the fewest decimals that read back
+// as the same value.
+std::string obstacleErrorText(double feet);
+
 }  // namespace orvek

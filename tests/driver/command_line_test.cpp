@@ -129,11 +129,18 @@ TEST_F(CommandLineTest, UsageErrorsTouchNoFile) {
       {{"--terrain", "m.tif", "--corridor", "5 nm"}, "not '5 nm'"},
       {{"--terrain", "m.tif", "--terrain-error", "-1"}, "'--terrain-error' needs a number"},
       {{"--terrain", "m.tif", "--terrain-datum", "msl"}, "'ellipsoid' or 'geoid', not 'msl'"},
-      {{"--corridor", "5"}, "'--corridor' goes with '--terrain' only"},
-      {{"--terrain-error", "53"}, "'--terrain-error' goes with '--terrain' only"},
+      {{"--corridor", "5"}, "'--corridor' goes with '--terrain' or '--obstacles' only"},
+      {{"--terrain-error", "53"},
+       "'--terrain-error' goes with '--terrain' or '--obstacles' only"},
       {{"--terrain-datum", "geoid", "--corridor", "5"},
-       "'--terrain-datum' goes with '--terrain' only"},
-      {{"--batch", "routes", "--corridor=5sm"}, "'--corridor' goes with '--terrain' only"},
+       "'--terrain-datum' goes with '--terrain' or '--obstacles' only"},
+      {{"--batch", "routes", "--corridor=5sm"},
+       "'--corridor' goes with '--terrain' or '--obstacles' only"},
+      {{"--terrain", "m.tif", "--obstacle-height", "AMSL_HT"},
+       "'--obstacle-height' goes with '--obstacles' only"},
+      {{"--obstacle-name", "name"}, "'--obstacle-name' goes with '--obstacles' only"},
+      {{"--obstacle-error", "50"}, "'--obstacle-error' goes with '--obstacles' only"},
+      {{"--obstacles", "o.csv", "--obstacle-error", "-5"}, "'--obstacle-error' needs a number"},
   };
   for (const Case& c : cases) {
     const std::string what = ::testing::PrintToString(c.arguments);

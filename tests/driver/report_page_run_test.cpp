@@ -223,6 +223,9 @@ TEST(ReportPageRun, StepTableHoldsTheChecksCsvRows) {
     ASSERT_EQ(cells.size(), 18u);
     ASSERT_EQ(csv[r].size(), header.size()) << r;
     for (std::size_t c = 0; c < header.size(); ++c) {
+      // The obstacle columns (obstacles, least_from, least_obstacle) the
+      // step table leaves out on a run without --obstacles.
+      if (c >= 18) continue;
       ASSERT_EQ(pageColumn.count(header[c]), 1u) << "a CSV column the page does not show: " << header[c];
       const std::string& page = cells[pageColumn.at(header[c])];
       const std::string& field = csv[r][c];

@@ -43,6 +43,14 @@ TEST(StaleOutputs, EveryOutputTheOptionsAskForCounts) {
                                       "OrvekTERRAIN_X.txt", "OrvekTERRAIN_X.kml",
                                       "OrvekPROFILE_X.svg", "OrvekREPORT_X.html",
                                       "OrvekOXYGEN_X.csv", "OrvekOXYGEN_X.txt"}));
+  // Obstacles alone are a check of their own, with their file beside the
+  // check's three.
+  ProgramOptions obstacles;
+  obstacles.obstacleFiles = {"masts.csv"};
+  EXPECT_EQ(runOutputNames(obstacles, "X"),
+            (std::vector<std::string>{"allTracks.txt", "OrvekOUT_X.kml", "OrvekTERRAIN_X.csv",
+                                      "OrvekTERRAIN_X.txt", "OrvekTERRAIN_X.kml",
+                                      "OrvekOBSTACLES_X.csv"}));
 }
 
 struct StaleCase {

@@ -134,6 +134,31 @@ TEST(BatchPageTest, ShowsTheCorridorWidthWhenTheBatchHadOne) {
   EXPECT_EQ(batchPageText(input).find("Corridor"), std::string::npos);
 }
 
+// A batch run with --obstacles: what gave each route's decisive step its
+// least clearance in a column of its own after the corridor's; a batch
+// without obstacles has no such column.
+TEST(BatchPageTest, ShowsWhatGaveTheLeastClearanceWhenTheBatchHadObstacles) {
+  BatchPageInput input;
+  input.utcDateTime = "2026-01-02 03:04:05 UTC";
+  input.programVersion = "1.04";
+  input.routes = {route("West", 3, -312.34), route("East", 0, 512.34)};
+  input.routes[0].leastFrom = "obstacle";
+  input.routes[1].leastFrom = "terrain";
+  const std::string text = batchPageText(input);
+  EXPECT_NE(text.find("<th class=\"number\">Required (ft)</th><th>Least from</th>"
+                      "<th class=\"number\">Warnings</th>"),
+            std::string::npos);
+  const PageFacts facts = testing::pageFactsOfText(text);
+  ASSERT_TRUE(facts.parsed) << facts.parseError;
+  ASSERT_EQ(facts.rows.size(), 2u);
+  EXPECT_NE(facts.rows[0].cells.find("|-312.4|1687.6|2000.0|obstacle|0|"), std::string::npos)
+      << facts.rows[0].cells;
+  EXPECT_EQ(facts.rows[1].cells, "East|CLEAR|0|0|0|0|512.3|2512.3|2000.0|terrain|0|");
+  input.routes[0].leastFrom.clear();
+  input.routes[1].leastFrom.clear();
+  EXPECT_EQ(batchPageText(input).find("Least from"), std::string::npos);
+}
+
 // The batch folder removed while the batch ran.
 TEST(BatchPageTest, AFolderThatCannotBeWrittenIsAFileError) {
   testing::ScratchFolder folder;

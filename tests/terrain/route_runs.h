@@ -105,9 +105,10 @@ inline std::vector<CsvRow> csvRows(const std::string& csv) {
   const std::vector<std::string> lines = crlfLines(csv);
   for (std::size_t i = 1; i < lines.size(); ++i) {
     std::vector<std::string> fields;
-    std::stringstream line(lines[i]);
+    // A comma after the last field, so that an empty last field counts.
+    std::stringstream line(lines[i] + ",");
     for (std::string field; std::getline(line, field, ',');) fields.push_back(field);
-    if (fields.size() != 18) return {};
+    if (fields.size() != 21) return {};
     rows.push_back(
         {std::stoi(fields[0]), fields[10], fields[13], fields[14], fields[16], fields[17]});
   }

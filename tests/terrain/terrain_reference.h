@@ -170,4 +170,51 @@ inline ReferenceStep referenceStep(const SmoothModel& model,
   return step;
 }
 
+// An obstacle as the reference takes it: its place and its top.
+struct ReferenceObstacle {
+  double lat, lon, topFeet;
+};
+
+// Whether a place lies in the convex hull of a step's splay corners: in
+// one of the triangles of three of them (its barycentric coordinates all
+// 0 or more), which together cover the hull.
+inline bool insideCornersHull(const std::vector<Corner>& corners, double lat, double lon) {
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    for (std::size_t j = i + 1; j < corners.size(); ++j) {
+      for (std::size_t k = j + 1; k < corners.size(); ++k) {
+        const Corner& a = corners[i];
+        const Corner& b = corners[j];
+        const Corner& c = corners[k];
+        const double det = (b.lon - a.lon) * (c.lat - a.lat) - (c.lon - a.lon) * (b.lat - a.lat);
+        if (det == 0.0) continue;
+        const double u = ((lon - a.lon) * (c.lat - a.lat) - (c.lon - a.lon) * (lat - a.lat)) / det;
+        const double v = ((b.lon - a.lon) * (lat - a.lat) - (lon - a.lon) * (b.lat - a.lat)) / det;
+        if (u >= 0.0 && v >= 0.0 && u + v <= 1.0) return true;
+      }
+    }
+  }
+  return false;
+}
+
+// The obstacles in the splay area of step n (counted from 1), each with
+// its clearance: the path at its clamped projection onto the step less its
+// top and the allowance.
+inline std::vector<std::pair<std::size_t, double>> referenceStepObstacles(
+    const std::vector<ReferencePoint>& route, int n, const std::vector<ReferenceObstacle>& obstacles,
+    double allowanceFeet) {
+  const ReferencePoint& from = route[static_cast<std::size_t>(n - 1)];
+  const ReferencePoint& to = route[static_cast<std::size_t>(n)];
+  const std::vector<Corner> corners = {{from.leftLon, from.leftLat},
+                                       {to.leftLon, to.leftLat},
+                                       {to.rightLon, to.rightLat},
+                                       {from.rightLon, from.rightLat}};
+  std::vector<std::pair<std::size_t, double>> found;
+  for (std::size_t i = 0; i < obstacles.size(); ++i) {
+    const ReferenceObstacle& o = obstacles[i];
+    if (!insideCornersHull(corners, o.lat, o.lon)) continue;
+    found.push_back({i, pathAtPlace(from, to, o.lat, o.lon) - (o.topFeet + allowanceFeet)});
+  }
+  return found;
+}
+
 }  // namespace orvek::testing

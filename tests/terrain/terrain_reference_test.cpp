@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "profile/splay_limits.h"
+#include "obstacles/obstacle_index.h"
 #include "terrain/terrain_check.h"
 #include "corridor_reference.h"
 #include "terrain_models.h"
@@ -170,6 +172,94 @@ TEST(TerrainReference, AgreesOnRandomRoutesOverRandomSmoothModels) {
   EXPECT_GT(tally.steps, 400);
 }
 
+// Obstacles scattered over the model, tops near the path's altitudes.
+std::vector<testing::ReferenceObstacle> randomObstacles(const SmoothModel& model,
+                                                        std::mt19937& random, int count) {
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const ModelGrid& g = model.grid;
+  std::vector<testing::ReferenceObstacle> obstacles;
+  for (int i = 0; i < count; ++i) {
+    obstacles.push_back({g.north - g.rows * g.cellHeight * unit(random),
+                         g.west + g.columns * g.cellWidth * unit(random),
+                         2000 + 13000 * unit(random)});
+  }
+  return obstacles;
+}
+
+ObstacleIndex indexOf(const std::vector<testing::ReferenceObstacle>& obstacles) {
+  std::vector<Obstacle> list;
+  for (const testing::ReferenceObstacle& o : obstacles) {
+    list.push_back({"o" + std::to_string(list.size()), o.lat, o.lon, o.topFeet, 0});
+  }
+  return ObstacleIndex(std::move(list));
+}
+
+// With obstacles in the splay areas: each step holds exactly the obstacles
+// the reference finds in its area, at the reference's clearances, and its
+// least clearance and verdict are the least of the terrain's and theirs.
+TEST(TerrainReference, ObstaclesAgreeOnRandomRoutes) {
+  std::mt19937 random(20240701);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  int steps = 0, withObstacles = 0, decidedByObstacle = 0;
+  for (int m = 0; m < 3; ++m) {
+    ScratchFolder folder;
+    const SmoothModel model = randomModel(random, false);
+    writeModel("model.tif", model.grid, ModelBand{GDT_Float32, "", NODATA},
+               [&](int c, int r) { return model.height(c, r); });
+    TerrainModel terrain({"model.tif"});
+    const std::vector<testing::ReferenceObstacle> obstacles = randomObstacles(model, random, 600);
+    const ObstacleIndex index = indexOf(obstacles);
+    for (int k = 0; k < 6; ++k) {
+      const int points = 2 + static_cast<int>(8 * unit(random));
+      const float splayFeet = static_cast<float>((2000 + 20000 * unit(random)) * 0.9);
+      const float clearance = static_cast<float>(500 + 3000 * unit(random));
+      const double allowance = 100 * unit(random);
+      const TrackTable table = randomRoute(model, random, points, splayFeet);
+      const TerrainCheckResult result =
+          checkTerrain(terrainRouteOf(table, points, true), {clearance, clearance, 0.0f},
+                       &terrain, {&index, {}, allowance});
+      const auto reference = testing::referenceRouteOf(table, points);
+      for (int n = 1; n < points; ++n) {
+        const std::string where = "model " + std::to_string(m) + ", route " +
+                                  std::to_string(k) + ", step " + std::to_string(n);
+        const TerrainStepResult& actual = result.steps[static_cast<std::size_t>(n - 1)];
+        const ReferenceStep cells =
+            testing::referenceStep(model, reference, n, true, clearance);
+        const auto expected = testing::referenceStepObstacles(reference, n, obstacles, allowance);
+        ASSERT_EQ(actual.obstacles.count(), expected.size()) << where;
+        double least = cells.terrain ? cells.least : std::numeric_limits<double>::infinity();
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+          bool found = false;
+          for (const StepObstacle& o : actual.obstacles.obstacles) {
+            if (o.obstacle != expected[i].first) continue;
+            found = true;
+            EXPECT_NEAR(o.clearanceFeet, expected[i].second, 1e-6) << where;
+          }
+          EXPECT_TRUE(found) << where << ", obstacle " << expected[i].first;
+          least = std::min(least, expected[i].second);
+        }
+        ++steps;
+        withObstacles += !expected.empty();
+        if (!std::isfinite(least)) {
+          EXPECT_FALSE(actual.hasLeast) << where;
+          continue;
+        }
+        ASSERT_TRUE(actual.hasLeast) << where;
+        EXPECT_NEAR(actual.leastClearanceFeet, least, 0.1) << where;
+        if (!cells.terrain || least < cells.least - 0.2) {
+          EXPECT_EQ(actual.leastFrom, LeastSource::Obstacle) << where;
+          ++decidedByObstacle;
+        }
+        const std::string verdict = least < double{clearance} ? "BELOW" : cells.verdict;
+        EXPECT_EQ(verdictText(actual.verdict), verdict) << where;
+      }
+    }
+  }
+  EXPECT_GT(steps, 40);
+  EXPECT_GT(withObstacles, 20);
+  EXPECT_GT(decidedByObstacle, 5);
+}
+
 // The same over models in UTM: corners placed and cell corners taken back
 // exactly, where the check interpolates between corners about 2000 ft apart.
 TEST(TerrainReference, AgreesOverRandomProjectedModels) {
@@ -178,6 +268,37 @@ TEST(TerrainReference, AgreesOverRandomProjectedModels) {
   EXPECT_GT(tally.below, 10);
   EXPECT_GT(tally.noData, 10);
   EXPECT_GT(tally.clear, 10);
+}
+
+// The obstacles of a corridor step: every obstacle within the width of the
+// step's segment is in it, none beyond 1.01 x the width, each at the
+// reference's clearance.
+void checkCorridorObstacles(const std::vector<testing::ReferencePoint>& route, int n,
+                            double widthNm,
+                            const std::vector<testing::ReferenceObstacle>& obstacles,
+                            const TerrainStepResult& actual, const std::string& where) {
+  const testing::ReferencePoint& from = route[static_cast<std::size_t>(n - 1)];
+  const testing::ReferencePoint& to = route[static_cast<std::size_t>(n)];
+  std::vector<bool> taken(obstacles.size(), false);
+  for (const StepObstacle& o : actual.obstacles.obstacles) {
+    taken[o.obstacle] = true;
+    const testing::ReferenceObstacle& place = obstacles[o.obstacle];
+    EXPECT_LE(testing::distanceToStepNm(from, to, place.lat, place.lon), 1.01 * widthNm)
+        << where << ", obstacle " << o.obstacle;
+    EXPECT_NEAR(o.clearanceFeet,
+                testing::pathAtPlace(from, to, place.lat, place.lon) - place.topFeet, 1e-6)
+        << where;
+  }
+  const double reachDeg = 1.1 * widthNm / 60.0;
+  for (std::size_t i = 0; i < obstacles.size(); ++i) {
+    const testing::ReferenceObstacle& place = obstacles[i];
+    if (taken[i] || place.lat < std::min(from.lat, to.lat) - reachDeg ||
+        place.lat > std::max(from.lat, to.lat) + reachDeg) {
+      continue;
+    }
+    EXPECT_GT(testing::distanceToStepNm(from, to, place.lat, place.lon), widthNm)
+        << where << ", obstacle " << i << " left out";
+  }
 }
 
 // With a corridor of 2 to 8 cells to each side, over WGS 84
@@ -194,6 +315,11 @@ TEST(TerrainReference, TheCorridorAgreesOnRandomRoutesOverRandomSmoothModels) {
     writeModel("model.tif", model.grid, ModelBand{GDT_Float32, "", NODATA},
                [&](int c, int r) { return model.height(c, r); });
     TerrainModel terrain({"model.tif"});
+    // Tops far below the ground, so that the terrain's figures stay the
+    // steps' own: the obstacles' places and clearances are checked apart.
+    std::vector<testing::ReferenceObstacle> obstacles = randomObstacles(model, random, 300);
+    for (testing::ReferenceObstacle& obstacle : obstacles) obstacle.topFeet = -20000.0;
+    const ObstacleIndex index = indexOf(obstacles);
     for (int k = 0; k < 6; ++k) {
       const int points = 2 + static_cast<int>(6 * unit(random));
       const double widthNm = (2.0 + 6.0 * unit(random)) * model.grid.cellHeight * 60.0;
@@ -202,7 +328,7 @@ TEST(TerrainReference, TheCorridorAgreesOnRandomRoutesOverRandomSmoothModels) {
       TerrainRoute route = terrainRouteOf(table, points, false);
       route.corridorWidthNm = widthNm;
       const TerrainCheckResult result =
-          checkTerrain(route, {clearance, clearance, 0.0f}, terrain);
+          checkTerrain(route, {clearance, clearance, 0.0f}, &terrain, {&index, {}, 0.0});
       const auto reference = testing::referenceRouteOf(table, points);
       for (int n = 1; n < points; ++n) {
         const testing::ReferenceCorridorStep expected =
@@ -210,6 +336,7 @@ TEST(TerrainReference, TheCorridorAgreesOnRandomRoutesOverRandomSmoothModels) {
         const TerrainStepResult& actual = result.steps[static_cast<std::size_t>(n - 1)];
         const std::string where = "model " + std::to_string(m) + ", route " +
                                   std::to_string(k) + ", step " + std::to_string(n);
+        checkCorridorObstacles(reference, n, widthNm, obstacles, actual, where);
         EXPECT_GE(actual.cells, expected.mustCells) << where;
         EXPECT_LE(actual.cells, expected.mayCells) << where;
         EXPECT_GE(actual.noDataCells, expected.mustNoData) << where;

@@ -49,23 +49,23 @@ void writeCutMesa() {
 const Lines CSV_LINES = {
     "step,from_point,to_point,from_nm,to_nm,path_ft_from,path_ft_to,highest_terrain_ft,"
     "highest_lat,highest_lon,least_clearance_ft,least_lat,least_lon,required_ft,margin_ft,cells,"
-    "nodata_cells,verdict",
+    "nodata_cells,verdict,obstacles,least_from,least_obstacle",
     "1,1,2,0.000,0.500,10000.0,9000.0,0.0,0.777344,10.066406,9000.0,0.777344,10.097656,2000.0,"
-    "7000.0,40,0,CLEAR",
+    "7000.0,40,0,CLEAR,0,terrain,",
     "2,2,3,0.500,1.000,9000.0,8000.0,0.0,0.777344,10.097656,8000.0,0.777344,10.128906,2000.0,"
-    "6000.0,40,0,CLEAR",
+    "6000.0,40,0,CLEAR,0,terrain,",
     // The mesa: 5500 ft at column 20 (10.16015625), row 30 (0.76171875),
     // under point 4 for step 3; step 4 passes column 21 (10.16796875) at
     // fractions 1/8 to 3/8 of its way from 7000 to 6000 ft, at 6625 ft at
     // the lowest.
     "3,3,4,1.000,1.500,8000.0,7000.0,5500.0,0.761719,10.160156,1500.0,0.761719,10.160156,2000.0,"
-    "-500.0,40,0,BELOW",
+    "-500.0,40,0,BELOW,0,terrain,",
     "4,4,5,1.500,2.000,7000.0,6000.0,5500.0,0.761719,10.160156,1125.0,0.761719,10.167969,2000.0,"
-    "-875.0,40,0,BELOW",
+    "-875.0,40,0,BELOW,0,terrain,",
     // Columns 26-28 lie off the model; of the rest the least clearance is in
     // column 25, whose far corners lie 3/8 along from 6000 to 5000 ft.
     "5,5,6,2.000,2.500,6000.0,5000.0,0.0,0.777344,10.191406,5625.0,0.777344,10.199219,2000.0,"
-    "3625.0,40,24,NO DATA",
+    "3625.0,40,24,NO DATA,0,terrain,",
 };
 
 // A run as the driver names it, with made-up digests.
@@ -97,8 +97,8 @@ TEST(TerrainCsv, LeavesTheTerrainFieldsEmptyForAStepWithoutData) {
   TextSink csv;
   writeTerrainCsv(csv, checkTableRoute(sixPointRoute(), 3, true, 2000.0f, model));
   EXPECT_EQ(crlfLines(csv.text()),
-            (Lines{CSV_LINES[0], "1,1,2,0.000,0.500,10000.0,9000.0,,,,,,,2000.0,,40,40,NO DATA",
-                   "2,2,3,0.500,1.000,9000.0,8000.0,,,,,,,2000.0,,40,40,NO DATA"}));
+            (Lines{CSV_LINES[0], "1,1,2,0.000,0.500,10000.0,9000.0,,,,,,,2000.0,,40,40,NO DATA,0,,",
+                   "2,2,3,0.500,1.000,9000.0,8000.0,,,,,,,2000.0,,40,40,NO DATA,0,,"}));
 }
 
 // A level step at 2000 ft over flat ground just below or above 0: the least
@@ -133,7 +133,7 @@ TEST(TerrainCsv, ABelowStepNeverPrintsItsRequirementOrANonNegativeMargin) {
     EXPECT_EQ(crlfLines(csv.text())[1],
               std::string("1,1,2,0.000,0.500,2000.0,2000.0,") + test.highestTerrain +
                   ",0.777344,10.066406," + test.leastClearance + ",0.777344,10.066406,2000.0," +
-                  test.margin + ",40,0," + test.verdict)
+                  test.margin + ",40,0," + test.verdict + ",0,terrain,")
         << test.groundFeet;
   }
 }

@@ -1,0 +1,16 @@
+// The obstacle files of --obstacles, read once: before a single run writes
+// any file, and before a batch's workers start, for all its routes.
+#pragma once
+
+#include "driver/options.h"
+#include "text/file_path.h"
+
+namespace orvek {
+
+// Reads the files of options.obstacleFiles (names taken in `folder`, as
+// model names are) into options.obstacles, indexed once.  Throws FileError
+// naming the file.  The program without the terrain check hands runs with
+// --obstacles over before they get here, and does nothing.
+void readObstaclesIfAsked(const RunFolder& folder, ProgramOptions& options);
+
+}  // namespace orvek

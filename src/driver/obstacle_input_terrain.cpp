@@ -1,0 +1,35 @@
+// The program with the terrain check reads the obstacle files itself.
+#include <iterator>
+#include <memory>
+#include <utility>
+
+#include "driver/obstacle_input.h"
+#include "driver/route_run.h"
+#include "driver/run_obstacles.h"
+#include "obstacles/obstacle_file.h"
+
+namespace orvek {
+
+void readObstaclesIfAsked(const RunFolder& folder, ProgramOptions& options) {
+  if (options.obstacleFiles.empty()) return;
+  auto obstacles = std::make_shared<RunObstacles>();
+  std::vector<Obstacle> all;
+  const std::vector<std::string> names = modelNamesInRunFolder(folder, options.obstacleFiles);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    ObstacleFile file =
+        readObstacleFile(names[i], options.obstacleFileOptions, static_cast<int>(i));
+    obstacles->check.files.push_back(std::move(file.facts));
+    if (all.empty()) {
+      all = std::move(file.obstacles);
+    } else {
+      all.insert(all.end(), std::make_move_iterator(file.obstacles.begin()),
+                 std::make_move_iterator(file.obstacles.end()));
+    }
+  }
+  obstacles->index = ObstacleIndex(std::move(all));
+  obstacles->check.index = &obstacles->index;
+  obstacles->check.allowanceFeet = options.obstacleErrorFeet;
+  options.obstacles = std::move(obstacles);
+}
+
+}  // namespace orvek
