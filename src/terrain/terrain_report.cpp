@@ -502,7 +502,9 @@ std::vector<std::string> terrainSummaryLines(const TerrainCheckResult& result,
   lines.push_back(" <" + terrainCsvFileName(runName) + ">  -  terrain check, one row per step");
   lines.push_back(" <" + terrainTableFileName(runName) + ">  -  terrain check table for reading");
   lines.push_back(" <" + terrainKmlFileName(runName) +
-                  ">  -  Google Earth: steps BELOW and NO DATA");
+                  ">  -  Google Earth: steps BELOW and NO DATA" +
+                  (result.corridorWidthNm > 0.0 ? ", the corridor's outline" : "") +
+                  (result.obstacles.index ? ", the obstacles marked" : ""));
   if (result.obstacles.index) {
     lines.push_back(" <" + obstacleCsvFileName(runName) +
                     ">  -  the obstacles in the steps' areas, one row per step");

@@ -149,6 +149,9 @@ TEST_F(RouteChecksTest, ObstaclesAloneLeaveTheTerrainUnchecked) {
   for (const std::string& name : {TERRAIN_CSV, TERRAIN_TABLE, TERRAIN_KML, OBSTACLE_CSV}) {
     EXPECT_NE(result.console.find("<" + name + ">"), std::string::npos) << name;
   }
+  EXPECT_NE(result.console.find("<" + TERRAIN_KML + ">  -  Google Earth: steps BELOW and NO "
+                                "DATA, the obstacles marked\r\n"),
+            std::string::npos);
   const std::string table = readFile(route / TERRAIN_TABLE);
   EXPECT_NE(table.find("\r\nModel file:          none (terrain not checked: obstacles only)\r\n"),
             std::string::npos);

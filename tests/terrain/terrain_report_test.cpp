@@ -344,6 +344,9 @@ TEST(TerrainSummary, GivesTheCountsTheOutcomeTheDecisiveStepAndTheFiles) {
   EXPECT_EQ(corridorLines[1],
             "Corridor checked: the WGS-84 path (--wgs84), 10.000 nm (18.520 km) each side of the "
             "main path, from point 1");
+  EXPECT_EQ(corridorLines.back(),
+            " <OrvekTERRAIN_Ridge_west.kml>  -  Google Earth: steps BELOW and NO DATA, the "
+            "corridor's outline");
   for (const Case& test : cases) {
     for (const std::string corridor : {"specified", "WGS-84"}) {
       Lines expected = test.expected;
