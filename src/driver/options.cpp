@@ -381,8 +381,9 @@ Exit status:
   74  standard output could not be written
   A batch ends with the first of 2, 64, 1, 3, 4, 0 that any of its routes
   ended with (64: a folder name that cannot be a run name); 64 for a usage
-  error of the batch itself (DIR a route folder, say), 74 as above, and 128 + the signal's number
-  when a signal stopped it (after writing the summary of the routes done).
+  error of the batch itself (DIR a route folder, say), 74 as above, and
+  128 + the signal's number when a signal stopped it (after writing the
+  summary of the routes done).
 )";
 }
 
