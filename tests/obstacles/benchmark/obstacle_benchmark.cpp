@@ -23,7 +23,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -32,24 +31,15 @@
 #include "model/run_stop.h"
 #include "obstacles/obstacle_file.h"
 #include "plane/convex_hull.h"
+#include "projected_run.h"
 #include "terrain/obstacle_step.h"
 #include "terrain/step_geometry.h"
 #include "terrain/terrain_check.h"
 
 namespace {
 
-class DiscardedLines : public orvek::LineSink {
- public:
-  void write(std::string_view) override {}
-};
-
 orvek::TerrainRoute projectedRoute() {
-  orvek::RunData run;
-  std::istringstream in("Benchmark\n");
-  std::ostringstream out;
-  orvek::Console console(in, out);
-  DiscardedLines tracks;
-  orvek::computeProjection(run, console, tracks);
+  const orvek::RunData run = orvek::testing::projectedRun();
   return orvek::terrainRouteOf(run.table, run.parameters.pointCount,
                                run.path.splayFlag == 1.0f);
 }

@@ -33,36 +33,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "driver/run.h"
 #include "model/run_stop.h"
+#include "projected_run.h"
 #include "terrain/terrain_check.h"
 #include "terrain/terrain_model.h"
 
 namespace {
 
-class DiscardedLines : public orvek::LineSink {
- public:
-  void write(std::string_view) override {}
-};
-
-orvek::RunData projectedPath() {
-  orvek::RunData run;
-  std::istringstream in("Benchmark\n");
-  std::ostringstream out;
-  orvek::Console console(in, out);
-  DiscardedLines tracks;
-  orvek::computeProjection(run, console, tracks);
-  return run;
-}
-
 bool splayOn(const orvek::RunData& run) { return run.path.splayFlag == 1.0f; }
 
 int printExtent() {
-  const orvek::RunData run = projectedPath();
+  const orvek::RunData run = orvek::testing::projectedRun();
   double south = 90, north = -90, west = 180, east = -180;
   for (int p = 1; p <= run.parameters.pointCount; ++p) {
     for (const int v : {orvek::LeftSplay, orvek::WithDecrement, orvek::RightSplay}) {
@@ -169,7 +154,7 @@ int writeModelAt(const std::string& file, const std::string& crs, int columns, i
 // A model of small cells under the middle of the route, where a model
 // that covers little of the corridor is checked.
 int writeSmallModel(char** argv) {
-  const orvek::RunData run = projectedPath();
+  const orvek::RunData run = orvek::testing::projectedRun();
   const int middle = (run.parameters.pointCount + 1) / 2;
   return writeModelAt(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]),
                       std::atof(argv[6]), run.table(orvek::WithDecrement, orvek::LONG, middle),
@@ -181,7 +166,7 @@ int writeSmallModel(char** argv) {
 // least a nautical mile): the check finds none of its cells, the relief of
 // --report draws it.  Compressed: its cells are many.
 int writeModelBesideRoute(char** argv) {
-  const orvek::RunData run = projectedPath();
+  const orvek::RunData run = orvek::testing::projectedRun();
   double north = -90, west = 180, east = -180;
   for (int p = 1; p <= run.parameters.pointCount; ++p) {
     for (const int v : {orvek::LeftSplay, orvek::WithDecrement, orvek::RightSplay}) {
@@ -205,7 +190,7 @@ long peakResidentKilobytes() {
 int runCheck(int argc, char** argv) {
   const int runs = std::max(1, std::atoi(argv[2]));
   const std::vector<std::string> files(argv + 3, argv + argc);
-  const orvek::RunData run = projectedPath();
+  const orvek::RunData run = orvek::testing::projectedRun();
   using Clock = std::chrono::steady_clock;
   const auto openStart = Clock::now();
   orvek::TerrainModel model(files);
