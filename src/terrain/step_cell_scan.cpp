@@ -167,20 +167,40 @@ void StepScan::checkBand() {
     std::copy(buffers_.geoidWindow.begin(), buffers_.geoidWindow.end(),
               buffers_.geoid.begin() + static_cast<std::ptrdiff_t>(window.start));
   }
+  fitPositions();
   for (const CellRun& run : buffers_.band) {
-    const BandWindow& window =
-        *std::find_if(buffers_.windows.begin(), buffers_.windows.end(),
-                      [&](const BandWindow& w) { return w.unwrapOffset == run.unwrapOffset; });
+    const auto found =
+        std::find_if(buffers_.windows.begin(), buffers_.windows.end(),
+                     [&](const BandWindow& w) { return w.unwrapOffset == run.unwrapOffset; });
+    const BandWindow& window = *found;
+    const PositionFit& fit = buffers_.fits[static_cast<std::size_t>(found - buffers_.windows.begin())];
     const std::int64_t width = window.lastColumn - window.firstColumn + 1;
     const std::size_t at = window.start + static_cast<std::size_t>(
                                               (run.row - window.firstRow) * width +
                                               (run.first - window.firstColumn));
-    checkRun(run, buffers_.values.data() + at,
+    checkRun(run, fit, buffers_.values.data() + at,
              toGeoid ? buffers_.geoid.data() + at : nullptr);
   }
   buffers_.band.clear();
   buffers_.windows.clear();
   bandCells_ = 0;
+}
+
+// The along-track positions over each window of the band, fitted where
+// that asks fewer exact ones than the runs would (three rows or more).
+void StepScan::fitPositions() {
+  buffers_.fits.assign(buffers_.windows.size(), PositionFit{});
+  if (!model_.isWgs84LonLat()) return;
+  for (std::size_t k = 0; k < buffers_.windows.size(); ++k) {
+    const BandWindow& window = buffers_.windows[k];
+    if (window.lastRow - window.firstRow + 1 < MIN_FITTED_ROWS) continue;
+    const double offset = static_cast<double>(window.unwrapOffset);
+    buffers_.fits[k] = PositionFit::fitted(
+        static_cast<double>(window.firstColumn) + offset, static_cast<double>(window.firstRow),
+        static_cast<double>(window.lastColumn + 1) + offset,
+        static_cast<double>(window.lastRow + 1), segment_.lengthMetres,
+        [this](double column, double row) { return positionAtPixel(column, row); });
+  }
 }
 
 // The along-track fractions of the corners of a run's cells, and their
@@ -191,7 +211,7 @@ void StepScan::checkBand() {
 // corner and those two changes are needed, the bend added to the bound.
 // Elsewhere the corners along the run's top and bottom edges are taken one
 // by one, exactly at pieces' ends and affine between them.
-StepScan::RunCorners StepScan::runCorners(const CellRun& run) {
+StepScan::RunCorners StepScan::runCorners(const CellRun& run, const PositionFit& fit) {
   RunCorners corners;
   const std::size_t n = static_cast<std::size_t>(run.count);
   const std::int64_t firstEdge = run.first + run.unwrapOffset;
@@ -199,17 +219,20 @@ StepScan::RunCorners StepScan::runCorners(const CellRun& run) {
   std::int64_t spacingCells = sampleSpacingCells_;
   double pieceMetres = static_cast<double>(sampleSpacingCells_) * model_.cellSizeFeet() * 0.3048;
   if (model_.isWgs84LonLat()) {
+    const auto positionAtCorner = [&](double column, double row) {
+      return fit.valid() ? fit.at(column, row) : positionAtPixel(column, row);
+    };
     // Affine when the positions bend little over the run: the bend of a
     // quadratic at its middle is the most it leaves an affine one, twice
     // over, and the change of the step from row edge to row edge along the
     // run is found at its far end.
     const double first = static_cast<double>(firstEdge);
     const double end = static_cast<double>(firstEdge + run.count);
-    const AlongTrackPosition start = positionAtPixel(first, top);
-    const AlongTrackPosition last = positionAtPixel(end, top);
-    const AlongTrackPosition middle = positionAtPixel((first + end) / 2.0, top);
-    const AlongTrackPosition below = positionAtPixel(first, top + 1.0);
-    const AlongTrackPosition belowLast = positionAtPixel(end, top + 1.0);
+    const AlongTrackPosition start = positionAtCorner(first, top);
+    const AlongTrackPosition last = positionAtCorner(end, top);
+    const AlongTrackPosition middle = positionAtCorner((first + end) / 2.0, top);
+    const AlongTrackPosition below = positionAtCorner(first, top + 1.0);
+    const AlongTrackPosition belowLast = positionAtCorner(end, top + 1.0);
     const double bend = std::fabs(middle.fraction - (start.fraction + last.fraction) / 2.0);
     const double twist =
         std::fabs(belowLast.fraction - (last.fraction + below.fraction - start.fraction));
@@ -280,9 +303,10 @@ void StepScan::cellFractions(const RunCorners& corners, std::size_t i, double& c
 // nearest or the centre as the step descends, climbs or is level.  The
 // model's error is added to every height before its clearance is taken;
 // the heights of an ellipsoidal model are taken to the geoid first.
-void StepScan::checkRun(const CellRun& run, const float* values, const float* geoidFeet) {
+void StepScan::checkRun(const CellRun& run, const PositionFit& fit, const float* values,
+                        const float* geoidFeet) {
   const std::size_t n = static_cast<std::size_t>(run.count);
-  const RunCorners corners = runCorners(run);
+  const RunCorners corners = runCorners(run, fit);
   const TerrainModel::HeightDecoder decoder = model_.heightDecoder();
   const double errorFeet = terrainErrorFeet_;
   // The running figures are kept in locals so that the loop need not store

@@ -11,6 +11,7 @@
 #include "terrain/along_track_position.h"
 #include "terrain/cell_cover.h"
 #include "terrain/obstacle_step.h"
+#include "terrain/position_fit.h"
 #include "terrain/step_geometry.h"
 #include "terrain/terrain_check.h"
 #include "terrain/terrain_model.h"
@@ -28,6 +29,10 @@ inline constexpr double FRACTION_SAMPLE_FEET = 2000.0;
 // bends more is cut into pieces that bend less, with the exact position at
 // each piece's ends and affine between them.
 inline constexpr double RUN_BEND_METRES = 0.25;
+// A band's window of at least these many rows has its along-track
+// positions fitted (thirteen exact ones) rather than found for each run
+// (five a row).
+inline constexpr std::int64_t MIN_FITTED_ROWS = 3;
 // Cells read from the model at once.
 inline constexpr std::int64_t READ_CHUNK_CELLS = 1 << 15;
 // An area beyond these many cells from the model is not checked (no model
@@ -61,6 +66,9 @@ struct ScanBuffers {
   std::vector<CellRun> row;
   std::vector<BandWindow> windows;
   std::vector<BandWindow> trial;
+  // The along-track positions fitted over each window (a WGS 84
+  // longitude/latitude model only).
+  std::vector<PositionFit> fits;
   std::vector<float> values;
   // The geoid's height over the cells of `values`, for a model whose heights
   // are ellipsoidal, and over one window as read.
@@ -158,6 +166,7 @@ class StepScan {
   bool bandTakes(const std::vector<CellRun>& runs);
   void addToBand(const std::vector<CellRun>& runs);
   void checkBand();
+  void fitPositions();
   // The along-track fractions of the corners of a run's cells: affine in
   // a WGS 84 longitude/latitude model, else along its two row edges.
   struct RunCorners {
@@ -171,10 +180,11 @@ class StepScan {
     const double* topEdge = nullptr;
     const double* bottomEdge = nullptr;
   };
-  RunCorners runCorners(const CellRun& run);
+  RunCorners runCorners(const CellRun& run, const PositionFit& fit);
   void cellFractions(const RunCorners& corners, std::size_t i, double& centre,
                      double& lowest) const;
-  void checkRun(const CellRun& run, const float* values, const float* geoidFeet);
+  void checkRun(const CellRun& run, const PositionFit& fit, const float* values,
+                const float* geoidFeet);
   void markNoData(std::int64_t row, std::int64_t unwrappedFirst, std::int64_t count);
   void markStations(double lowFraction, double highFraction);
   double fractionAtPixel(double column, double row) const;
