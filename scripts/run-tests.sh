@@ -46,17 +46,35 @@ childCpuSeconds() {
 
 minutes() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
 
-# Counts of a ctest log: "passed failed skipped".
-ctestCounts() {
-  local total failedTests skippedTests
-  total=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$1" | tail -1)
-  failedTests=$(sed -n 's/.* \([0-9]*\) tests failed out of [0-9]*$/\1/p' "$1" | tail -1)
-  skippedTests=$(grep -cE '^[[:space:]]*[0-9]+ - .* \((Skipped|Disabled)\)$' "$1")
-  if [ -z "$total" ]; then
-    echo "0 1 0"  # ctest did not get to its summary
-  else
-    echo "$((total - failedTests - skippedTests)) $failedTests $skippedTests"
-  fi
+# Counts of the test cases of a stage, "passed failed skipped": from the
+# result file that each test program (or shard of one) writes to
+# BUILD/test-results (GoogleTest's XML, one <testsuite> line for each suite
+# with its tests, failures, skipped and disabled cases), and one failure
+# more for every ctest test that failed without a result file that says so
+# (a program that crashed or ran out of time).
+caseCounts() {
+  local build=$1 log=$2 name total failedTests
+  local counts
+  counts=$(cat "$build"/test-results/*.xml 2>/dev/null | awk '
+    function attribute(name,   m) {
+      if (match($0, " " name "=\"[0-9]+\"")) {
+        m = substr($0, RSTART, RLENGTH); gsub(/[^0-9]/, "", m); return m + 0
+      }
+      return 0
+    }
+    /<testsuite / { t += attribute("tests"); f += attribute("failures") + attribute("errors")
+                    s += attribute("skipped") + attribute("disabled") }
+    END { printf "%d %d %d", t - f - s, f, s }')
+  read -r p f s <<<"$counts"
+  total=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$log" | tail -1)
+  [ -z "$total" ] && f=$((f + 1))  # ctest did not get to its summary
+  while read -r name; do
+    [ -z "$name" ] && continue
+    if ! grep -qE ' failures="[1-9]| errors="[1-9]' "$build/test-results/$name.xml" 2>/dev/null; then
+      f=$((f + 1))
+    fi
+  done < <(sed -n '/^The following tests FAILED:/,$ s/^[[:space:]]*[0-9]* - \([^ ]*\) .*/\1/p' "$log")
+  echo "$p $f $s"
 }
 
 # stage NAME BUILD_DIR CTEST_ARGUMENTS -- CMAKE_OPTIONS...
@@ -64,48 +82,55 @@ stage() {
   local name=$1 build=$2 ctestArguments=$3
   shift 4
   local log="$logs/$(basename "$build")"
-  local startWall=$SECONDS startCpu result counts p f s
+  local startWall=$SECONDS startCpu buildCpu result counts p f s
   childCpuSeconds
   startCpu=$cpuSeconds
+  buildCpu=$cpuSeconds
   if ! { cmake -S "$root" -B "$build" "$@" && cmake --build "$build" -j "$jobs"; } \
       >"$log-build.log" 2>&1; then
     cat "$log-build.log"
     result="the build FAILED (its log above, also in $log-build.log)"
     failed=$((failed + 1))
   else
+    childCpuSeconds
+    buildCpu=$((cpuSeconds - buildCpu))
+    rm -rf "$build/test-results"
     # shellcheck disable=SC2086
     (cd "$build" && ctest --output-on-failure -j "$testJobs" $ctestArguments) >"$log-ctest.log" 2>&1
-    read -r p f s < <(ctestCounts "$log-ctest.log")
+    read -r p f s < <(caseCounts "$build" "$log-ctest.log")
     passed=$((passed + p)) failed=$((failed + f)) skipped=$((skipped + s))
     counts="$p passed, $f failed"
     [ "$s" -gt 0 ] && counts+=", $s skipped"
     if [ "$f" -gt 0 ]; then
-      # The failing tests' output, without the lines of the tests that passed.
-      grep -vE '^ *Start +[0-9]+: |Test +#[0-9]+: .* +Passed +[0-9.]+ sec$' "$log-ctest.log"
+      # The failing programs' output, without GoogleTest's lines of the
+      # cases that passed and ctest's of the programs that did.
+      grep -vE '^ *Start +[0-9]+: |Test +#[0-9]+: .* +Passed +[0-9.]+ sec$|^\[ +(RUN|OK) +\] ' \
+        "$log-ctest.log"
       result="FAILED: $counts (all of ctest's output in $log-ctest.log)"
     else
       result="passed: $counts"
     fi
   fi
   childCpuSeconds
-  printf '%-38s wall %s  CPU %s  %s\n' "$name" "$(minutes $((SECONDS - startWall)))" \
-    "$(minutes $((cpuSeconds - startCpu)))" "$result"
+  printf '%-30s wall %s  CPU %s (build %s)  %s\n' "$name" "$(minutes $((SECONDS - startWall)))" \
+    "$(minutes $((cpuSeconds - startCpu)))" "$(minutes "$buildCpu")" "$result"
 }
 
-stage "Release" "$root/build/release" "" -- "${ORVEK_RELEASE_OPTIONS[@]}"
+stage "Release" "$root/build/release" "" -- "${ORVEK_RELEASE_OPTIONS[@]}" \
+  -DORVEK_TESTS_PER_PROGRAM=ON
 if ! $quick; then
   # The libraries and programs under the checkers, the test code without
   # them (see ORVEK_SANITIZE_TEST_CODE in CMakeLists.txt).
   stage "AddressSanitizer + UBSanitizer" "$root/build/test-sanitize" "" -- \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEK_WERROR=ON -DORVEK_FAST_BUILD=ON -DORVEK_SANITIZE=ON \
-    -DORVEK_SANITIZE_TEST_CODE=OFF
+    -DORVEK_SANITIZE_TEST_CODE=OFF -DORVEK_TESTS_PER_PROGRAM=ON
   # The thread checker watches the batch's tests and the programs they
   # start; GDAL's own lock order, which it cannot follow, is suppressed (see
   # the file).  Only the batch's test file is built.
   TSAN_OPTIONS="suppressions=$root/tests/tsan-suppressions.txt" \
-    stage "ThreadSanitizer (the batch)" "$root/build/test-tsan" "-R ^driver\.Batch" -- \
+    stage "ThreadSanitizer (the batch)" "$root/build/test-tsan" "" -- \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEK_WERROR=ON -DORVEK_FAST_BUILD=ON -DORVEK_TSAN=ON \
-    -DORVEK_TEST_FILTER=driver/batch
+    -DORVEK_TEST_FILTER=driver/batch -DORVEK_TESTS_PER_PROGRAM=ON
 fi
 summary="$passed passed, $failed failed"
 [ "$skipped" -gt 0 ] && summary+=", $skipped skipped"
