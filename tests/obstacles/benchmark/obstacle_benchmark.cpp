@@ -54,7 +54,7 @@ std::vector<orvek::ObstacleAreaCorner> stepArea(const orvek::TerrainRoute& route
       areaCorners(first, route.points[from + 1], route.splayOn);
   std::vector<orvek::PlanePoint> points;
   for (const StepCorner& corner : corners) {
-    points.push_back({first.lonDeg + wrappedDegrees(corner.lonDeg - first.lonDeg), corner.latDeg});
+    points.push_back({first.lonDeg + wrappedLongitudeDeg(corner.lonDeg - first.lonDeg), corner.latDeg});
   }
   std::vector<orvek::ObstacleAreaCorner> area;
   for (const std::size_t i : orvek::convexHullCorners(points)) {
