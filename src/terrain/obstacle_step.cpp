@@ -1,7 +1,6 @@
 #include "terrain/obstacle_step.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "model/longitude_wrap.h"
 #include "terrain/along_track_position.h"
