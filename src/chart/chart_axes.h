@@ -46,6 +46,14 @@ struct PlotBox {
   double height = 1.0;
   double right() const { return left + width; }
   double bottom() const { return top + height; }
+  // Where a value falls on a range drawn across the box, left to right, and
+  // on one drawn up it, bottom to top.
+  double xOnRange(const AxisRange& range, double value) const {
+    return left + (value - range.low) / (range.high - range.low) * width;
+  }
+  double yOnRange(const AxisRange& range, double value) const {
+    return top + height - (value - range.low) / (range.high - range.low) * height;
+  }
 };
 
 // The plot area of the profile picture and the ranges it shows.
@@ -53,13 +61,8 @@ struct PlotFrame : PlotBox {
   AxisRange distanceNm;
   AxisRange altitudeFeet;
 
-  double xOfNm(double nm) const {
-    return left + (nm - distanceNm.low) / (distanceNm.high - distanceNm.low) * width;
-  }
-  double yOfFeet(double feet) const {
-    return top + height -
-           (feet - altitudeFeet.low) / (altitudeFeet.high - altitudeFeet.low) * height;
-  }
+  double xOfNm(double nm) const { return xOnRange(distanceNm, nm); }
+  double yOfFeet(double feet) const { return yOnRange(altitudeFeet, feet); }
 };
 
 }  // namespace orvek::chart

@@ -26,6 +26,16 @@ constexpr double OXYGEN_PLOT_TOP = 16.0;
 constexpr double OXYGEN_PLOT_WIDTH = 1080.0;
 constexpr double OXYGEN_PLOT_HEIGHT = 290.0;
 
+// The oxygen chart's plot area and the ranges it shows: minutes since
+// point 1 across, pressure altitude up.
+struct OxygenFrame : chart::PlotBox {
+  chart::AxisRange minutes;
+  chart::AxisRange altitudeFeet;
+
+  double xOfMinutes(double at) const { return xOnRange(minutes, at); }
+  double yOfFeet(double feet) const { return yOnRange(altitudeFeet, feet); }
+};
+
 struct TimeAltitude {
   double minutes;
   double feet;
@@ -67,7 +77,7 @@ double pathFeetAt(const std::vector<TimeAltitude>& path, double minutes) {
   return path.empty() ? 0.0 : path.back().feet;
 }
 
-chart::PlotFrame frameOf(const std::vector<TimeAltitude>& path, const ReportOxygen& oxygen) {
+OxygenFrame frameOf(const std::vector<TimeAltitude>& path, const ReportOxygen& oxygen) {
   double lastMinutes = 0.0;
   double low = 0.0;
   double high = 0.0;
@@ -80,21 +90,23 @@ chart::PlotFrame frameOf(const std::vector<TimeAltitude>& path, const ReportOxyg
   };
   for (const TimeAltitude& at : path) take(at);
   for (const TimeAltitude& at : limitLine(oxygen, 0.0)) take(at);
-  chart::PlotFrame frame;
+  OxygenFrame frame;
   frame.left = OXYGEN_PLOT_LEFT;
   frame.top = OXYGEN_PLOT_TOP;
   frame.width = OXYGEN_PLOT_WIDTH;
   frame.height = OXYGEN_PLOT_HEIGHT;
-  frame.distanceNm = chart::distanceRangeNm(any, 0.0, lastMinutes);
+  // The time axis is laid out as the profile's distance axis is, its least
+  // spans and tick steps read in minutes instead of nautical miles.
+  frame.minutes = chart::distanceRangeNm(any, 0.0, lastMinutes);
   frame.altitudeFeet = chart::altitudeRangeFeet(any, low, high);
   return frame;
 }
 
-Markup polyline(const chart::PlotFrame& frame, const std::vector<TimeAltitude>& line,
+Markup polyline(const OxygenFrame& frame, const std::vector<TimeAltitude>& line,
                 const Markup& attributes) {
   std::vector<SvgPoint> points;
   for (const TimeAltitude& at : line) {
-    points.push_back({frame.xOfNm(at.minutes), frame.yOfFeet(at.feet)});
+    points.push_back({frame.xOfMinutes(at.minutes), frame.yOfFeet(at.feet)});
   }
   return "<polyline" + xmlAttribute("points", chart::pointsText(points)) + attributes + "/>";
 }
@@ -104,10 +116,10 @@ std::vector<AxisMark> axisMarksOf(const chart::AxisRange& range, auto&& position
                           positionOf);
 }
 
-void writeAxes(MarkupDocument& svg, const chart::PlotFrame& frame) {
-  const auto xOf = [&](double minutes) { return frame.xOfNm(minutes); };
+void writeAxes(MarkupDocument& svg, const OxygenFrame& frame) {
+  const auto xOf = [&](double minutes) { return frame.xOfMinutes(minutes); };
   const auto yOf = [&](double feet) { return frame.yOfFeet(feet); };
-  const std::vector<AxisMark> xMarks = axisMarksOf(frame.distanceNm, xOf);
+  const std::vector<AxisMark> xMarks = axisMarksOf(frame.minutes, xOf);
   const std::vector<AxisMark> yMarks = axisMarksOf(frame.altitudeFeet, yOf);
   std::vector<double> xs;
   for (const AxisMark& mark : xMarks) xs.push_back(mark.at);
@@ -132,14 +144,14 @@ void writeAxes(MarkupDocument& svg, const chart::PlotFrame& frame) {
 
 // The stretches above the limit: red bands across the plot, and the path
 // red within them.
-void writeAboveStretches(MarkupDocument& svg, const chart::PlotFrame& frame,
+void writeAboveStretches(MarkupDocument& svg, const OxygenFrame& frame,
                          const ReportOxygen& oxygen, const std::vector<TimeAltitude>& path) {
   svg.line(R"(<g id="oxygen-above")" + xmlAttribute("fill", colour::BELOW) +
            R"( fill-opacity="0.15")" + xmlAttribute("stroke", colour::BELOW) + ">");
   for (const auto& [from, to] : oxygen.aboveStretches) {
     if (!isShownValue(from) || !isShownValue(to)) continue;
-    const double x1 = frame.xOfNm(from);
-    const double x2 = frame.xOfNm(to);
+    const double x1 = frame.xOfMinutes(from);
+    const double x2 = frame.xOfMinutes(to);
     svg.line(chart::rectElement(R"( class="oxygen-above-stretch")", x1, frame.top,
                                 std::max(x2 - x1, 1.0), frame.height, R"( stroke="none")"));
     std::vector<TimeAltitude> part = {{from, pathFeetAt(path, from)}};
@@ -158,12 +170,12 @@ std::string leastMarginLabel(const ReportOxygenEvaluation& least) {
          " ft at " + decimalText(least.minutes, 3) + " min";
 }
 
-void writeLeastMargin(MarkupDocument& svg, const chart::PlotFrame& frame,
+void writeLeastMargin(MarkupDocument& svg, const OxygenFrame& frame,
                       const ReportOxygen& oxygen) {
   if (!oxygen.least || *oxygen.least >= oxygen.evaluations.size()) return;
   const ReportOxygenEvaluation& least = oxygen.evaluations[*oxygen.least];
   if (!isShownValue(least.limitFeet) || !isShownValue(least.paltFeet)) return;
-  const double x = frame.xOfNm(least.minutes);
+  const double x = frame.xOfMinutes(least.minutes);
   const double yPath = frame.yOfFeet(least.paltFeet);
   const double yLimit = frame.yOfFeet(least.limitFeet);
   const bool onTheRight = x < frame.left + frame.width * 0.7;
@@ -232,7 +244,7 @@ Markup oxygenVerdictParagraph(const ReportOxygen& oxygen) {
 
 Markup oxygenChartSvg(const ReportOxygen& oxygen) {
   const std::vector<TimeAltitude> path = pathLine(oxygen);
-  const chart::PlotFrame frame = frameOf(path, oxygen);
+  const OxygenFrame frame = frameOf(path, oxygen);
   MarkupDocument svg;
   svg.line(chart::svgStartTag(R"( id="oxygen-drawing" class="oxygen")", OXYGEN_DRAWING_WIDTH,
                               OXYGEN_DRAWING_HEIGHT, R"( role="img")"));
@@ -245,7 +257,7 @@ Markup oxygenChartSvg(const ReportOxygen& oxygen) {
   writeAxes(svg, frame);
   svg.line(R"svg(<g id="oxygen-plot" clip-path="url(#oxygen-plot-clip)">)svg");
   svg.line(R"(<g id="oxygen-limit">)" +
-           polyline(frame, limitLine(oxygen, frame.distanceNm.high),
+           polyline(frame, limitLine(oxygen, frame.minutes.high),
                     R"( fill="none")" + xmlAttribute("stroke", colour::CLEARANCE_PLANE) +
                         R"( stroke-width="1.5" stroke-dasharray="7 4")") +
            "</g>");

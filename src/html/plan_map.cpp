@@ -6,6 +6,7 @@
 #include "html/markup.h"
 #include "html/plan_parts.h"
 #include "html/plan_view.h"
+#include "model/longitude_wrap.h"
 #include "model/one_two_five.h"
 #include "text/number_text.h"
 
@@ -234,7 +235,7 @@ std::string latitudeLabel(double latitudeDeg, double stepMinutes) {
 }
 
 std::string longitudeLabel(double longitudeDeg, double stepMinutes) {
-  return angleLabel(std::remainder(longitudeDeg, 360.0), stepMinutes, "E", "W");
+  return angleLabel(longitudeRemainderDeg(longitudeDeg), stepMinutes, "E", "W");
 }
 
 }  // namespace orvek::html

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "model/constants.h"
+#include "model/longitude_wrap.h"
 
 namespace orvek::html {
 
@@ -29,7 +30,7 @@ PlanProjection::PlanProjection(double referenceLongitudeDeg, double meanLatitude
           radians(std::clamp(meanLatitudeDeg, -LATITUDE_LIMIT_DEG, LATITUDE_LIMIT_DEG)))) {}
 
 double PlanProjection::xOf(double longitudeDeg) const {
-  const double east = std::remainder(longitudeDeg - referenceLongitudeDeg_, 360.0);
+  const double east = longitudeRemainderDeg(longitudeDeg - referenceLongitudeDeg_);
   return east * longitudeScale_;
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "model/longitude_wrap.h"
 #include "model/run_stop.h"
 #include "obstacles/obstacle_crs.h"
 #include "obstacles/obstacle_fields.h"
@@ -272,11 +273,7 @@ void placeLayerObstacles(const std::string& layerName, LayerCrsSource source,
     }
     obstacle.latDeg = lat;
     obstacle.lonDeg = lon;
-    if (lon < -180.0 || lon > 180.0) {
-      obstacle.lonDeg = std::fmod(lon + 180.0, 360.0);
-      if (obstacle.lonDeg < 0.0) obstacle.lonDeg += 360.0;
-      obstacle.lonDeg -= 180.0;
-    }
+    if (lon < -180.0 || lon > 180.0) obstacle.lonDeg = wrappedLongitudeDeg(lon);
   }
 }
 

@@ -4,23 +4,14 @@
 #include <cmath>
 #include <utility>
 
+#include "model/longitude_wrap.h"
+
 namespace orvek {
 
 namespace {
 
 constexpr int INDEX_COLUMNS = 3600;  // 360 / OBSTACLE_CELL_DEGREES
 constexpr int INDEX_ROWS = 1800;     // 180 / OBSTACLE_CELL_DEGREES
-
-// The whole turns to take from a longitude to bring it into [-180, 180).
-double turnsBeyond(double lonDeg) { return std::floor((lonDeg + 180.0) / 360.0); }
-
-// A longitude of [-180, 180] (or beyond, by whole turns) in [-180, 180):
-// the 180th meridian is indexed as -180.  Longitudes already inside are
-// kept exactly.
-double indexLongitudeDeg(double lonDeg) {
-  if (lonDeg >= -180.0 && lonDeg < 180.0) return lonDeg;
-  return lonDeg - 360.0 * turnsBeyond(lonDeg);
-}
 
 // The cell column of an indexed longitude and the cell row of a latitude,
 // clamped to the grid; 0 for a value that is not finite (which no box
@@ -50,7 +41,7 @@ ObstacleIndex::ObstacleIndex(std::vector<Obstacle> obstacles) : obstacles_(std::
   for (std::size_t i = 0; i < obstacles_.size(); ++i) {
     const Obstacle& obstacle = obstacles_[i];
     keyed.emplace_back(cellKey(indexRow(obstacle.latDeg),
-                               indexColumn(indexLongitudeDeg(obstacle.lonDeg))),
+                               indexColumn(longitudeShiftedInRangeDeg(obstacle.lonDeg))),
                        static_cast<std::uint32_t>(i));
   }
   std::sort(keyed.begin(), keyed.end());
@@ -75,7 +66,7 @@ void ObstacleIndex::queryColumns(int row, int firstColumn, int lastColumn, const
     const std::size_t c = static_cast<std::size_t>(cell - cellKeys_.begin());
     for (std::uint32_t k = cellStarts_[c]; k < cellStarts_[c + 1]; ++k) {
       const Obstacle& obstacle = obstacles_[order_[k]];
-      const double lon = indexLongitudeDeg(obstacle.lonDeg);
+      const double lon = longitudeShiftedInRangeDeg(obstacle.lonDeg);
       if (obstacle.latDeg >= box.southDeg && obstacle.latDeg <= box.northDeg &&
           lon >= box.westDeg && lon <= box.eastDeg) {
         found.push_back(order_[k]);
@@ -95,10 +86,9 @@ std::vector<std::uint32_t> ObstacleIndex::query(const LonLatBox& box) const {
   if (!(width < 360.0)) {
     pieces.push_back({-180.0, south, 180.0, north});
   } else {
-    // Both edges shifted by the same whole turns, a box inside
-    // [-180, 180) not at all, so that its edges stay exact.
-    const double turns = box.westDeg >= -180.0 && box.westDeg < 180.0 ? 0.0
-                                                                       : turnsBeyond(box.westDeg);
+    // Both edges shifted by the same whole turns (none when the west edge
+    // is already in [-180, 180)), so that its edges stay exact.
+    const double turns = turnsBeyondLongitudeRange(box.westDeg);
     const double west = box.westDeg - 360.0 * turns;
     const double east = box.eastDeg - 360.0 * turns;
     if (east < 180.0) {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "model/longitude_wrap.h"
+
 namespace orvek::terrain_scan {
 
 namespace {
@@ -19,12 +21,6 @@ constexpr int MAX_SEARCH_MOVES = 24;
 // The least radius of curvature of either earth (WGS 84's meridian at the
 // equator), for the bound of how fast the search closes in.
 constexpr double LEAST_RADIUS_METRES = 6335439.0;
-
-double wrappedDifferenceDeg(double degrees) {
-  double wrapped = std::fmod(degrees + 180.0, 360.0);
-  if (wrapped < 0.0) wrapped += 360.0;
-  return wrapped - 180.0;
-}
 
 // The third flattening n of an earth of eccentricity squared e2.
 double thirdFlattening(double e2) {
@@ -101,7 +97,7 @@ void rhumbPointAt(const AlongTrackSegment& s, double u, double& phi, double& lam
 // at the step's first point, as a fraction of the step.
 double flatGuess(const AlongTrackSegment& s, double latDeg, double lonDeg) {
   const double north = (latDeg - s.fromLatDeg) * s.northMetresPerDeg;
-  const double east = wrappedDifferenceDeg(lonDeg - s.fromLonDeg) * s.eastMetresPerDeg;
+  const double east = wrappedLongitudeDeg(lonDeg - s.fromLonDeg) * s.eastMetresPerDeg;
   const double square = s.stepNorthMetres * s.stepNorthMetres + s.stepEastMetres * s.stepEastMetres;
   if (!(square > 0.0)) return 0.0;
   return (north * s.stepNorthMetres + east * s.stepEastMetres) / square;
@@ -124,7 +120,7 @@ AlongTrackSegment alongTrackSegment(double fromLatDeg, double fromLonDeg, double
   s.fromPhi = fromLatDeg * RADIANS_PER_DEGREE;
   s.dPhi = (toLatDeg - fromLatDeg) * RADIANS_PER_DEGREE;
   s.fromLambda = fromLonDeg * RADIANS_PER_DEGREE;
-  s.dLambda = wrappedDifferenceDeg(toLonDeg - fromLonDeg) * RADIANS_PER_DEGREE;
+  s.dLambda = wrappedLongitudeDeg(toLonDeg - fromLonDeg) * RADIANS_PER_DEGREE;
   // Along a rhumb line the distance grows with the meridian arc over the
   // cosine of the track, and the longitude with the isometric latitude:
   // the length is the Mercator length times the arc's growth over the
@@ -155,7 +151,7 @@ AlongTrackSegment alongTrackSegment(double fromLatDeg, double fromLonDeg, double
   s.northMetresPerDeg = s.aMetres * (1.0 - s.e2) / (w * w * w) * RADIANS_PER_DEGREE;
   s.eastMetresPerDeg = s.aMetres / w * std::cos(s.fromPhi) * RADIANS_PER_DEGREE;
   s.stepNorthMetres = (toLatDeg - fromLatDeg) * s.northMetresPerDeg;
-  s.stepEastMetres = wrappedDifferenceDeg(toLonDeg - fromLonDeg) * s.eastMetresPerDeg;
+  s.stepEastMetres = wrappedLongitudeDeg(toLonDeg - fromLonDeg) * s.eastMetresPerDeg;
   return s;
 }
 

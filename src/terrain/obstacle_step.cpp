@@ -1,21 +1,14 @@
 #include "terrain/obstacle_step.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "model/longitude_wrap.h"
 #include "terrain/along_track_position.h"
 #include "terrain/step_geometry.h"
 
 namespace orvek {
 
 namespace {
-
-// A longitude shifted by whole turns to lie within half a turn of
-// `nearDeg`; unchanged when it does already.
-double longitudeNearDeg(double lonDeg, double nearDeg) {
-  const double turns = std::round((nearDeg - lonDeg) / 360.0);
-  return turns == 0.0 ? lonDeg : lonDeg + 360.0 * turns;
-}
 
 // Whether a closed convex polygon holds the place: inside its bounding box
 // and on one side of (or on) every edge.  One or two corners, or corners
@@ -69,7 +62,7 @@ ObstacleStepResult checkStepObstacles(const ObstacleStepInput& step, const Obsta
       alongTrackSegment(step.fromLatDeg, step.fromLonDeg, step.toLatDeg, step.toLonDeg, step.earth);
   for (const std::uint32_t i : index.query(areaBox(step.area))) {
     const Obstacle& obstacle = obstacles[i];
-    const double lonDeg = longitudeNearDeg(obstacle.lonDeg, step.fromLonDeg);
+    const double lonDeg = nearestLongitudeCopyDeg(obstacle.lonDeg, step.fromLonDeg);
     const bool inside = std::any_of(step.area.begin(), step.area.end(), [&](const auto& polygon) {
       return convexPolygonHolds(polygon, obstacle.latDeg, lonDeg);
     });

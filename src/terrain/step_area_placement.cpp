@@ -174,7 +174,7 @@ GeoPlace StepScan::cellCentre(std::int64_t column, std::int64_t row) const {
   if (!model_.modelToLonLat(&x, &y, 1)) {
     return {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
   }
-  return {y, wrappedDegrees(x)};
+  return {y, wrappedLongitudeDeg(x)};
 }
 
 }  // namespace orvek::terrain_scan

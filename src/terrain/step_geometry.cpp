@@ -14,7 +14,7 @@ std::vector<AreaCorner> convexHull(std::vector<AreaCorner> corners) {
   const double reference = corners[0].longitudeDeg;
   std::vector<PlanePoint> points;
   for (AreaCorner& corner : corners) {
-    corner.longitudeDeg = reference + wrappedDegrees(corner.longitudeDeg - reference);
+    corner.longitudeDeg = reference + wrappedLongitudeDeg(corner.longitudeDeg - reference);
     points.push_back({corner.longitudeDeg, corner.latitudeDeg});
   }
   std::vector<AreaCorner> hull;
@@ -43,7 +43,7 @@ std::vector<AreaCorner> areaOutline(const std::vector<StepCorner>& corners, doub
     area.push_back({corner.latDeg, corner.lonDeg, pathFeet - requiredFeet});
   }
   std::vector<AreaCorner> outline = convexHull(area);
-  for (AreaCorner& corner : outline) corner.longitudeDeg = wrappedDegrees(corner.longitudeDeg);
+  for (AreaCorner& corner : outline) corner.longitudeDeg = wrappedLongitudeDeg(corner.longitudeDeg);
   return outline;
 }
 
@@ -58,7 +58,7 @@ std::vector<AreaCorner> corridorOutline(const std::vector<CorridorPiece>& pieces
     }
   }
   std::vector<AreaCorner> outline = convexHull(area);
-  for (AreaCorner& corner : outline) corner.longitudeDeg = wrappedDegrees(corner.longitudeDeg);
+  for (AreaCorner& corner : outline) corner.longitudeDeg = wrappedLongitudeDeg(corner.longitudeDeg);
   return outline;
 }
 

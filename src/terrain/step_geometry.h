@@ -8,23 +8,13 @@
 #include <vector>
 
 #include "model/constants.h"
+#include "model/longitude_wrap.h"
 #include "terrain/corridor_area.h"
 #include "terrain/terrain_check.h"
 
 namespace orvek::terrain_scan {
 
 inline constexpr double DEGREES_TO_RADIANS = RADIANS_PER_DEGREE;
-
-// An angle brought into [-circle/2, circle/2), circle being a whole turn in
-// the angle's unit.
-inline double wrappedAngle(double angle, double circle) {
-  double wrapped = std::fmod(angle + circle / 2.0, circle);
-  if (wrapped < 0.0) wrapped += circle;
-  return wrapped - circle / 2.0;
-}
-
-// An angle in degrees brought into [-180, 180).
-inline double wrappedDegrees(double degrees) { return wrappedAngle(degrees, 360.0); }
 
 // The flat frame of a step in which cells are placed along the track: feet
 // north (dLat x 364566.9) and east (dLon x 364566.9 x cos of the latitude of
@@ -47,7 +37,7 @@ inline AlongTrackFrame alongTrackFrame(double fromLatDeg, double fromLonDeg, dou
   frame.northFeetPerDeg = static_cast<double>(FEET_PER_DEGREE_LAT);
   frame.eastFeetPerDeg = frame.northFeetPerDeg * std::cos(fromLatDeg * DEGREES_TO_RADIANS);
   frame.stepNorthFeet = (toLatDeg - fromLatDeg) * frame.northFeetPerDeg;
-  frame.stepEastFeet = wrappedDegrees(toLonDeg - fromLonDeg) * frame.eastFeetPerDeg;
+  frame.stepEastFeet = wrappedLongitudeDeg(toLonDeg - fromLonDeg) * frame.eastFeetPerDeg;
   frame.stepSquareFeet =
       frame.stepNorthFeet * frame.stepNorthFeet + frame.stepEastFeet * frame.stepEastFeet;
   return frame;
@@ -58,7 +48,7 @@ inline AlongTrackFrame alongTrackFrame(double fromLatDeg, double fromLonDeg, dou
 inline double alongTrackFraction(const AlongTrackFrame& frame, double latDeg, double lonDeg) {
   if (frame.stepSquareFeet == 0.0) return 0.0;
   const double north = (latDeg - frame.originLatitudeDeg) * frame.northFeetPerDeg;
-  const double east = wrappedDegrees(lonDeg - frame.originLongitudeDeg) * frame.eastFeetPerDeg;
+  const double east = wrappedLongitudeDeg(lonDeg - frame.originLongitudeDeg) * frame.eastFeetPerDeg;
   return (north * frame.stepNorthFeet + east * frame.stepEastFeet) / frame.stepSquareFeet;
 }
 

@@ -15,7 +15,7 @@ std::vector<ObstacleAreaCorner> splayAreaPolygon(const TerrainRoute& route,
                                                  const TerrainRoutePoint& to) {
   std::vector<PlanePoint> points;
   for (const StepCorner& corner : areaCorners(from, to, route.splayOn)) {
-    points.push_back({from.lonDeg + wrappedDegrees(corner.lonDeg - from.lonDeg), corner.latDeg});
+    points.push_back({from.lonDeg + wrappedLongitudeDeg(corner.lonDeg - from.lonDeg), corner.latDeg});
   }
   std::vector<ObstacleAreaCorner> polygon;
   for (const std::size_t i : convexHullCorners(points)) {

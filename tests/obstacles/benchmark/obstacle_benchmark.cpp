@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "driver/run.h"
+#include "model/longitude_wrap.h"
 #include "model/run_stop.h"
 #include "obstacles/obstacle_file.h"
 #include "plane/convex_hull.h"
@@ -54,7 +55,8 @@ std::vector<orvek::ObstacleAreaCorner> stepArea(const orvek::TerrainRoute& route
       areaCorners(first, route.points[from + 1], route.splayOn);
   std::vector<orvek::PlanePoint> points;
   for (const StepCorner& corner : corners) {
-    points.push_back({first.lonDeg + wrappedDegrees(corner.lonDeg - first.lonDeg), corner.latDeg});
+    points.push_back(
+        {first.lonDeg + orvek::wrappedLongitudeDeg(corner.lonDeg - first.lonDeg), corner.latDeg});
   }
   std::vector<orvek::ObstacleAreaCorner> area;
   for (const std::size_t i : orvek::convexHullCorners(points)) {
