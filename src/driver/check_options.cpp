@@ -10,7 +10,6 @@ namespace orvek {
 
 namespace {
 
-constexpr double METRES_PER_FOOT_EXACT = 0.3048;
 // A width given in another unit may come out a rounding above the largest
 // width when it names it (92.6km): that much above still counts as it.
 constexpr double WIDTH_ROUNDING = 1e-12;
@@ -22,7 +21,7 @@ struct WidthUnit {
 
 constexpr WidthUnit WIDTH_UNITS[] = {
     {"nm", METRES_PER_NAUTICAL_MILE}, {"km", 1000.0}, {"sm", METRES_PER_STATUTE_MILE},
-    {"ft", METRES_PER_FOOT_EXACT}, {"m", 1.0},
+    {"ft", METRES_PER_FOOT}, {"m", 1.0},
 };
 
 std::string lowerCase(const std::string& text) {
@@ -77,7 +76,7 @@ std::variant<CorridorWidth, UsageError> parseCorridorWidth(const std::string& va
   // arithmetic (pieces per sagitta, cells per width) runs beyond its range.
   const double metres = number * metresPerUnit;
   const double nm = metres / METRES_PER_NAUTICAL_MILE;
-  if (!read || !(metres >= METRES_PER_FOOT_EXACT) ||
+  if (!read || !(metres >= METRES_PER_FOOT) ||
       !(nm <= MAX_CORRIDOR_WIDTH_NM * (1.0 + WIDTH_ROUNDING))) {
     return usageError(
         "option '--corridor' needs a width of 1 ft up to 50 nm, a number with an optional "

@@ -38,6 +38,9 @@ constexpr double FEET_PER_NAUTICAL_MILE = 6076.1157;
 // The international nautical mile, with which the route on the WGS-84
 // ellipsoid turns wind drift into metres and reports its deviations.
 constexpr double METRES_PER_NAUTICAL_MILE = 1852.0;
+// The WGS 84 ellipsoid: its equatorial radius and flattening.
+constexpr double WGS84_SEMI_MAJOR_AXIS_METRES = 6378137.0;
+constexpr double WGS84_FLATTENING = 1.0 / 298.257223563;
 
 // Pi for what computes in double beside the path, and the degree in
 // radians.

@@ -1,26 +1,20 @@
 #include "terrain/along_track_position.h"
 
 #include <cmath>
-#include <numbers>
 
+#include "model/constants.h"
 #include "model/longitude_wrap.h"
 
 namespace orvek::terrain_scan {
 
 namespace {
 
-constexpr double RADIANS_PER_DEGREE = std::numbers::pi / 180.0;
-constexpr double WGS84_A_METRES = 6378137.0;
-constexpr double WGS84_FLATTENING = 1.0 / 298.257223563;
 // A step shorter than this is a point.
 constexpr double NO_LENGTH_METRES = 1e-6;
 // A step whose latitudes differ by less than this (about 0.6 m) is taken
 // along its parallel.
 constexpr double PARALLEL_RADIANS = 1e-7;
 constexpr int MAX_SEARCH_MOVES = 24;
-// The least radius of curvature of either earth (WGS 84's meridian at the
-// equator), for the bound of how fast the search closes in.
-constexpr double LEAST_RADIUS_METRES = 6335439.0;
 
 // The third flattening n of an earth of eccentricity squared e2.
 double thirdFlattening(double e2) {
@@ -109,7 +103,7 @@ AlongTrackSegment alongTrackSegment(double fromLatDeg, double fromLonDeg, double
                                     double toLonDeg, CorridorEarth earth) {
   AlongTrackSegment s;
   if (earth == CorridorEarth::Wgs84Ellipsoid) {
-    s.aMetres = WGS84_A_METRES;
+    s.aMetres = WGS84_SEMI_MAJOR_AXIS_METRES;
     s.e2 = WGS84_FLATTENING * (2.0 - WGS84_FLATTENING);
   } else {
     s.aMetres = SPECIFIED_SPHERE_RADIUS_METRES;
@@ -190,7 +184,7 @@ AlongTrackPosition alongTrackPosition(const AlongTrackSegment& s, double latDeg,
     // is under c / (1 - c) of it.
     const double d2 = dot(chord, chord);
     const double d = std::sqrt(d2);
-    const double c = d * (1.0 + std::fabs(sinPhi / cosPhi)) / LEAST_RADIUS_METRES;
+    const double c = d * (1.0 + std::fabs(sinPhi / cosPhi)) / LEAST_RADIUS_OF_CURVATURE_METRES;
     const double left = c < 0.5 ? std::fabs(along) * c / (1.0 - c) : std::fabs(along);
     if (left < ALONG_TRACK_SEARCH_METRES) {
       // The normal section's own departure from the geodesic, taken into

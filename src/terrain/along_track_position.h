@@ -17,6 +17,10 @@ inline constexpr double ALONG_TRACK_SEARCH_METRES = 0.001;
 // A bound under this is the rounding of the arithmetic (a step along the
 // equator leaves its last move at 1e-10 m), and taken as none.
 inline constexpr double ALONG_TRACK_ROUNDING_METRES = 1e-6;
+// The least radius of curvature of either earth (WGS 84's meridian at the
+// equator): the bounds of how fast the search closes in and of how much
+// the positions bend across a model's row.
+inline constexpr double LEAST_RADIUS_OF_CURVATURE_METRES = 6335439.0;
 
 // A step's segment as the search needs it: its earth, its ends and its
 // rhumb line (meridian arcs and isometric latitudes, radians), and the

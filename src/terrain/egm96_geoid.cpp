@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/constants.h"
 #include "model/run_stop.h"
 #include "gdal/gdal_messages.h"
 
@@ -12,7 +13,6 @@ namespace orvek {
 
 namespace {
 
-constexpr double METRES_PER_FOOT_EXACT = 0.3048;
 
 [[noreturn]] void throwMissingGrid(const std::string& modelPath, const std::string& detail) {
   throw FileError("cannot take the model's ellipsoidal heights to the EGM96 geoid", modelPath,
@@ -128,7 +128,7 @@ bool geoidFeetOverWindow(Egm96Geoid& geoid, const PixelPlaces& places, std::int6
       const double top = node[0] + c.fraction * (node[nextColumn] - node[0]);
       const double bottom =
           node[nextRow] + c.fraction * (node[nextRow + nextColumn] - node[nextRow]);
-      *out++ = static_cast<float>((top + r.fraction * (bottom - top)) / METRES_PER_FOOT_EXACT);
+      *out++ = static_cast<float>((top + r.fraction * (bottom - top)) / METRES_PER_FOOT);
     }
   }
   return true;

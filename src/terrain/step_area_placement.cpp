@@ -114,12 +114,11 @@ AlongTrackPosition StepScan::positionAtPixel(double column, double row) const {
 // curvature of the earth (6,335 km), twice over.
 double StepScan::sampledBoundFraction(double pieceMetres) const {
   if (!(segment_.lengthMetres > 0.0)) return 0.0;
-  constexpr double LEAST_RADIUS_METRES = 6335439.0;
   constexpr double STEEPEST_LATITUDE_RAD = 89.0 * DEGREES_TO_RADIANS;
   const double latitude = std::min(
       std::max(std::fabs(segment_.fromLatDeg), std::fabs(segment_.toLatDeg)) * DEGREES_TO_RADIANS,
       STEEPEST_LATITUDE_RAD);
-  const double bend = (std::tan(latitude) + 1.0) / LEAST_RADIUS_METRES * pieceMetres *
+  const double bend = (std::tan(latitude) + 1.0) / LEAST_RADIUS_OF_CURVATURE_METRES * pieceMetres *
                       pieceMetres / 8.0;
   return 2.0 * bend / segment_.lengthMetres;
 }

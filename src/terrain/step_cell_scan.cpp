@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model/constants.h"
 #include "terrain/step_scan.h"
 
 namespace orvek::terrain_scan {
@@ -217,7 +218,7 @@ StepScan::RunCorners StepScan::runCorners(const CellRun& run, const PositionFit&
   const std::int64_t firstEdge = run.first + run.unwrapOffset;
   const double top = static_cast<double>(run.row);
   std::int64_t spacingCells = sampleSpacingCells_;
-  double pieceMetres = static_cast<double>(sampleSpacingCells_) * model_.cellSizeFeet() * 0.3048;
+  double pieceMetres = static_cast<double>(sampleSpacingCells_) * model_.cellSizeFeet() * METRES_PER_FOOT;
   if (model_.isWgs84LonLat()) {
     const auto positionAtCorner = [&](double column, double row) {
       return fit.valid() ? fit.at(column, row) : positionAtPixel(column, row);

@@ -36,7 +36,6 @@ constexpr float NO_HEIGHT = -3.0e38f;
 constexpr double METRES_PER_DEGREE = 60.0 * METRES_PER_NAUTICAL_MILE;
 // The WGS 84 semi-major axis: the equidistant cylindrical projection
 // spreads longitudes and latitudes over it evenly.
-constexpr double WGS84_SEMI_MAJOR_AXIS_M = 6378137.0;
 // Shading: the sun from the north-west, 45 degrees high; heights
 // exaggerated so that the relief shows at the scale of a route.
 constexpr const char* SUN_AZIMUTH_DEG = "315";
@@ -167,16 +166,16 @@ std::vector<float> warpedHeights(const TerrainModel& model, const MapWindow& win
     sources.push_back(copies.back() ? static_cast<GDALDatasetH>(copies.back().get()) : file);
   }
   const double centreDeg = (window.westDeg + window.eastDeg) / 2.0;
-  const double halfWidthM = WGS84_SEMI_MAJOR_AXIS_M * radians((window.eastDeg - window.westDeg) / 2.0);
+  const double halfWidthM = WGS84_SEMI_MAJOR_AXIS_METRES * radians((window.eastDeg - window.westDeg) / 2.0);
   Arguments arguments{"-of", "MEM", "-ot", "Float32", "-dstnodata",
                       numberText(double{NO_HEIGHT}), "-wm", "32",
                       "-t_srs",
                       "+proj=eqc +lat_ts=0 +lat_0=0 +lon_0=" + numberText(centreDeg) +
                           " +x_0=0 +y_0=0 +datum=WGS84 +units=m +no_defs",
                       "-te", numberText(-halfWidthM),
-                      numberText(WGS84_SEMI_MAJOR_AXIS_M * radians(window.southDeg)),
+                      numberText(WGS84_SEMI_MAJOR_AXIS_METRES * radians(window.southDeg)),
                       numberText(halfWidthM),
-                      numberText(WGS84_SEMI_MAJOR_AXIS_M * radians(window.northDeg)),
+                      numberText(WGS84_SEMI_MAJOR_AXIS_METRES * radians(window.northDeg)),
                       "-ts", std::to_string(window.widthCells), std::to_string(window.heightCells)};
   // The heights as the model gives them: GDAL would otherwise shift those
   // of a CRS with a vertical part (EGM96 heights of EPSG:4326+5773) to the
