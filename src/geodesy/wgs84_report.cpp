@@ -57,10 +57,16 @@ std::vector<std::string> csvFields(Wgs84PathKind kind, const Wgs84PathPoint& poi
 }
 
 // "lon,lat,altitude in metres" of a point's image at its true altitude.
-std::string kmlCoordinate(const Wgs84PathPoint& point) {
-  return decimalText(point.wgs84.lonDeg, WGS84_DECIMALS) + ',' +
-         decimalText(point.wgs84.latDeg, WGS84_DECIMALS) + ',' +
-         decimalText(static_cast<double>(point.elevFeet) * METRES_PER_FOOT, 1);
+Markup wgs84PointCoordinate(const Wgs84PathPoint& point) {
+  return numberMarkup(decimalText(point.wgs84.lonDeg, WGS84_DECIMALS) + ',' +
+                      decimalText(point.wgs84.latDeg, WGS84_DECIMALS) + ',' +
+                      decimalText(static_cast<double>(point.elevFeet) * METRES_PER_FOOT, 1));
+}
+
+// "lon,lat,0": a point's image on the ground.
+Markup wgs84GroundCoordinate(const Wgs84PathPoint& point) {
+  return numberMarkup(decimalText(point.wgs84.lonDeg, WGS84_DECIMALS) + ',' +
+                      decimalText(point.wgs84.latDeg, WGS84_DECIMALS) + ",0");
 }
 
 const char* kmlPathName(Wgs84PathKind kind) {
@@ -72,23 +78,23 @@ const char* kmlPathName(Wgs84PathKind kind) {
   return "WGS-84 flight path";
 }
 
-void writeKmlPath(LineSink& out, const Wgs84Path& path) {
+void writeKmlPath(MarkupDocument& kml, const Wgs84Path& path) {
   // A line needs two positions.
   if (path.points.size() < 2) return;
-  out.writeLine("  <Placemark>");
-  out.writeLine(std::string("    <name>") + kmlPathName(path.kind) + "</name>");
-  out.writeLine(std::string("    <styleUrl>#") +
-                (path.kind == Wgs84PathKind::Main ? "flight_path" : "splay_limit") + "</styleUrl>");
-  out.writeLine("    <LineString>");
-  out.writeLine("      <altitudeMode>absolute</altitudeMode>");
-  out.writeLine("      <coordinates>");
-  for (const Wgs84PathPoint& point : path.points) out.writeLine("        " + kmlCoordinate(point));
-  out.writeLine("      </coordinates>");
-  out.writeLine("    </LineString>");
-  out.writeLine("  </Placemark>");
+  kml.line("  <Placemark>");
+  kml.line("    " + xmlElement("name", {}, kmlPathName(path.kind)));
+  kml.line(path.kind == Wgs84PathKind::Main ? Markup("    <styleUrl>#flight_path</styleUrl>")
+                                            : Markup("    <styleUrl>#splay_limit</styleUrl>"));
+  kml.line("    <LineString>");
+  kml.line("      <altitudeMode>absolute</altitudeMode>");
+  kml.line("      <coordinates>");
+  for (const Wgs84PathPoint& point : path.points) kml.line("        " + wgs84PointCoordinate(point));
+  kml.line("      </coordinates>");
+  kml.line("    </LineString>");
+  kml.line("  </Placemark>");
 }
 
-void writeLargestDeviationPin(LineSink& out, const Wgs84Route& route) {
+void writeLargestDeviationPin(MarkupDocument& kml, const Wgs84Route& route) {
   const LargestDeviation largest = largestDeviation(route);
   const Wgs84PathPoint* point = pointOf(route, largest);
   if (!point) return;
@@ -99,16 +105,14 @@ void writeLargestDeviationPin(LineSink& out, const Wgs84Route& route) {
       "; on WGS-84 latitude " + decimalText(point->wgs84.latDeg, WGS84_DECIMALS) +
       ", longitude " + decimalText(point->wgs84.lonDeg, WGS84_DECIMALS) + "; " +
       deviationText(largest.feet) + " apart.";
-  out.writeLine("  <Placemark>");
-  out.writeLine(("    " + xmlElement("name", {}, "largest deviation " + deviationText(largest.feet)))
-                    .str());
-  out.writeLine(("    " + xmlElement("description", {}, description)).str());
-  out.writeLine("    <styleUrl>#largest_deviation</styleUrl>");
-  out.writeLine("    <Point>");
-  out.writeLine("      <coordinates>" + decimalText(point->wgs84.lonDeg, WGS84_DECIMALS) + ',' +
-                decimalText(point->wgs84.latDeg, WGS84_DECIMALS) + ",0</coordinates>");
-  out.writeLine("    </Point>");
-  out.writeLine("  </Placemark>");
+  kml.line("  <Placemark>");
+  kml.line("    " + xmlElement("name", {}, "largest deviation " + deviationText(largest.feet)));
+  kml.line("    " + xmlElement("description", {}, description));
+  kml.line("    <styleUrl>#largest_deviation</styleUrl>");
+  kml.line("    <Point>");
+  kml.line("      " + markupElement("coordinates", {}, wgs84GroundCoordinate(*point)));
+  kml.line("    </Point>");
+  kml.line("  </Placemark>");
 }
 
 }  // namespace
@@ -131,27 +135,28 @@ void writeWgs84Csv(LineSink& out, const Wgs84Route& route) {
 }
 
 void writeWgs84Kml(LineSink& out, const Wgs84Route& route, const std::string& runName) {
-  out.writeLine("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-  out.writeLine("<kml xmlns=\"http://www.opengis.net/kml/2.2\">");
-  out.writeLine("<Document>");
-  out.writeLine(("  " + xmlElement("name", {}, wgs84KmlFileName(runName))).str());
-  out.writeLine(("  " + xmlElement("description", {},
-                                   "The route on the WGS-84 ellipsoid; " +
-                                       largestDeviationText(route) + " from the specified route"))
-                    .str());
-  out.writeLine("  <Style id=\"flight_path\">");
-  out.writeLine("    <LineStyle><color>ff0000ff</color><width>2</width></LineStyle>");
-  out.writeLine("  </Style>");
-  out.writeLine("  <Style id=\"splay_limit\">");
-  out.writeLine("    <LineStyle><color>7d4080ff</color><width>2</width></LineStyle>");
-  out.writeLine("  </Style>");
-  out.writeLine("  <Style id=\"largest_deviation\">");
-  out.writeLine("    <IconStyle><color>ff0000ff</color></IconStyle>");
-  out.writeLine("  </Style>");
-  for (const Wgs84Path& path : route.paths) writeKmlPath(out, path);
-  writeLargestDeviationPin(out, route);
-  out.writeLine("</Document>");
-  out.writeLine("</kml>");
+  MarkupDocument kml;
+  kml.line(R"(<?xml version="1.0" encoding="UTF-8"?>)");
+  kml.line(R"(<kml xmlns="http://www.opengis.net/kml/2.2">)");
+  kml.line("<Document>");
+  kml.line("  " + xmlElement("name", {}, wgs84KmlFileName(runName)));
+  kml.line("  " + xmlElement("description", {},
+                             "The route on the WGS-84 ellipsoid; " + largestDeviationText(route) +
+                                 " from the specified route"));
+  kml.line(R"(  <Style id="flight_path">)");
+  kml.line("    <LineStyle><color>ff0000ff</color><width>2</width></LineStyle>");
+  kml.line("  </Style>");
+  kml.line(R"(  <Style id="splay_limit">)");
+  kml.line("    <LineStyle><color>7d4080ff</color><width>2</width></LineStyle>");
+  kml.line("  </Style>");
+  kml.line(R"(  <Style id="largest_deviation">)");
+  kml.line("    <IconStyle><color>ff0000ff</color></IconStyle>");
+  kml.line("  </Style>");
+  for (const Wgs84Path& path : route.paths) writeKmlPath(kml, path);
+  writeLargestDeviationPin(kml, route);
+  kml.line("</Document>");
+  kml.line("</kml>");
+  out.write(kml.text());
 }
 
 void writeWgs84Files(const RunFolder& folder, const Wgs84Route& route, const std::string& runName) {

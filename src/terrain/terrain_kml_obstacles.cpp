@@ -32,39 +32,43 @@ std::string obstacleDescription(const MarkedObstacle& mark, const TerrainCheckRe
          decimalText(mark.obstacle->lonDeg, 6);
 }
 
+// "lon,lat,altitude in metres" of an obstacle's top as the file gives it.
+Markup obstacleTopCoordinate(const Obstacle& obstacle) {
+  return numberMarkup(decimalText(obstacle.lonDeg, 6) + "," + decimalText(obstacle.latDeg, 6) +
+                      "," + decimalText(obstacle.topFeet * METRES_PER_FOOT, 1));
+}
+
 // A pin standing from the ground up to the obstacle's top as the file
 // gives it.
-void writeObstaclePin(LineSink& out, const MarkedObstacle& mark, const TerrainCheckResult& result) {
-  out.writeLine("    <Placemark>");
-  out.writeLine("      <name>" + xmlText(mark.obstacle->name) + "</name>");
-  out.writeLine("      <description>" + xmlText(obstacleDescription(mark, result)) +
-                "</description>");
-  out.writeLine(mark.found->below ? "      <styleUrl>#obstacle_below</styleUrl>"
-                                  : "      <styleUrl>#obstacle</styleUrl>");
-  out.writeLine("      <Point>");
-  out.writeLine("        <extrude>1</extrude>");
-  out.writeLine("        <altitudeMode>absolute</altitudeMode>");
-  out.writeLine("        <coordinates>" + decimalText(mark.obstacle->lonDeg, 6) + "," +
-                decimalText(mark.obstacle->latDeg, 6) + "," +
-                decimalText(mark.obstacle->topFeet * METRES_PER_FOOT, 1) + "</coordinates>");
-  out.writeLine("      </Point>");
-  out.writeLine("    </Placemark>");
+void writeObstaclePin(MarkupDocument& kml, const MarkedObstacle& mark,
+                      const TerrainCheckResult& result) {
+  kml.line("    <Placemark>");
+  kml.line("      " + xmlElement("name", {}, mark.obstacle->name));
+  kml.line("      " + xmlElement("description", {}, obstacleDescription(mark, result)));
+  kml.line(mark.found->below ? Markup("      <styleUrl>#obstacle_below</styleUrl>")
+                             : Markup("      <styleUrl>#obstacle</styleUrl>"));
+  kml.line("      <Point>");
+  kml.line("        <extrude>1</extrude>");
+  kml.line("        <altitudeMode>absolute</altitudeMode>");
+  kml.line("        " + markupElement("coordinates", {}, obstacleTopCoordinate(*mark.obstacle)));
+  kml.line("      </Point>");
+  kml.line("    </Placemark>");
 }
 
 }  // namespace
 
-void writeObstacleKml(LineSink& out, const TerrainCheckResult& result) {
+void writeObstacleKml(MarkupDocument& kml, const TerrainCheckResult& result) {
   if (result.obstacles.index == nullptr) return;
-  out.writeLine("  <Style id=\"obstacle_below\">");
-  out.writeLine("    <IconStyle><color>ff0000ff</color></IconStyle>");
-  out.writeLine("  </Style>");
-  out.writeLine("  <Style id=\"obstacle\">");
-  out.writeLine("    <IconStyle><color>ff0b86b8</color></IconStyle>");
-  out.writeLine("  </Style>");
-  out.writeLine("  <Folder>");
-  out.writeLine("    <name>OBSTACLES</name>");
-  for (const MarkedObstacle& mark : markedObstacles(result)) writeObstaclePin(out, mark, result);
-  out.writeLine("  </Folder>");
+  kml.line(R"(  <Style id="obstacle_below">)");
+  kml.line("    <IconStyle><color>ff0000ff</color></IconStyle>");
+  kml.line("  </Style>");
+  kml.line(R"(  <Style id="obstacle">)");
+  kml.line("    <IconStyle><color>ff0b86b8</color></IconStyle>");
+  kml.line("  </Style>");
+  kml.line("  <Folder>");
+  kml.line("    <name>OBSTACLES</name>");
+  for (const MarkedObstacle& mark : markedObstacles(result)) writeObstaclePin(kml, mark, result);
+  kml.line("  </Folder>");
 }
 
 }  // namespace orvek

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "terrain/terrain_check.h"
-#include "text/line_sink.h"
+#include "text/xml_text.h"
 
 namespace orvek {
 
@@ -12,6 +12,6 @@ namespace orvek {
 // with one pin for each marked obstacle, its name, and in its description
 // the figures of its step as the obstacle CSV gives them.  Written among
 // the document's styles, before its folders; nothing without --obstacles.
-void writeObstacleKml(LineSink& out, const TerrainCheckResult& result);
+void writeObstacleKml(MarkupDocument& kml, const TerrainCheckResult& result);
 
 }  // namespace orvek

@@ -199,9 +199,17 @@ std::vector<std::string> outcomeLines(const TerrainCheckResult& result) {
   return lines;
 }
 
-std::string kmlCoordinate(double latitudeDeg, double longitudeDeg, double altitudeFeet) {
-  return decimalText(longitudeDeg, 6) + "," + decimalText(latitudeDeg, 6) + "," +
-         decimalText(altitudeFeet * METRES_PER_FOOT, 1);
+// A corner of a step's area at its clearance plane: "lon,lat,altitude in
+// metres".
+Markup areaCornerCoordinate(const AreaCorner& corner) {
+  return numberMarkup(decimalText(corner.longitudeDeg, 6) + "," +
+                      decimalText(corner.latitudeDeg, 6) + "," +
+                      decimalText(corner.clearancePlaneFeet * METRES_PER_FOOT, 1));
+}
+
+// A place on the ground: "lon,lat,0".
+Markup groundCoordinate(double latitudeDeg, double longitudeDeg) {
+  return numberMarkup(decimalText(longitudeDeg, 6) + "," + decimalText(latitudeDeg, 6) + ",0");
 }
 
 std::string stepDescription(const TerrainStepResult& step) {
@@ -220,80 +228,81 @@ std::string stepDescription(const TerrainStepResult& step) {
     text += "No terrain data under the area. ";
   }
   text += integerText(step.cells) + " cells, " + integerText(step.noDataCells) + " without data.";
-  return xmlText(text);
+  return text;
 }
 
-void writeAreaPlacemark(LineSink& out, const TerrainStepResult& step, const char* style) {
-  out.writeLine("    <Placemark>");
-  out.writeLine("      <name>step_" + integerText(step.step) + "</name>");
-  out.writeLine("      <description>" + stepDescription(step) + "</description>");
-  out.writeLine(std::string("      <styleUrl>#") + style + "</styleUrl>");
-  out.writeLine("      <Polygon>");
-  out.writeLine("        <extrude>1</extrude>");
-  out.writeLine("        <altitudeMode>absolute</altitudeMode>");
-  out.writeLine("        <outerBoundaryIs>");
-  out.writeLine("          <LinearRing>");
-  out.writeLine("            <coordinates>");
+void writeAreaPlacemark(MarkupDocument& kml, const TerrainStepResult& step, const Markup& style) {
+  kml.line("    <Placemark>");
+  kml.line("      " + xmlElement("name", {}, "step_" + integerText(step.step)));
+  kml.line("      " + xmlElement("description", {}, stepDescription(step)));
+  kml.line("      <styleUrl>#" + style + "</styleUrl>");
+  kml.line("      <Polygon>");
+  kml.line("        <extrude>1</extrude>");
+  kml.line("        <altitudeMode>absolute</altitudeMode>");
+  kml.line("        <outerBoundaryIs>");
+  kml.line("          <LinearRing>");
+  kml.line("            <coordinates>");
   // A ring of at least four positions, closed on its first.
   std::vector<AreaCorner> ring = step.area;
   while (!ring.empty() && ring.size() < 3) ring.push_back(ring.back());
   if (!ring.empty()) ring.push_back(ring.front());
-  for (const AreaCorner& corner : ring) {
-    out.writeLine("              " + kmlCoordinate(corner.latitudeDeg, corner.longitudeDeg,
-                                                   corner.clearancePlaneFeet));
-  }
-  out.writeLine("            </coordinates>");
-  out.writeLine("          </LinearRing>");
-  out.writeLine("        </outerBoundaryIs>");
-  out.writeLine("      </Polygon>");
-  out.writeLine("    </Placemark>");
+  for (const AreaCorner& corner : ring) kml.line("              " + areaCornerCoordinate(corner));
+  kml.line("            </coordinates>");
+  kml.line("          </LinearRing>");
+  kml.line("        </outerBoundaryIs>");
+  kml.line("      </Polygon>");
+  kml.line("    </Placemark>");
 }
 
-void writeLeastClearancePin(LineSink& out, const TerrainStepResult& step) {
-  out.writeLine("    <Placemark>");
-  out.writeLine("      <name>step_" + integerText(step.step) + " least clearance " +
-                unsafeSideText(step.leastClearanceFeet) + " ft</name>");
-  out.writeLine("      <description>" +
-                xmlText("Least clearance of step " + integerText(step.step) + ": " +
-                              unsafeSideText(step.leastClearanceFeet) + " ft at " +
-                              placeText(step.leastPlace)) +
-                "</description>");
-  out.writeLine("      <styleUrl>#least_clearance</styleUrl>");
-  out.writeLine("      <Point>");
-  out.writeLine("        <altitudeMode>clampToGround</altitudeMode>");
-  out.writeLine("        <coordinates>" + decimalText(step.leastPlace.longitudeDeg, 6) + "," +
-                decimalText(step.leastPlace.latitudeDeg, 6) + ",0</coordinates>");
-  out.writeLine("      </Point>");
-  out.writeLine("    </Placemark>");
+void writeLeastClearancePin(MarkupDocument& kml, const TerrainStepResult& step) {
+  kml.line("    <Placemark>");
+  kml.line("      " + xmlElement("name", {},
+                                 "step_" + integerText(step.step) + " least clearance " +
+                                     unsafeSideText(step.leastClearanceFeet) + " ft"));
+  kml.line("      " + xmlElement("description", {},
+                                 "Least clearance of step " + integerText(step.step) + ": " +
+                                     unsafeSideText(step.leastClearanceFeet) + " ft at " +
+                                     placeText(step.leastPlace)));
+  kml.line("      <styleUrl>#least_clearance</styleUrl>");
+  kml.line("      <Point>");
+  kml.line("        <altitudeMode>clampToGround</altitudeMode>");
+  kml.line("        " +
+           markupElement("coordinates", {},
+                         groundCoordinate(step.leastPlace.latitudeDeg,
+                                          step.leastPlace.longitudeDeg)));
+  kml.line("      </Point>");
+  kml.line("    </Placemark>");
 }
 
 // With a corridor: the outline of the step's corridor area on the ground,
 // a closed line around its corners.
-void writeCorridorOutline(LineSink& out, const TerrainStepResult& step) {
-  out.writeLine("    <Placemark>");
-  out.writeLine("      <name>corridor step_" + integerText(step.step) + "</name>");
-  out.writeLine("      <styleUrl>#corridor</styleUrl>");
-  out.writeLine("      <LineString>");
-  out.writeLine("        <tessellate>1</tessellate>");
-  out.writeLine("        <altitudeMode>clampToGround</altitudeMode>");
-  out.writeLine("        <coordinates>");
+void writeCorridorOutline(MarkupDocument& kml, const TerrainStepResult& step) {
+  kml.line("    <Placemark>");
+  kml.line("      " + xmlElement("name", {}, "corridor step_" + integerText(step.step)));
+  kml.line("      <styleUrl>#corridor</styleUrl>");
+  kml.line("      <LineString>");
+  kml.line("        <tessellate>1</tessellate>");
+  kml.line("        <altitudeMode>clampToGround</altitudeMode>");
+  kml.line("        <coordinates>");
   std::vector<AreaCorner> ring = step.area;
   ring.push_back(ring.front());
   for (const AreaCorner& corner : ring) {
-    out.writeLine("          " + decimalText(corner.longitudeDeg, 6) + "," +
-                  decimalText(corner.latitudeDeg, 6) + ",0");
+    kml.line("          " + groundCoordinate(corner.latitudeDeg, corner.longitudeDeg));
   }
-  out.writeLine("        </coordinates>");
-  out.writeLine("      </LineString>");
-  out.writeLine("    </Placemark>");
+  kml.line("        </coordinates>");
+  kml.line("      </LineString>");
+  kml.line("    </Placemark>");
 }
 
-void writeStyle(LineSink& out, const char* id, const char* lineColour, const char* fillColour) {
-  out.writeLine(std::string("  <Style id=\"") + id + "\">");
-  out.writeLine(std::string("    <LineStyle><color>") + lineColour +
-                "</color><width>2</width></LineStyle>");
-  out.writeLine(std::string("    <PolyStyle><color>") + fillColour + "</color></PolyStyle>");
-  out.writeLine("  </Style>");
+// A style of the steps' areas: its outline and its fill, colours as KML
+// writes them (aabbggrr).
+void writeAreaStyle(MarkupDocument& kml, const Markup& id, const Markup& lineColour,
+                    const Markup& fillColour) {
+  kml.line("  <Style id=\"" + id + "\">");
+  kml.line("    <LineStyle>" + markupElement("color", {}, lineColour) +
+           "<width>2</width></LineStyle>");
+  kml.line("    <PolyStyle>" + markupElement("color", {}, fillColour) + "</PolyStyle>");
+  kml.line("  </Style>");
 }
 
 }  // namespace
@@ -417,56 +426,57 @@ void writeTerrainTable(LineSink& out, const TerrainCheckResult& result, const Te
 }
 
 void writeTerrainKml(LineSink& out, const TerrainCheckResult& result, const std::string& runName) {
-  out.writeLine("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-  out.writeLine("<kml xmlns=\"http://www.opengis.net/kml/2.2\">");
-  out.writeLine("<Document>");
-  out.writeLine("  <name>" + xmlText(terrainKmlFileName(runName)) + "</name>");
+  MarkupDocument kml;
+  kml.line(R"(<?xml version="1.0" encoding="UTF-8"?>)");
+  kml.line(R"(<kml xmlns="http://www.opengis.net/kml/2.2">)");
+  kml.line("<Document>");
+  kml.line("  " + xmlElement("name", {}, terrainKmlFileName(runName)));
   const bool corridor = result.corridorWidthNm > 0.0;
-  out.writeLine("  <description>" +
-                xmlText("Terrain check: steps BELOW the " +
-                              requirementsText(result.requirements) +
-                              " in red, steps with NO DATA in grey" +
-                              (corridor ? "; the corridor of " +
-                                              corridorWidthText({result.corridorWidthNm}) +
-                                              " outlined in blue, step by step"
-                                        : std::string())) +
-                "</description>");
-  writeStyle(out, "below", "ff0000ff", "7f0000ff");
-  writeStyle(out, "no_data", "ff808080", "7f808080");
+  kml.line("  " + xmlElement("description", {},
+                             "Terrain check: steps BELOW the " +
+                                 requirementsText(result.requirements) +
+                                 " in red, steps with NO DATA in grey" +
+                                 (corridor ? "; the corridor of " +
+                                                 corridorWidthText({result.corridorWidthNm}) +
+                                                 " outlined in blue, step by step"
+                                           : std::string())));
+  writeAreaStyle(kml, "below", "ff0000ff", "7f0000ff");
+  writeAreaStyle(kml, "no_data", "ff808080", "7f808080");
   if (corridor) {
-    out.writeLine("  <Style id=\"corridor\">");
-    out.writeLine("    <LineStyle><color>ff8f3f1d</color><width>2</width></LineStyle>");
-    out.writeLine("  </Style>");
+    kml.line(R"(  <Style id="corridor">)");
+    kml.line("    <LineStyle><color>ff8f3f1d</color><width>2</width></LineStyle>");
+    kml.line("  </Style>");
   }
-  out.writeLine("  <Style id=\"least_clearance\">");
-  out.writeLine("    <IconStyle><color>ff0000ff</color></IconStyle>");
-  out.writeLine("  </Style>");
-  writeObstacleKml(out, result);
-  out.writeLine("  <Folder>");
-  out.writeLine("    <name>BELOW</name>");
+  kml.line(R"(  <Style id="least_clearance">)");
+  kml.line("    <IconStyle><color>ff0000ff</color></IconStyle>");
+  kml.line("  </Style>");
+  writeObstacleKml(kml, result);
+  kml.line("  <Folder>");
+  kml.line("    <name>BELOW</name>");
   for (const TerrainStepResult& step : result.steps) {
     if (step.verdict != TerrainVerdict::Below) continue;
-    writeAreaPlacemark(out, step, "below");
-    writeLeastClearancePin(out, step);
+    writeAreaPlacemark(kml, step, "below");
+    writeLeastClearancePin(kml, step);
   }
-  out.writeLine("  </Folder>");
-  out.writeLine("  <Folder>");
-  out.writeLine("    <name>NO DATA</name>");
+  kml.line("  </Folder>");
+  kml.line("  <Folder>");
+  kml.line("    <name>NO DATA</name>");
   for (const TerrainStepResult& step : result.steps) {
     if (step.verdict != TerrainVerdict::NoData) continue;
-    writeAreaPlacemark(out, step, "no_data");
+    writeAreaPlacemark(kml, step, "no_data");
   }
-  out.writeLine("  </Folder>");
+  kml.line("  </Folder>");
   if (corridor) {
-    out.writeLine("  <Folder>");
-    out.writeLine("    <name>CORRIDOR</name>");
+    kml.line("  <Folder>");
+    kml.line("    <name>CORRIDOR</name>");
     for (const TerrainStepResult& step : result.steps) {
-      if (step.area.size() >= 3) writeCorridorOutline(out, step);
+      if (step.area.size() >= 3) writeCorridorOutline(kml, step);
     }
-    out.writeLine("  </Folder>");
+    kml.line("  </Folder>");
   }
-  out.writeLine("</Document>");
-  out.writeLine("</kml>");
+  kml.line("</Document>");
+  kml.line("</kml>");
+  out.write(kml.text());
 }
 
 void writeTerrainFiles(const TerrainCheckResult& result, const TerrainModel& model,

@@ -78,6 +78,32 @@ Markup xmlElement(std::string_view name, const Markup& attributes, std::string_v
   return markup;
 }
 
+Markup markupElement(std::string_view name, const Markup& attributes, const Markup& content) {
+  Markup markup;
+  markup.owned().append("<").append(name).append(attributes.str()).append(">");
+  markup.owned().append(content.str()).append("</").append(name).append(">");
+  return markup;
+}
+
+namespace {
+
+// A character of number text: none of them is escaped in XML.
+bool isNumberMarkupCharacter(char c) {
+  return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == ',' || c == 'E' ||
+         c == ' ';
+}
+
+}  // namespace
+
+Markup numberMarkup(std::string_view numberText) {
+  for (const char c : numberText) {
+    if (!isNumberMarkupCharacter(c)) return markupText(numberText);
+  }
+  Markup markup;
+  markup.owned() = numberText;
+  return markup;
+}
+
 Markup trustedMarkup(std::string preBuilt) {
   Markup markup;
   markup.owned() = std::move(preBuilt);

@@ -58,6 +58,9 @@ class Markup {
   friend Markup xmlAttribute(std::string_view name, std::string_view plainValue);
   friend Markup xmlElement(std::string_view name, const Markup& attributes,
                            std::string_view plainText);
+  friend Markup markupElement(std::string_view name, const Markup& attributes,
+                              const Markup& content);
+  friend Markup numberMarkup(std::string_view numberText);
   friend Markup trustedMarkup(std::string preBuilt);
   friend class MarkupDocument;
 
@@ -83,6 +86,17 @@ Markup xmlAttribute(std::string_view name, std::string_view plainValue);
 
 // `<name attributes>text</name>`, the text plain, escaped.
 Markup xmlElement(std::string_view name, const Markup& attributes, std::string_view plainText);
+
+// `<name attributes>content</name>`, the content markup already: other
+// elements, or numbers from numberMarkup.
+Markup markupElement(std::string_view name, const Markup& attributes, const Markup& content);
+
+// Number text the program made (decimalText and the like, a coordinate
+// tuple "lon,lat,alt") as character data: digits, signs, '.', ',', the 'E'
+// of an exponent and blanks, none of which XML escapes, so the text goes in
+// as it is.  A text that holds any other character is escaped as plain
+// text (markupText): this call never lets markup through.
+Markup numberMarkup(std::string_view numberText);
 
 // Markup built elsewhere and taken as it is: a whole drawing, a style sheet,
 // a document made by another builder.  Only for text that is markup already.

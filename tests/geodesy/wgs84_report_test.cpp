@@ -98,6 +98,18 @@ TEST(Wgs84Report, SummaryAndTerrainHeaderLines) {
             "splay limit");
 }
 
+// The run name is the one text from the user in the document: with every
+// markup character it comes out escaped.
+TEST(Wgs84Report, MarkupCharactersOfTheRunNameComeOutEscapedInTheKml) {
+  TextSink kml;
+  writeWgs84Kml(kml, handMadeRoute(), "<script>&\"'");
+  const std::vector<std::string> lines = crlfLines(kml.text());
+  ASSERT_GT(lines.size(), 4u);
+  EXPECT_EQ(lines[3], "  <name>OrvekWGS84_&lt;script&gt;&amp;&quot;&apos;.kml</name>");
+  EXPECT_EQ(kml.text().find("<script"), std::string::npos);
+  EXPECT_EQ(kml.text().find('\''), std::string::npos);
+}
+
 TEST(Wgs84Report, TheKmlDocumentDrawsThePathsAndPinsTheLargestDeviation) {
   TextSink kml;
   writeWgs84Kml(kml, handMadeRoute(), "R&D");

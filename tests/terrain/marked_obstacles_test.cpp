@@ -3,6 +3,7 @@
 // over results made by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace orvek {
 namespace marked_obstacle_tests {
 namespace {
 
+using testing::crlfLines;
 using testing::TextSink;
 
 // An obstacle of a step: its index, where along the step it lies, its
@@ -198,6 +200,32 @@ TEST(MarkedObstacles, KmlPinsByteForByteWithTheirNamesEscaped) {
   TextSink plain;
   writeTerrainKml(plain, hand.result, "run");
   EXPECT_EQ(plain.text().find("obstacle"), std::string::npos);
+}
+
+// The names from the user's files in the check's KML, the run name (in the
+// document's name) and an obstacle's (in its pin's name and description),
+// with every markup character: escaped, each line whole.
+TEST(MarkedObstacles, MarkupCharactersOfTheRunAndObstacleNamesComeOutEscaped) {
+  const std::string name = "<script>&\"'";
+  const ObstacleIndex index{{{name, 45.0, 7.0, 9000.0, 0}}};
+  TerrainCheckResult result;
+  result.obstacles.index = &index;
+  result.steps = {step(1, {found(0, 0.25, 14000.0, 5000.0, 2000.0)}, 0, LeastSource::Obstacle)};
+  TextSink out;
+  writeTerrainKml(out, result, name);
+  const std::vector<std::string> lines = crlfLines(out.text());
+  const char* const expected[] = {
+      "  <name>OrvekTERRAIN_&lt;script&gt;&amp;&quot;&apos;.kml</name>",
+      "      <name>&lt;script&gt;&amp;&quot;&apos;</name>",
+      "      <description>&lt;script&gt;&amp;&quot;&apos;: top 9000.0 ft, path 14000.0 ft, "
+      "clearance 5000.0 ft, required 2000.0 ft, margin 3000.0 ft, CLEAR; step 1 (its least "
+      "clearance), 0.500 nm along the track; latitude 45.000000, longitude 7.000000</description>",
+  };
+  for (const char* line : expected) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << out.text();
+  }
+  EXPECT_EQ(out.text().find("<script"), std::string::npos);
+  EXPECT_EQ(out.text().find('\''), std::string::npos);
 }
 
 }  // namespace

@@ -74,6 +74,34 @@ TEST(MarkupBuilder, APieceFromALiteralKeepsItsTextWhenAddedTo) {
   EXPECT_TRUE(Markup("").empty());
 }
 
+// Number text goes in as it is; any other character is escaped as plain
+// text, so no call of numberMarkup lets markup through.
+TEST(MarkupBuilder, NumberTextGoesInAsItIsAndNothingElseDoes) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"-78.25000000,1.50000000,8839.2", "-78.25000000,1.50000000,8839.2"},
+      {"+1.5E+03 -2E-1", "+1.5E+03 -2E-1"},
+      {"", ""},
+      {"1<2>&\"'", "1&lt;2&gt;&amp;&quot;&apos;"},
+      {"7,45,0<script>", "7,45,0&lt;script&gt;"},
+      {"nan", "nan"},
+      {"1\x01\xff", "1??"},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(numberMarkup(text).str(), expected) << text;
+}
+
+// An element around markup: other elements, numbers, kept as they are; the
+// attributes as built.
+TEST(MarkupBuilder, AnElementHoldsMarkupAsItIs) {
+  EXPECT_EQ(markupElement("coordinates", {}, numberMarkup("7.000000,45.000000,0")).str(),
+            "<coordinates>7.000000,45.000000,0</coordinates>");
+  EXPECT_EQ(markupElement("LineStyle", xmlAttribute("id", "a&b"),
+                          markupElement("color", {}, "ff0000ff") + "<width>2</width>")
+                .str(),
+            "<LineStyle id=\"a&amp;b\"><color>ff0000ff</color><width>2</width></LineStyle>");
+  EXPECT_EQ(markupElement("name", {}, markupText("<b>")).str(), "<name>&lt;b&gt;</name>");
+  EXPECT_EQ(markupElement("Point", {}, {}).str(), "<Point></Point>");
+}
+
 TEST(XmlText, AnyBytesBecomeWellFormedXmlText) {
   const std::pair<std::string, std::string> cases[] = {
       {"Oxygen_12min_West", "Oxygen_12min_West"},
