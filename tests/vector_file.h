@@ -1,7 +1,7 @@
 // Test vectors kept as data files under tests/data/vectors: one case a
 // line, its fields apart by blanks; lines starting with '#' and blank lines
-// are comments, and a '#' outside a text ends a case's line as well.  A new
-// case is a new line, and compiles nothing.
+// are comments, and a '#' where a field would start ends a case's line with
+// a comment.  A new case is a new line, and compiles nothing.
 //
 // A test names the fields of a line with a layout, one letter a field:
 //   n  a number, as strtod reads it: 12.5, -7.6e-7, 0x1.f3fffffffffffp+10,
@@ -134,8 +134,10 @@ inline void readCase(std::string_view line, std::string_view layout, VectorCase&
     try {
       if (line[at] == '"') {
         std::string text = quotedText(line, at);
-        if (kind != 't' && kind != '\0') throw std::invalid_argument("a number, not a text");
-        c.texts.push_back(std::move(text));
+        if (kind != 't' && kind != '\0') {
+          throw std::invalid_argument("a quoted text where a number belongs");
+        }
+        if (kind == 't') c.texts.push_back(std::move(text));
       } else {
         const std::size_t start = at;
         while (at < line.size() && !isBlank(line[at])) ++at;

@@ -74,7 +74,7 @@ TEST(VectorFile, AMalformedLineFailsNamingTheFileAndTheLine) {
       {"1.5 2 3", "nn", "3 fields instead of 2"},
       {"1.5 2 # 3", "nnn", "2 fields instead of 3"},
       {"2.5 \"x\"", "ii", "field 1: \"2.5\" is not a whole number"},
-      {"1 \"x\"", "in", "field 2: a number, not a text"},
+      {"1 \"x\"", "in", "field 2: a quoted text where a number belongs"},
       {"1 x", "it", "field 2: \"x\" is not a quoted text"},
       {"1 \"open", "it", "field 2: a text without its closing quote"},
       {"1 \"ends in \\\"", "it", "field 2: a text without its closing quote"},
