@@ -1,11 +1,13 @@
 // The obstacles of one step: hand-worked cases under a 12,000 ft path with
-// 2,000 ft required, and a brute-force reference (the winding number for
-// the area, the nearest point of the step's segment found by a search of
-// its own) on generated steps.
+// 2,000 ft required (tests/data/vectors/obstacle_step_hand_cases.txt), and
+// a brute-force reference (the winding number for the area, the nearest
+// point of the step's segment found by a search of its own) on generated
+// steps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "obstacles/obstacle_index.h"
 #include "nearest_point_reference.h"
 #include "terrain/obstacle_step.h"
+#include "vector_file.h"
 
 namespace orvek {
 namespace obstacle_step_tests {
@@ -47,65 +50,60 @@ ObstacleStepInput stepWithArea(StepArea area) {
   return step;
 }
 
-struct HandCase {
-  const char* what;
-  StepArea area;
-  double latDeg, lonDeg, topFeet;
-  double fromFeet, toFeet, allowanceFeet;
-  bool counted;
-  double fraction, pathFeet, clearanceFeet, marginFeet;
-  bool below;
-};
+// The area of a case by its name in the file of hand-worked cases.
+std::optional<StepArea> stepAreaNamed(const std::string& name) {
+  if (name == "strip") return StepArea::Strip;
+  if (name == "from-before") return StepArea::FromBefore;
+  if (name == "beyond-end") return StepArea::BeyondEnd;
+  if (name == "across-meridian") return StepArea::AcrossMeridian;
+  return std::nullopt;
+}
+
+// Whether a field of yes or no holds 1 for yes; fails the case holding
+// neither 0 nor 1.
+bool yesInCase(double field, const testing::VectorCase& c) {
+  EXPECT_TRUE(field == 0.0 || field == 1.0) << c.where << ": " << field << " is neither 0 nor 1";
+  return field == 1.0;
+}
 
 // Required clearance 2,000 ft throughout; fractions, altitudes and
-// clearances worked by hand.
-constexpr HandCase HAND_CASES[] = {
-    // what                       area                  lat     lon      top    from   to    allow
-    {"mast inside",               StepArea::Strip,      0.01,   10.05,   10500, 12000, 12000, 0,
-     true, 0.5, 12000, 1500, -500, true},
-    {"mast just outside",         StepArea::Strip,      0.0501, 10.05,   10500, 12000, 12000, 0,
-     false, 0, 0, 0, 0, false},
-    {"mast on the edge",          StepArea::Strip,      0.05,   10.05,   10500, 12000, 12000, 0,
-     true, 0.5, 12000, 1500, -500, true},
-    {"tower well clear",          StepArea::Strip,      0.0,    10.02,   9000,  12000, 12000, 0,
-     true, 0.2, 12000, 3000, 1000, false},
-    {"clearance equal to required", StepArea::Strip,    -0.03,  10.08,   10000, 12000, 12000, 0,
-     true, 0.8, 12000, 2000, 0, false},
-    {"before the first point",    StepArea::FromBefore, 0.02,   9.95,    7000,  10000, 12000, 0,
-     true, 0.0, 10000, 3000, 1000, false},
-    {"beyond the second point",   StepArea::BeyondEnd,  -0.02,  10.15,   10500, 10000, 12000, 0,
-     true, 1.0, 12000, 1500, -500, true},
-    {"with the allowance",        StepArea::Strip,      0.01,   10.05,   10500, 12000, 12000, 150,
-     true, 0.5, 12000, 1350, -650, true},
-    {"allowance on a clear one",  StepArea::Strip,      0.0,    10.02,   9000,  12000, 12000, 1000,
-     true, 0.2, 12000, 2000, 0, false},
-    {"across the 180th meridian", StepArea::AcrossMeridian, 0.01, -179.99, 10500, 12000, 12000, 0,
-     true, 0.6, 12000, 1500, -500, true},
-};
-
+// clearances worked by hand, with their tolerances, in
+// tests/data/vectors/obstacle_step_hand_cases.txt.
 TEST(ObstacleStep, HandWorkedCases) {
-  for (const HandCase& c : HAND_CASES) {
-    SCOPED_TRACE(c.what);
-    ObstacleStepInput step = stepWithArea(c.area);
-    step.fromFeet = c.fromFeet;
-    step.toFeet = c.toFeet;
+  const std::vector<testing::VectorCase> cases =
+      testing::readVectors("obstacle_step_hand_cases.txt", "ttnnnnnninnnninn");
+  ASSERT_FALSE(cases.empty());
+  for (const testing::VectorCase& c : cases) {
+    SCOPED_TRACE(c.where + ": " + c.texts[0]);
+    const std::optional<StepArea> area = stepAreaNamed(c.texts[1]);
+    ASSERT_TRUE(area.has_value()) << "no area \"" << c.texts[1] << '"';
+    const double latDeg = c.values[0], lonDeg = c.values[1], topFeet = c.values[2];
+    ObstacleStepInput step = stepWithArea(*area);
+    step.fromFeet = c.values[3];
+    step.toFeet = c.values[4];
     step.requiredFeet = 2000.0;
-    step.allowanceFeet = c.allowanceFeet;
-    const ObstacleIndex index({{"mast", c.latDeg, c.lonDeg, c.topFeet, 0}});
+    step.allowanceFeet = c.values[5];
+    const bool counted = yesInCase(c.values[6], c);
+    const double fraction = c.values[7], pathFeet = c.values[8];
+    const double clearanceFeet = c.values[9], marginFeet = c.values[10];
+    const bool below = yesInCase(c.values[11], c);
+    const double fractionTolerance = c.values[12], feetTolerance = c.values[13];
+
+    const ObstacleIndex index({{"mast", latDeg, lonDeg, topFeet, 0}});
     const ObstacleStepResult result = checkStepObstacles(step, index);
     EXPECT_EQ(result.requiredFeet, 2000.0);
-    ASSERT_EQ(result.count(), c.counted ? 1u : 0u);
-    if (!c.counted) {
+    ASSERT_EQ(result.count(), counted ? 1u : 0u);
+    if (!counted) {
       EXPECT_EQ(result.least(), nullptr);
       continue;
     }
     const StepObstacle& found = result.obstacles[0];
     EXPECT_EQ(result.leastIndex, 0);
-    EXPECT_NEAR(found.alongFraction, c.fraction, 1e-9);
-    EXPECT_NEAR(found.pathFeet, c.pathFeet, 1e-6);
-    EXPECT_NEAR(found.clearanceFeet, c.clearanceFeet, 1e-6);
-    EXPECT_NEAR(found.marginFeet, c.marginFeet, 1e-6);
-    EXPECT_EQ(found.below, c.below);
+    EXPECT_NEAR(found.alongFraction, fraction, fractionTolerance);
+    EXPECT_NEAR(found.pathFeet, pathFeet, feetTolerance);
+    EXPECT_NEAR(found.clearanceFeet, clearanceFeet, feetTolerance);
+    EXPECT_NEAR(found.marginFeet, marginFeet, feetTolerance);
+    EXPECT_EQ(found.below, below);
   }
 }
 

@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "model/run_stop.h"
 #include "test_support.h"
@@ -11,6 +14,7 @@
 #include "text/console.h"
 #include "text/field_reader.h"
 #include "text/input_file.h"
+#include "vector_file.h"
 
 namespace orvek {
 namespace {
@@ -18,47 +22,31 @@ namespace {
 using testing::ScratchFolder;
 using testing::writeFile;
 
-struct RealCase {
-  const char* field;
-  int decimals;
-  float expected;
-};
-
+// The hand-worked cases of tests/data/vectors/real_input_fields.txt: the
+// field's text, its decimals and the float read from it.
 TEST(RealInput, ReadsTheDocumentedForms) {
-  const RealCase cases[] = {
-      {"         172.69", 6, 172.69f},
-      {"     -78.512139", 6, -78.512139f},
-      {"               ", 6, 0.0f},
-      {"1 2.      ", 2, 12.0f},      // the blank is ignored
-      {"     29000", 2, 290.0f},     // no point: the last d digits are the fraction
-      {"             12", 6, 0.000012f},
-      {"              6", 6, 0.000006f},
-      {"     25951", 2, 259.51f},
-      {"1.5E3", 6, 1500.0f},
-      {"1.5D3", 6, 1500.0f},
-      {"1.5+3", 6, 1500.0f},
-      {"1.5e3", 6, 1500.0f},
-      {"1.5d+3", 6, 1500.0f},
-      {"1.5-3", 6, 0.0015f},
-      {"15E2", 1, 150.0f},           // no point: the exponent applies to 1.5
-      {"+0.5", 6, 0.5f},
-      {"-.5", 6, -0.5f},
-      {"5.", 6, 5.0f},
-      {"   090.", 6, 90.0f},
-      {"1E-99", 6, 0.0f},            // below the smallest float: nearest is zero
-  };
-  for (const RealCase& c : cases) {
-    const std::optional<float> value = parseRealField(c.field, c.decimals);
-    ASSERT_TRUE(value.has_value()) << '"' << c.field << '"';
-    EXPECT_EQ(*value, c.expected) << '"' << c.field << "\" with d=" << c.decimals;
+  const std::vector<testing::VectorCase> cases =
+      testing::readVectors("real_input_fields.txt", "tif");
+  ASSERT_FALSE(cases.empty());
+  for (const testing::VectorCase& c : cases) {
+    const std::string& field = c.texts[0];
+    const int decimals = static_cast<int>(c.values[0]);
+    const auto expected = static_cast<float>(c.values[1]);  // exact: read as a float
+    const std::optional<float> value = parseRealField(field, decimals);
+    ASSERT_TRUE(value.has_value()) << c.where << ": \"" << field << '"';
+    EXPECT_EQ(*value, expected) << c.where << ": \"" << field << "\" with d=" << decimals;
   }
 }
 
+// The fields of tests/data/vectors/real_input_refused.txt, with their
+// decimals.
 TEST(RealInput, RefusesWhatIsNotANumber) {
-  for (const char* field : {"abc", "1.2.3", "1E", "1E+", "-", "+", ".", "1,5", "1E99",
-                            "-4.E38", "Inf", "NaN", "nan", "1.5E3.", "0x10", "1 E 2 3 x",
-                            "12-", "\t1"}) {
-    EXPECT_FALSE(parseRealField(field, 6).has_value()) << '"' << field << '"';
+  const std::vector<testing::VectorCase> cases =
+      testing::readVectors("real_input_refused.txt", "ti");
+  ASSERT_FALSE(cases.empty());
+  for (const testing::VectorCase& c : cases) {
+    EXPECT_FALSE(parseRealField(c.texts[0], static_cast<int>(c.values[0])).has_value())
+        << c.where << ": \"" << c.texts[0] << '"';
   }
 }
 

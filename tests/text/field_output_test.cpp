@@ -4,67 +4,42 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "model/track_table.h"
 #include "text/fixed_fields.h"
+#include "vector_file.h"
 
 namespace orvek {
 namespace {
 
-struct FixedCase {
-  float value;
-  int width;
-  int decimals;
-  const char* expected;
-};
+// Every case of a file of hand-worked real fields (tests/data/vectors): the
+// value as a float, the width, the decimals and the text of the field.
+void expectFixedFields(const std::string& file) {
+  const std::vector<testing::VectorCase> cases = testing::readVectors(file, "fiit");
+  ASSERT_FALSE(cases.empty()) << file;
+  for (const testing::VectorCase& c : cases) {
+    const float value = static_cast<float>(c.values[0]);  // exact: read as a float
+    const int width = static_cast<int>(c.values[1]), decimals = static_cast<int>(c.values[2]);
+    EXPECT_EQ(formatFixed(value, width, decimals), c.texts[0])
+        << c.where << ": " << value << " in F" << width << "." << decimals;
+  }
+}
+
+// The files write the unset value as its number.
+static_assert(UNSET_VALUE == 9.0E20f);
 
 TEST(FixedOutput, WritesTheDocumentedExamples) {
-  const FixedCase cases[] = {
-      {28200.0f, 7, 0, " 28200."},
-      {0.0f, 2, 0, "0."},
-      {1.0f, 2, 0, "1."},
-      {-0.03008f, 10, 6, " -0.030080"},
-      {0.6f, 5, 1, "  0.6"},
-      {1000.0f, 5, 1, "*****"},
-      {10.0f, 2, 0, "**"},
-      {UNSET_VALUE, 10, 6, "**********"},
-      {UNSET_VALUE, 5, 1, "*****"},
-      {617643.0f, 8, 1, "617643.0"},
-      {1000000.0f, 8, 1, "********"},
-      {-180.0f, 12, 6, " -180.000000"},
-      {-90.0f, 10, 6, "-90.000000"},
-      {360.0f, 6, 1, " 360.0"},
-      {19.6f, 5, 1, " 19.6"},
-      {1.1f, 7, 2, "   1.10"},
-      {-105.0f, 7, 0, "  -105."},
-      {-78.512139f, 12, 6, "  -78.512138"},  // the float lies just below in magnitude
-      {-78.512139f, 10, 5, " -78.51214"},
-      {172.69f, 10, 5, " 172.69000"},
-      {122.69f, 6, 2, "122.69"},
-      {-20.0f, 6, 2, "-20.00"},
-  };
-  for (const FixedCase& c : cases) {
-    EXPECT_EQ(formatFixed(c.value, c.width, c.decimals), c.expected)
-        << c.value << " in F" << c.width << "." << c.decimals;
-  }
+  expectFixedFields("fixed_output_examples.txt");
 }
 
 TEST(FixedOutput, DropsTheLeadingZeroOnlyWhenTheFieldIsTooNarrow) {
-  const FixedCase cases[] = {
-      {0.6f, 3, 1, "0.6"},    {0.6f, 2, 1, ".6"},     {-0.6f, 4, 1, "-0.6"},
-      {-0.6f, 3, 1, "-.6"},   {-0.6f, 2, 1, "**"},    {0.25f, 4, 2, "0.25"},
-      {0.25f, 3, 2, ".25"},   {0.0f, 1, 0, "."},      {5.0f, 1, 0, "*"},
-  };
-  for (const FixedCase& c : cases) {
-    EXPECT_EQ(formatFixed(c.value, c.width, c.decimals), c.expected)
-        << c.value << " in F" << c.width << "." << c.decimals;
-  }
+  expectFixedFields("fixed_output_narrow_fields.txt");
 }
 
 TEST(FixedOutput, WritesNonFiniteValuesAsAsterisks) {
-  EXPECT_EQ(formatFixed(INFINITY, 7, 1), "*******");
-  EXPECT_EQ(formatFixed(-INFINITY, 7, 1), "*******");
-  EXPECT_EQ(formatFixed(NAN, 9, 3), "*********");
+  expectFixedFields("fixed_output_non_finite.txt");
 }
 
 // The reference: the C library's correctly rounded conversion of the exact
@@ -122,33 +97,21 @@ TEST(FixedOutput, AgreesWithTheCLibraryOverManyValues) {
 // binary fraction ends at that place) goes to the even neighbour, as the C
 // library rounds; the choice is free for the program, this one is kept.
 TEST(FixedOutput, RoundsExactTiesToTheEvenNeighbour) {
-  const FixedCase cases[] = {
-      {0.5f, 3, 0, " 0."},      {1.5f, 3, 0, " 2."},        {2.5f, 3, 0, " 2."},
-      {-2.5f, 4, 0, " -2."},    {3.5f, 3, 0, " 4."},        {0.125f, 5, 2, " 0.12"},
-      {0.375f, 5, 2, " 0.38"},  {-0.625f, 6, 2, " -0.62"},  {1.25f, 4, 1, " 1.2"},
-      {1.75f, 4, 1, " 1.8"},    {28200.5f, 8, 0, "  28200."}, {28201.5f, 8, 0, "  28202."},
-  };
-  for (const FixedCase& c : cases) {
-    EXPECT_EQ(formatFixed(c.value, c.width, c.decimals), c.expected)
-        << c.value << " in F" << c.width << "." << c.decimals;
-  }
+  expectFixedFields("fixed_output_ties.txt");
 }
 
-struct IntegerCase {
-  std::int64_t value;
-  int width;
-  const char* expected;
-};
-
+// The hand-worked cases of tests/data/vectors/integer_output_fields.txt: the
+// value, the width and the text of the field.
 TEST(IntegerOutput, RightAlignsAndOverflowsToAsterisks) {
-  const IntegerCase cases[] = {
-      {6, 3, "  6"}, {28, 3, " 28"}, {200, 3, "200"}, {1000, 3, "***"},
-      {-5, 3, " -5"}, {-100, 3, "***"}, {2, 2, " 2"}, {0, 2, " 0"},
-  };
-  for (const IntegerCase& c : cases) {
-    std::string field(static_cast<std::size_t>(c.width), ' ');
-    writeInteger(field.data(), c.value, c.width);
-    EXPECT_EQ(field, c.expected) << c.value << " in I" << c.width;
+  const std::vector<testing::VectorCase> cases =
+      testing::readVectors("integer_output_fields.txt", "iit");
+  ASSERT_FALSE(cases.empty());
+  for (const testing::VectorCase& c : cases) {
+    const auto value = static_cast<std::int64_t>(c.values[0]);
+    const int width = static_cast<int>(c.values[1]);
+    std::string field(static_cast<std::size_t>(width), ' ');
+    writeInteger(field.data(), value, width);
+    EXPECT_EQ(field, c.texts[0]) << c.where << ": " << value << " in I" << width;
   }
 }
 

@@ -7,22 +7,29 @@
 #include <cstdio>
 #include <random>
 #include <string>
-#include <tuple>
+#include <vector>
+
+#include "vector_file.h"
 
 namespace orvek {
 namespace {
 
-TEST(DecimalText, RoundsAndDropsTheSignOfZero) {
-  const std::tuple<double, int, const char*> cases[] = {
-      {12.345678, 3, "12.346"},   {-0.04, 1, "0.0"},          {-0.0, 3, "0.000"},
-      {-0.006, 2, "-0.01"},       {-7.6e-7, 6, "-0.000001"},  {-4.9e-7, 6, "0.000000"},
-      {1e6, 1, "1000000.0"},      {1e20, 2, "100000000000000000000.00"},
-      {2.5, 0, "2"},              {3.5, 0, "4"},              {-1.5, 0, "-2"},
-      {NAN, 1, ""},               {INFINITY, 1, ""},          {-INFINITY, 6, ""},
-  };
-  for (const auto& [value, decimals, text] : cases) {
-    EXPECT_EQ(decimalText(value, decimals), text) << value << " with " << decimals;
+// Every case of a file of hand-worked decimal texts (tests/data/vectors): the
+// value, the decimals and the text `write` must give.
+void expectDecimalTexts(const std::string& file, std::string (*write)(double, int)) {
+  const std::vector<testing::VectorCase> cases = testing::readVectors(file, "nit");
+  ASSERT_FALSE(cases.empty()) << file;
+  for (const testing::VectorCase& c : cases) {
+    const double value = c.values[0];
+    const int decimals = static_cast<int>(c.values[1]);
+    EXPECT_EQ(write(value, decimals), c.texts[0])
+        << c.where << ": " << value << " with " << decimals;
   }
+}
+
+// The hand-worked cases of tests/data/vectors/decimal_text.txt.
+TEST(DecimalText, RoundsAndDropsTheSignOfZero) {
+  expectDecimalTexts("decimal_text.txt", decimalText);
 }
 
 // The reference: the C library's "%.*f", with the sign of a value that
@@ -47,33 +54,7 @@ TEST(DecimalText, AgreesWithPrintf) {
 // Rounded down from the exact binary value: never a text above the value,
 // so a clearance just short of 2000 ft never reads 2000.0.
 TEST(DecimalTextRoundedDown, NeverShowsMoreThanTheValue) {
-  const std::tuple<double, int, const char*> cases[] = {
-      {1999.99, 1, "1999.9"},
-      {std::nextafter(2000.0, 0.0), 1, "1999.9"},  // 2000 less 2.3E-13
-      {1999.99999, 1, "1999.9"},
-      {2000.0, 1, "2000.0"},
-      {2000.04, 1, "2000.0"},
-      {-0.01, 1, "-0.1"},
-      {-1e-13, 1, "-0.1"},                          // a margin just below zero
-      {-0.0, 1, "0.0"},
-      {0.0, 1, "0.0"},
-      {-750.0, 1, "-750.0"},
-      {-9.99, 1, "-10.0"},
-      {9.99, 1, "9.9"},
-      {0.3, 1, "0.2"},  // the double nearest 0.3 lies below it
-      {0.5, 1, "0.5"},
-      {2.5, 0, "2"},
-      {-2.5, 0, "-3"},
-      {-2.0, 0, "-2"},
-      {5e-324, 3, "0.000"},
-      {-5e-324, 3, "-0.001"},
-      {1e20, 2, "100000000000000000000.00"},
-      {NAN, 1, ""},
-      {-INFINITY, 1, ""},
-  };
-  for (const auto& [value, decimals, text] : cases) {
-    EXPECT_EQ(decimalTextRoundedDown(value, decimals), text) << value << " with " << decimals;
-  }
+  expectDecimalTexts("decimal_text_rounded_down.txt", decimalTextRoundedDown);
 }
 
 // The reference: the C library's "%.*f" in the rounding mode towards minus
@@ -101,30 +82,7 @@ TEST(DecimalTextRoundedDown, AgreesWithPrintfRoundingDownward) {
 // Rounded up, worked by hand from the exact binary values: a requirement
 // of 1000.04 ft never prints below itself.
 TEST(DecimalTextRoundedUp, NeverShowsLessThanTheValue) {
-  const std::tuple<double, int, const char*> cases[] = {
-      {1000.04, 1, "1000.1"},
-      {double{1000.04f}, 1, "1000.1"},  // as --level-clearance reads it
-      {1000.0, 1, "1000.0"},
-      {std::nextafter(2000.0, 3000.0), 1, "2000.1"},  // 2000 and 2.3E-13
-      {8999.99, 1, "9000.0"},
-      {9.91, 1, "10.0"},
-      {0.3, 1, "0.3"},  // the double nearest 0.3 lies below it
-      {0.1, 1, "0.2"},  // the double nearest 0.1 lies above it
-      {-0.01, 1, "0.0"},
-      {-0.0, 1, "0.0"},
-      {-9.99, 1, "-9.9"},
-      {-2.5, 0, "-2"},
-      {2.5, 0, "3"},
-      {5e-324, 3, "0.001"},
-      {-5e-324, 3, "0.000"},
-      {NAN, 1, ""},
-      {INFINITY, 1, ""},
-      {10000.01, 1, "10000.1"},
-      {0.01, 1, "0.1"},
-  };
-  for (const auto& [value, decimals, text] : cases) {
-    EXPECT_EQ(decimalTextRoundedUp(value, decimals), text) << value << " with " << decimals;
-  }
+  expectDecimalTexts("decimal_text_rounded_up.txt", decimalTextRoundedUp);
 }
 
 // Against "%.*f" printed with the rounding mode upward.
