@@ -14,7 +14,6 @@ namespace orvek {
 namespace {
 
 constexpr const char* RANGE_ERROR = "the drift-down table does not cover the flight";
-constexpr const char* TABLE_ERROR = "error in the drift-down table";
 
 double linear(double a, double b, double fraction) { return a + (b - a) * fraction; }
 
@@ -88,7 +87,7 @@ DriftDownGrid driftDownGridOf(const DriftDownTable& table, const std::string& co
     for (const std::string& name : configurations) {
       held += (held.empty() ? "'" : ", '") + visibleText(name) + "'";
     }
-    throw FileError(TABLE_ERROR, visibleText(table.fullPath),
+    throw FileError(DRIFT_DOWN_TABLE_ERROR, visibleText(table.fullPath),
                     "no row of the configuration '" + visibleText(configuration) +
                         "'; the table holds " + held);
   }
@@ -228,7 +227,7 @@ void checkGradientRisesLowerDown(const DriftDownGrid& grid, const DayGrid& day, 
       if (!(lower.pressureAltitudeFt < highFt && upper.pressureAltitudeFt > lowFt)) continue;
       if (lower.netGradientPct >= upper.netGradientPct) continue;
       throw FileError(
-          TABLE_ERROR, visibleText(grid.fullPath),
+          DRIFT_DOWN_TABLE_ERROR, visibleText(grid.fullPath),
           "lines " + std::to_string(upper.line) + " and " + std::to_string(lower.line) +
               ": the net gradient falls from " + significantText(upper.netGradientPct, 6) +
               " % at " + significantText(upper.pressureAltitudeFt, 6) + " ft to " +

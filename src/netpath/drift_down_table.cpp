@@ -19,7 +19,6 @@ namespace orvek {
 
 namespace {
 
-constexpr const char* TABLE_ERROR = "error in the drift-down table";
 constexpr const char* TABLE_ADVICE =
     "A drift-down table holds the columns weight_kg or weight_lb, isa_dev_c, "
     "pressure_altitude_ft, gross_gradient_pct or net_gradient_pct, tas_kt and optionally "
@@ -126,11 +125,11 @@ class TableReader {
 
  private:
   [[noreturn]] void fail(const std::string& what) const {
-    throw FileError(TABLE_ERROR, path_, "line " + std::to_string(file_.lineNumber()) + ": " + what,
+    throw FileError(DRIFT_DOWN_TABLE_ERROR, path_, "line " + std::to_string(file_.lineNumber()) + ": " + what,
                     TABLE_ADVICE);
   }
   [[noreturn]] void failWhole(const std::string& what) const {
-    throw FileError(TABLE_ERROR, path_, what, TABLE_ADVICE);
+    throw FileError(DRIFT_DOWN_TABLE_ERROR, path_, what, TABLE_ADVICE);
   }
 
   void takeColumn(Column column, std::size_t at, const std::string& name) {
@@ -216,7 +215,7 @@ class TableReader {
           std::make_tuple(row.configuration, row.weight, row.isaDeviationC, row.pressureAltitudeFt);
       const auto [at, inserted] = seen.emplace(key, row.line);
       if (!inserted) {
-        throw FileError(TABLE_ERROR, path_,
+        throw FileError(DRIFT_DOWN_TABLE_ERROR, path_,
                         "line " + std::to_string(row.line) + ": the same table point as line " +
                             std::to_string(at->second) + pointText(row),
                         TABLE_ADVICE);

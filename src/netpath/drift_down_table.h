@@ -12,6 +12,10 @@
 
 namespace orvek {
 
+// What a fault of the drift-down table, or of the grid made from it, is
+// reported as.
+inline constexpr const char* DRIFT_DOWN_TABLE_ERROR = "error in the drift-down table";
+
 enum class WeightUnit { Kilograms, Pounds };
 // Gross gradients are what the aircraft achieves; net ones are the gross
 // less the margin the operating rules take off for the number of engines.
