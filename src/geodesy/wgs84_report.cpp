@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kml/kml_styles.h"
 #include "model/constants.h"
 #include "text/csv_text.h"
 #include "text/number_text.h"
@@ -143,15 +144,9 @@ void writeWgs84Kml(LineSink& out, const Wgs84Route& route, const std::string& ru
   kml.line("  " + xmlElement("description", {},
                              "The route on the WGS-84 ellipsoid; " + largestDeviationText(route) +
                                  " from the specified route"));
-  kml.line(R"(  <Style id="flight_path">)");
-  kml.line("    <LineStyle><color>ff0000ff</color><width>2</width></LineStyle>");
-  kml.line("  </Style>");
-  kml.line(R"(  <Style id="splay_limit">)");
-  kml.line("    <LineStyle><color>7d4080ff</color><width>2</width></LineStyle>");
-  kml.line("  </Style>");
-  kml.line(R"(  <Style id="largest_deviation">)");
-  kml.line("    <IconStyle><color>ff0000ff</color></IconStyle>");
-  kml.line("  </Style>");
+  writeLineStyle(kml, "flight_path", "ff0000ff");
+  writeLineStyle(kml, "splay_limit", "7d4080ff");
+  writeIconStyle(kml, "largest_deviation", "ff0000ff");
   for (const Wgs84Path& path : route.paths) writeKmlPath(kml, path);
   writeLargestDeviationPin(kml, route);
   kml.line("</Document>");

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "kml/kml_styles.h"
 #include "model/constants.h"
 #include "terrain/marked_obstacles.h"
 #include "text/number_text.h"
@@ -59,12 +60,8 @@ void writeObstaclePin(MarkupDocument& kml, const MarkedObstacle& mark,
 
 void writeObstacleKml(MarkupDocument& kml, const TerrainCheckResult& result) {
   if (result.obstacles.index == nullptr) return;
-  kml.line(R"(  <Style id="obstacle_below">)");
-  kml.line("    <IconStyle><color>ff0000ff</color></IconStyle>");
-  kml.line("  </Style>");
-  kml.line(R"(  <Style id="obstacle">)");
-  kml.line("    <IconStyle><color>ff0b86b8</color></IconStyle>");
-  kml.line("  </Style>");
+  writeIconStyle(kml, "obstacle_below", "ff0000ff");
+  writeIconStyle(kml, "obstacle", "ff0b86b8");
   kml.line("  <Folder>");
   kml.line("    <name>OBSTACLES</name>");
   for (const MarkedObstacle& mark : markedObstacles(result)) writeObstaclePin(kml, mark, result);

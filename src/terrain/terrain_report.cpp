@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "model/constants.h"
+#include "kml/kml_styles.h"
 #include "model/track_table.h"
 #include "terrain/obstacle_report.h"
 #include "terrain/terrain_kml_obstacles.h"
@@ -294,17 +295,6 @@ void writeCorridorOutline(MarkupDocument& kml, const TerrainStepResult& step) {
   kml.line("    </Placemark>");
 }
 
-// A style of the steps' areas: its outline and its fill, colours as KML
-// writes them (aabbggrr).
-void writeAreaStyle(MarkupDocument& kml, const Markup& id, const Markup& lineColour,
-                    const Markup& fillColour) {
-  kml.line("  <Style id=\"" + id + "\">");
-  kml.line("    <LineStyle>" + markupElement("color", {}, lineColour) +
-           "<width>2</width></LineStyle>");
-  kml.line("    <PolyStyle>" + markupElement("color", {}, fillColour) + "</PolyStyle>");
-  kml.line("  </Style>");
-}
-
 }  // namespace
 
 double requirementAsPrintedFeet(double feet) {
@@ -442,14 +432,8 @@ void writeTerrainKml(LineSink& out, const TerrainCheckResult& result, const std:
                                            : std::string())));
   writeAreaStyle(kml, "below", "ff0000ff", "7f0000ff");
   writeAreaStyle(kml, "no_data", "ff808080", "7f808080");
-  if (corridor) {
-    kml.line(R"(  <Style id="corridor">)");
-    kml.line("    <LineStyle><color>ff8f3f1d</color><width>2</width></LineStyle>");
-    kml.line("  </Style>");
-  }
-  kml.line(R"(  <Style id="least_clearance">)");
-  kml.line("    <IconStyle><color>ff0000ff</color></IconStyle>");
-  kml.line("  </Style>");
+  if (corridor) writeLineStyle(kml, "corridor", "ff8f3f1d");
+  writeIconStyle(kml, "least_clearance", "ff0000ff");
   writeObstacleKml(kml, result);
   kml.line("  <Folder>");
   kml.line("    <name>BELOW</name>");
