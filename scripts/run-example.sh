@@ -8,7 +8,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup-packages.sh" cmake g++ make libgdal-dev gdal-bin nettle-dev pkg-config \
-  libgeographiclib-dev libgtest-dev proj-data
+  libgeographiclib-dev libgtest-dev proj-data lld
 # Configured as the Release stage of scripts/run-tests.sh configures it
 # (the tests too, though only the program is built here), so that
 # `scripts/run-tests.sh --quick` goes on from this build.

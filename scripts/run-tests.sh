@@ -24,7 +24,7 @@ case "${1:-}" in
 esac
 "$root/scripts/setup-packages.sh" cmake g++ make libgtest-dev libxml2-utils gdal-bin libgdal-dev \
   librsvg2-bin nettle-dev pkg-config libgeographiclib-dev chromium python3-html5lib \
-  poppler-utils proj-data || exit 1
+  poppler-utils proj-data lld || exit 1
 # shellcheck source=release-options.sh
 source "$root/scripts/release-options.sh"
 jobs=2
@@ -116,8 +116,7 @@ stage() {
     "$(minutes $((cpuSeconds - startCpu)))" "$(minutes "$buildCpu")" "$result"
 }
 
-stage "Release" "$root/build/release" "" -- "${ORVEK_RELEASE_OPTIONS[@]}" \
-  -DORVEK_TESTS_PER_PROGRAM=ON
+stage "Release" "$root/build/release" "" -- "${ORVEK_RELEASE_OPTIONS[@]}"
 if ! $quick; then
   # The libraries and programs under the checkers, the test code without
   # them (see ORVEK_SANITIZE_TEST_CODE in CMakeLists.txt).
