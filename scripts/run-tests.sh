@@ -53,8 +53,7 @@ minutes() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
 # more for every ctest test that failed without a result file that says so
 # (a program that crashed or ran out of time).
 caseCounts() {
-  local build=$1 log=$2 name total failedTests
-  local counts
+  local build=$1 log=$2 name total counts
   counts=$(cat "$build"/test-results/*.xml 2>/dev/null | awk '
     function attribute(name,   m) {
       if (match($0, " " name "=\"[0-9]+\"")) {
@@ -85,15 +84,16 @@ stage() {
   local startWall=$SECONDS startCpu buildCpu result counts p f s
   childCpuSeconds
   startCpu=$cpuSeconds
-  buildCpu=$cpuSeconds
-  if ! { cmake -S "$root" -B "$build" "$@" && cmake --build "$build" -j "$jobs"; } \
-      >"$log-build.log" 2>&1; then
+  local built=true
+  { cmake -S "$root" -B "$build" "$@" && cmake --build "$build" -j "$jobs"; } \
+    >"$log-build.log" 2>&1 || built=false
+  childCpuSeconds
+  buildCpu=$((cpuSeconds - startCpu))
+  if ! $built; then
     cat "$log-build.log"
     result="the build FAILED (its log above, also in $log-build.log)"
     failed=$((failed + 1))
   else
-    childCpuSeconds
-    buildCpu=$((cpuSeconds - buildCpu))
     rm -rf "$build/test-results"
     # shellcheck disable=SC2086
     (cd "$build" && ctest --output-on-failure -j "$testJobs" $ctestArguments) >"$log-ctest.log" 2>&1
