@@ -67,12 +67,7 @@ std::vector<ReportPlace> presentPlaces(const PlaceLine& line) {
 // The convex hull of the points, its corners in the order of the plane
 // helpers' hull.
 std::vector<SvgPoint> convexHull(const std::vector<SvgPoint>& points) {
-  std::vector<PlanePoint> plane;
-  plane.reserve(points.size());
-  for (const SvgPoint& point : points) plane.push_back({point.x, point.y});
-  std::vector<SvgPoint> hull;
-  for (const std::size_t corner : convexHullCorners(plane)) hull.push_back(points[corner]);
-  return hull;
+  return convexHullOf(points, [](const SvgPoint& point) { return PlanePoint{point.x, point.y}; });
 }
 
 // The corridor areas of the steps as one path, each area's hull a closed

@@ -155,13 +155,10 @@ void addHalfDisc(const Earth& earth, CorridorPlace centre, double firstDeg, doub
 }
 
 // The convex hull of the corners, counter-clockwise.
-std::vector<CorridorCorner> convexHullOf(const std::vector<CorridorCorner>& corners) {
-  std::vector<PlanePoint> points;
-  points.reserve(corners.size());
-  for (const CorridorCorner& corner : corners) points.push_back({corner.lonDeg, corner.latDeg});
-  std::vector<CorridorCorner> hull;
-  for (const std::size_t corner : convexHullCorners(points)) hull.push_back(corners[corner]);
-  return hull;
+std::vector<CorridorCorner> convexHullOfCorners(const std::vector<CorridorCorner>& corners) {
+  return convexHullOf(corners, [](const CorridorCorner& corner) {
+    return PlanePoint{corner.lonDeg, corner.latDeg};
+  });
 }
 
 bool awayFromPoles(const std::vector<CorridorCorner>& corners) {
@@ -204,7 +201,7 @@ std::optional<std::vector<CorridorCorner>> corridorStepArea(CorridorPlace from, 
   addHalfDisc(on, segment.at(on, 1.0), segment.azimuthDeg - RIGHT_ANGLE_DEG, sideMetres, 1.0,
               corners);
   if (!awayFromPoles(corners)) return std::nullopt;
-  return convexHullOf(corners);
+  return convexHullOfCorners(corners);
 }
 
 std::optional<std::vector<CorridorPiece>> corridorStepPieces(CorridorPlace from, CorridorPlace to,

@@ -19,9 +19,9 @@ void quadraticThrough(double f0, double f1, double f2, double (&coefficients)[3]
 
 // The biquadratic's coefficients of u^i v^j from the nodes: the quadratic
 // through each row of nodes, then through each coefficient down the rows.
-void PositionFit::takeCoefficients() {
+void PositionFit::takeCoefficients(const double (&nodes)[3][3]) {
   double across[3][3];
-  for (int j = 0; j < 3; ++j) quadraticThrough(nodes_[j][0], nodes_[j][1], nodes_[j][2], across[j]);
+  for (int j = 0; j < 3; ++j) quadraticThrough(nodes[j][0], nodes[j][1], nodes[j][2], across[j]);
   for (int i = 0; i < 3; ++i) {
     double down[3];
     quadraticThrough(across[0][i], across[1][i], across[2][i], down);
@@ -49,9 +49,10 @@ bool PositionFit::accept(const AlongTrackPosition (&checks)[4], double stepMetre
                                 firstRow_ + rowSpan_ * POSITION_FIT_CHECKS[k][1]);
     miss = std::max(miss, std::fabs(fitted - checks[k].fraction));
   }
-  for (const auto& row : nodes_) {
-    for (double node : row) {
-      if (!std::isfinite(node)) return false;
+  // A node that was not found leaves a coefficient that is not finite.
+  for (const auto& row : coefficients_) {
+    for (double coefficient : row) {
+      if (!std::isfinite(coefficient)) return false;
     }
   }
   boundFraction_ += 2.0 * miss;

@@ -38,7 +38,7 @@ class PositionFit {
   }
 
  private:
-  void takeCoefficients();
+  void takeCoefficients(const double (&nodes)[3][3]);
   double value(double column, double row) const;
   bool accept(const AlongTrackPosition (&checks)[4], double stepMetres);
 
@@ -46,7 +46,6 @@ class PositionFit {
   double firstColumn_ = 0.0, firstRow_ = 0.0;
   double columnSpan_ = 1.0, rowSpan_ = 1.0;
   double perColumnSpan_ = 1.0, perRowSpan_ = 1.0;
-  double nodes_[3][3] = {};  // [row][column]: at 0, 1/2 and 1 of each span
   double coefficients_[3][3] = {};  // [j][i]: of u^i v^j, u and v the parts of the spans
   double boundFraction_ = 0.0;
 };
@@ -65,17 +64,18 @@ PositionFit PositionFit::fitted(double firstColumn, double firstRow, double last
   fit.rowSpan_ = lastRow - firstRow;
   if (!(fit.columnSpan_ > 0.0) || !(fit.rowSpan_ > 0.0) || !(stepMetres > 0.0)) return fit;
   double bound = 0.0;
+  double nodes[3][3];  // [row][column]: at 0, 1/2 and 1 of each span
   for (int j = 0; j < 3; ++j) {
     for (int i = 0; i < 3; ++i) {
       const AlongTrackPosition node =
           exact(firstColumn + fit.columnSpan_ * 0.5 * i, firstRow + fit.rowSpan_ * 0.5 * j);
-      fit.nodes_[j][i] = node.fraction;
+      nodes[j][i] = node.fraction;
       bound = std::max(bound, node.boundFraction);
     }
   }
   fit.perColumnSpan_ = 1.0 / fit.columnSpan_;
   fit.perRowSpan_ = 1.0 / fit.rowSpan_;
-  fit.takeCoefficients();
+  fit.takeCoefficients(nodes);
   AlongTrackPosition checks[4];
   for (int k = 0; k < 4; ++k) {
     checks[k] = exact(firstColumn + fit.columnSpan_ * POSITION_FIT_CHECKS[k][0],

@@ -31,12 +31,10 @@ bool StepScan::placeCorridor(const TerrainRoute& route, const TerrainRoutePoint&
   pieces_.clear();
   std::size_t start = 0;
   for (const CorridorPiece& piece : *pieces) {
-    std::vector<PlanePoint> points;
-    for (std::size_t i = 0; i < piece.polygon.size(); ++i) {
-      points.push_back({pixels_[start + i].column, pixels_[start + i].row});
-    }
-    std::vector<PixelPoint> hull;
-    for (const std::size_t i : convexHullCorners(points)) hull.push_back(pixels_[start + i]);
+    const auto first = pixels_.begin() + static_cast<std::ptrdiff_t>(start);
+    std::vector<PixelPoint> hull = convexHullOf(
+        std::vector<PixelPoint>(first, first + static_cast<std::ptrdiff_t>(piece.polygon.size())),
+        [](const PixelPoint& pixel) { return PlanePoint{pixel.column, pixel.row}; });
     if (!hull.empty()) pieces_.push_back(std::move(hull));
     start += piece.polygon.size();
   }

@@ -12,14 +12,12 @@ namespace {
 std::vector<AreaCorner> convexHull(std::vector<AreaCorner> corners) {
   if (corners.empty()) return corners;
   const double reference = corners[0].longitudeDeg;
-  std::vector<PlanePoint> points;
   for (AreaCorner& corner : corners) {
     corner.longitudeDeg = reference + wrappedLongitudeDeg(corner.longitudeDeg - reference);
-    points.push_back({corner.longitudeDeg, corner.latitudeDeg});
   }
-  std::vector<AreaCorner> hull;
-  for (const std::size_t i : convexHullCorners(points)) hull.push_back(corners[i]);
-  return hull;
+  return convexHullOf(corners, [](const AreaCorner& corner) {
+    return PlanePoint{corner.longitudeDeg, corner.latitudeDeg};
+  });
 }
 
 }  // namespace

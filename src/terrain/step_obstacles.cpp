@@ -13,15 +13,14 @@ namespace {
 std::vector<ObstacleAreaCorner> splayAreaPolygon(const TerrainRoute& route,
                                                  const TerrainRoutePoint& from,
                                                  const TerrainRoutePoint& to) {
-  std::vector<PlanePoint> points;
+  std::vector<ObstacleAreaCorner> corners;
   for (const StepCorner& corner : areaCorners(from, to, route.splayOn)) {
-    points.push_back({from.lonDeg + wrappedLongitudeDeg(corner.lonDeg - from.lonDeg), corner.latDeg});
+    corners.push_back(
+        {corner.latDeg, from.lonDeg + wrappedLongitudeDeg(corner.lonDeg - from.lonDeg)});
   }
-  std::vector<ObstacleAreaCorner> polygon;
-  for (const std::size_t i : convexHullCorners(points)) {
-    polygon.push_back({points[i].y, points[i].x});
-  }
-  return polygon;
+  return convexHullOf(corners, [](const ObstacleAreaCorner& corner) {
+    return PlanePoint{corner.lonDeg, corner.latDeg};
+  });
 }
 
 // The obstacle of least clearance takes the step's least clearance from
